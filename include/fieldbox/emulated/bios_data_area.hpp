@@ -1,0 +1,30 @@
+// The 256 bytes of the BIOS data area at segment 0040h, little-endian words.
+#ifndef FIELDBOX_EMULATED_BIOS_DATA_AREA_HPP
+#define FIELDBOX_EMULATED_BIOS_DATA_AREA_HPP
+
+#include <array>
+#include <cstdint>
+
+namespace fieldbox {
+
+class BiosDataArea {
+ public:
+  std::uint8_t byte(std::uint16_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
+  std::uint16_t word(std::uint16_t offset) const {
+    return static_cast<std::uint16_t>(byte(offset) | (byte(static_cast<std::uint16_t>(offset + 1)) << 8));
+  }
+  void setByte(std::uint16_t offset, std::uint8_t value) {
+    if (offset < bytes_.size()) bytes_[offset] = value;
+  }
+  void setWord(std::uint16_t offset, std::uint16_t value) {
+    setByte(offset, static_cast<std::uint8_t>(value & 0xFF));
+    setByte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(value >> 8));
+  }
+
+ private:
+  std::array<std::uint8_t, 256> bytes_{};
+};
+
+}  // namespace fieldbox
+
+#endif  // FIELDBOX_EMULATED_BIOS_DATA_AREA_HPP

@@ -1,0 +1,17 @@
+// fieldbox: the routines a ported BASIC program calls, by the names of the
+// routine table, over the caller's own variables.
+#ifndef FIELDBOX_FIELDBOX_HPP
+#define FIELDBOX_FIELDBOX_HPP
+
+#include "fieldbox/editor.hpp"
+#include "fieldbox/frame.hpp"
+#include "fieldbox/keyboard.hpp"
+#include "fieldbox/machine.hpp"
+#include "fieldbox/mouse.hpp"
+#include "fieldbox/picture.hpp"
+#include "fieldbox/platform.hpp"
+#include "fieldbox/screen.hpp"
+#include "fieldbox/text.hpp"
+#include "fieldbox/types.hpp"
+
+#endif  // FIELDBOX_FIELDBOX_HPP

@@ -1,0 +1,40 @@
+// The seam between the emulated PC and a front end. The machine calls its
+// host when a routine looks at the keyboard or the mouse (so the host can
+// feed it input) and when screen memory may have changed (so the host can
+// show it). The machine itself never touches the terminal.
+#ifndef FIELDBOX_HOST_HPP
+#define FIELDBOX_HOST_HPP
+
+#include <cstdint>
+
+namespace fieldbox {
+
+class EmulatedPc;
+
+enum class InputPoll : std::uint8_t {
+  keyboardCheck,  // keyboard function 01h
+  keyboardRead,   // keyboard function 00h: the program waits for a key
+  shiftFlags,     // keyboard function 02h or a read of 0040:0017
+  mouse,          // a mouse driver query
+};
+
+class Host {
+ public:
+  Host() = default;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+  virtual ~Host() = default;
+
+  // The machine is about to look at its input. A host may push keys, flag
+  // changes and mouse events into the machine before it returns.
+  virtual void pumpInput(EmulatedPc& pc, InputPoll poll) {
+    (void)pc;
+    (void)poll;
+  }
+  // Screen memory, the cursor or the mouse cursor may have changed.
+  virtual void screenChanged(EmulatedPc& pc) { (void)pc; }
+};
+
+}  // namespace fieldbox
+
+#endif  // FIELDBOX_HOST_HPP

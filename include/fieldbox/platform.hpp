@@ -1,0 +1,216 @@
+// The one interface through which the routines reach the machine: MS-DOS,
+// the BIOS services and data area, text screen memory, I/O ports, interrupt
+// masking, the mouse driver and the busy-wait time base.
+//
+// Each method is one documented service of the PC. Results a service hands
+// back in registers come back as small records. A platform that lacks a
+// service answers with zeros; it never throws from inside a routine.
+#ifndef FIELDBOX_PLATFORM_HPP
+#define FIELDBOX_PLATFORM_HPP
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace fieldbox {
+
+// --- records of the services' answers -------------------------------------
+
+struct DosDate {
+  std::uint16_t year = 0;
+  std::uint8_t month = 0;    // 1-12
+  std::uint8_t day = 0;      // 1-31
+  std::uint8_t weekday = 0;  // 0 = Sunday
+};
+
+struct DosTime {
+  std::uint8_t hour = 0;
+  std::uint8_t minute = 0;
+  std::uint8_t second = 0;
+  std::uint8_t hundredths = 0;
+};
+
+struct DosVersion {
+  std::uint8_t major = 0;
+  std::uint8_t minor = 0;
+};
+
+// The carry flag and the error code in AX that a DOS function sets.
+struct DosResult {
+  bool failed = false;
+  std::uint16_t errorCode = 0;
+};
+
+// DOS error codes the emulated DOS reports.
+inline constexpr std::uint16_t kDosFileNotFound = 0x02;
+inline constexpr std::uint16_t kDosPathNotFound = 0x03;
+inline constexpr std::uint16_t kDosInvalidDrive = 0x0F;
+inline constexpr std::uint16_t kDosNoMoreFiles = 0x12;
+
+// The disk transfer area a file search fills: attribute byte at offset 21,
+// zero-terminated name at offset 30.
+inline constexpr std::size_t kDiskTransferAreaSize = 43;
+inline constexpr std::size_t kDtaAttributeOffset = 21;
+inline constexpr std::size_t kDtaNameOffset = 30;
+using DiskTransferArea = std::span<std::uint8_t>;
+
+struct VideoModeInfo {
+  std::uint8_t mode = 0;
+  std::uint8_t columns = 0;
+  std::uint8_t activePage = 0;
+};
+
+struct CursorInfo {
+  std::uint8_t row = 0;
+  std::uint8_t column = 0;
+  std::uint8_t startLine = 0;  // CH: bit 5 set hides the cursor
+  std::uint8_t endLine = 0;    // CL
+};
+
+// Video function 12h/10h. The caller presets BL (memory size byte) to 10h
+// and BH (mode byte) to 0FFh; both unchanged on return means no EGA answered.
+struct EgaInformation {
+  std::uint8_t modeByte = 0xFF;  // BH: 0 colour, else monochrome
+  std::uint8_t memoryByte = 0x10;  // BL
+};
+
+// Video function 1Ah/00h: AL comes back as 1Ah when the function exists.
+struct DisplayCombination {
+  std::uint8_t functionCode = 0;  // AL
+  std::uint8_t activeDisplay = 0;  // BL
+  std::uint8_t alternateDisplay = 0;  // BH
+};
+
+struct Keystroke {
+  std::uint8_t character = 0;
+  std::uint8_t scanCode = 0;
+};
+
+// Keyboard function 01h: the zero flag clear means a key waits, and AX
+// then holds it without removing it from the buffer.
+struct KeystrokeCheck {
+  bool available = false;
+  Keystroke key;
+};
+
+// Mouse driver function 0.
+struct MouseResetResult {
+  std::uint16_t status = 0;   // AX: 0xFFFF when a driver is installed
+  std::uint16_t buttons = 0;  // BX: the preset survives when none answers
+};
+
+// Mouse driver function 3.
+struct MousePosition {
+  std::uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+};
+
+// Mouse driver functions 5 and 6.
+struct MouseButtonEvents {
+  std::uint16_t buttons = 0;  // the current button bits
+  std::uint16_t count = 0;    // presses or releases since the last ask
+  std::uint16_t x = 0;        // position at the last of them
+  std::uint16_t y = 0;
+};
+
+// --- the interface ---------------------------------------------------------
+
+class Platform {
+ public:
+  Platform() = default;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+  virtual ~Platform() = default;
+
+  // MS-DOS, interrupt 21h.
+  virtual std::uint8_t dosSelectDisk(std::uint8_t drive) = 0;         // 0Eh; returns the drive count
+  virtual std::uint8_t dosGetCurrentDisk() = 0;                        // 19h; 0 = A:
+  virtual void dosSetDiskTransferAddress(DiskTransferArea area) = 0;   // 1Ah
+  virtual DiskTransferArea dosGetDiskTransferAddress() = 0;            // 2Fh
+  virtual DosDate dosGetDate() = 0;                                    // 2Ah
+  virtual DosTime dosGetTime() = 0;                                    // 2Ch
+  virtual DosVersion dosGetVersion() = 0;                              // 30h
+  virtual DosResult dosSetCurrentDirectory(std::string_view path) = 0;  // 3Bh
+  // 47h: the path from the root, zero-terminated, without drive or leading
+  // backslash, into a 64-byte buffer. drive 0 is the current drive.
+  virtual DosResult dosGetCurrentDirectory(std::uint8_t drive, std::span<char, 64> buffer) = 0;
+  virtual DosResult dosFindFirstFile(std::string_view pattern, std::uint16_t attributes) = 0;  // 4Eh
+  virtual DosResult dosFindNextFile() = 0;                                                      // 4Fh
+
+  // BIOS video, interrupt 10h.
+  virtual void videoSetCursorShape(std::uint8_t startLine, std::uint8_t endLine) = 0;      // 01h
+  virtual void videoSetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) = 0;  // 02h
+  virtual CursorInfo videoGetCursorPositionAndShape(std::uint8_t page) = 0;                 // 03h
+  virtual VideoModeInfo videoGetCurrentMode() = 0;                                          // 0Fh
+  virtual EgaInformation videoGetEgaInformation(EgaInformation preset) = 0;                 // 12h/10h
+  virtual DisplayCombination videoGetDisplayCombination() = 0;                              // 1Ah/00h
+
+  // BIOS keyboard, interrupt 16h.
+  virtual Keystroke keyboardReadKeystroke() = 0;        // 00h
+  virtual KeystrokeCheck keyboardCheckKeystroke() = 0;  // 01h
+  virtual std::uint8_t keyboardGetShiftFlags() = 0;     // 02h
+  virtual void keyboardSetKeyclick(std::uint8_t on) = 0;  // 04h
+
+  // BIOS printer, interrupt 17h; printers counted from 0.
+  virtual std::uint8_t printerInitialize(std::uint16_t printer) = 0;  // 01h
+  virtual std::uint8_t printerGetStatus(std::uint16_t printer) = 0;   // 02h
+
+  // BIOS data area (segment 0040h) and ROM.
+  virtual std::uint8_t biosDataByte(std::uint16_t offset) = 0;
+  virtual std::uint16_t biosDataWord(std::uint16_t offset) = 0;
+  virtual std::uint8_t biosRomByte(std::uint16_t segment, std::uint16_t offset) = 0;
+
+  // Text screen memory of a segment (0xB000 or 0xB800) as plain bytes. A
+  // segment that is not backed gives an empty span; offsets beyond the span
+  // are not backed.
+  virtual std::span<std::uint8_t> screenMemory(std::uint16_t segment) = 0;
+
+  // I/O ports and interrupt masking (CLI and STI).
+  virtual std::uint8_t portRead(std::uint16_t port) = 0;
+  virtual void portWrite(std::uint16_t port, std::uint8_t value) = 0;
+  virtual void interruptsDisable() = 0;
+  virtual void interruptsEnable() = 0;
+
+  // The mouse driver, interrupt 33h, functions 0 to 8.
+  virtual MouseResetResult mouseReset(std::uint16_t presetButtons) = 0;  // 0
+  virtual void mouseShowCursor() = 0;                                     // 1
+  virtual void mouseHideCursor() = 0;                                     // 2
+  virtual MousePosition mouseGetPosition() = 0;                           // 3
+  virtual void mouseSetPosition(std::uint16_t x, std::uint16_t y) = 0;    // 4
+  virtual MouseButtonEvents mouseGetPressInfo(std::uint16_t button) = 0;  // 5
+  virtual MouseButtonEvents mouseGetReleaseInfo(std::uint16_t button) = 0;  // 6
+  virtual void mouseSetHorizontalRange(std::uint16_t low, std::uint16_t high) = 0;  // 7
+  virtual void mouseSetVerticalRange(std::uint16_t low, std::uint16_t high) = 0;    // 8
+
+  // The busy-wait time base: one turn is one pass of an empty count-down
+  // loop, about 3.6 microseconds on the original 4.77 MHz machine.
+  virtual void busyWait(std::uint32_t turns) = 0;
+};
+
+// BIOS data area offsets the routines read.
+inline constexpr std::uint16_t kBiosEquipmentList = 0x10;
+inline constexpr std::uint16_t kBiosKeyboardFlags = 0x17;
+inline constexpr std::uint16_t kBiosVideoMode = 0x49;
+inline constexpr std::uint16_t kBiosScreenColumns = 0x4A;
+inline constexpr std::uint16_t kBiosPageSize = 0x4C;
+inline constexpr std::uint16_t kBiosActivePageOffset = 0x4E;
+inline constexpr std::uint16_t kBiosCursorPositions = 0x50;
+inline constexpr std::uint16_t kBiosCursorShape = 0x60;
+inline constexpr std::uint16_t kBiosActivePage = 0x62;
+
+// Ports.
+inline constexpr std::uint16_t kPortColourStatus = 0x3DA;
+inline constexpr std::uint16_t kPortSpeakerControl = 0x61;
+inline constexpr std::uint16_t kPortTimerControl = 0x43;
+inline constexpr std::uint16_t kPortTimerChannel2 = 0x42;
+
+// The platform in force. At load it is the default emulated PC; a host or a
+// test may put another in its place. The platform must outlive its use.
+Platform& platform();
+void setPlatform(Platform& next);
+void restoreDefaultPlatform();
+
+}  // namespace fieldbox
+
+#endif  // FIELDBOX_PLATFORM_HPP

@@ -1,0 +1,76 @@
+// The machine as a whole: construction, the BIOS data area and ROM, ports,
+// interrupt masking and the platform in force. Each device's services are
+// in the file of that device.
+#include "fieldbox/emulated_pc.hpp"
+
+namespace fieldbox {
+
+namespace {
+
+constexpr std::uint16_t kRomSegment = 0xF000;
+constexpr std::uint16_t kModelByteOffset = 0xFFFE;
+
+Platform* current = nullptr;
+
+}  // namespace
+
+EmulatedPc::EmulatedPc() = default;
+
+std::uint8_t EmulatedPc::biosDataByte(std::uint16_t offset) {
+  if (offset == kBiosKeyboardFlags) pump(InputPoll::shiftFlags);
+  return bios_.byte(offset);
+}
+
+std::uint16_t EmulatedPc::biosDataWord(std::uint16_t offset) {
+  if (offset == kBiosKeyboardFlags) pump(InputPoll::shiftFlags);
+  return bios_.word(offset);
+}
+
+// The ROM holds nothing a routine reads but the model byte; the rest of it
+// reads as zeros.
+std::uint8_t EmulatedPc::biosRomByte(std::uint16_t segment, std::uint16_t offset) {
+  return segment == kRomSegment && offset == kModelByteOffset ? modelByte_ : 0;
+}
+
+std::uint8_t EmulatedPc::portRead(std::uint16_t port) {
+  switch (port) {
+    case kPortColourStatus: return video_.readStatus();
+    case kPortSpeakerControl: return speaker_.readControl();
+    default: return 0;
+  }
+}
+
+void EmulatedPc::portWrite(std::uint16_t port, std::uint8_t value) {
+  switch (port) {
+    case kPortSpeakerControl: speaker_.writeControl(value); break;
+    case kPortTimerControl: speaker_.writeTimerControl(value); break;
+    case kPortTimerChannel2: speaker_.writeChannel2(value); break;
+    default: break;
+  }
+}
+
+// CLI and STI do not nest: one STI undoes any number of CLIs.
+void EmulatedPc::interruptsDisable() {
+  interruptsEnabled_ = false;
+  ++maskCount_;
+}
+
+void EmulatedPc::interruptsEnable() {
+  interruptsEnabled_ = true;
+  ++unmaskCount_;
+}
+
+void EmulatedPc::busyWait(std::uint32_t turns) { speaker_.busyWait(turns); }
+
+EmulatedPc& defaultPc() {
+  static EmulatedPc pc;
+  return pc;
+}
+
+Platform& platform() { return current != nullptr ? *current : defaultPc(); }
+
+void setPlatform(Platform& next) { current = &next; }
+
+void restoreDefaultPlatform() { current = nullptr; }
+
+}  // namespace fieldbox

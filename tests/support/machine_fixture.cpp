@@ -1,0 +1,1 @@
+#include "support/machine_fixture.hpp"
