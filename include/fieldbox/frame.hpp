@@ -33,13 +33,13 @@ std::optional<Routine> findRoutine(std::string_view name);
 // The public data, published under these names to C and to the BASIC host
 // alike: the C++ names and the C symbols are the same objects.
 extern "C" {
-extern char CFUNCTIONS[3];    // the option letters of a picture string
-extern std::uint8_t EFLEN;    // how many letters CFUNCTIONS holds
+extern char CFUNCTIONS[3];       // the option letters of a picture string
+extern std::uint8_t EFLEN;       // how many letters CFUNCTIONS holds
 extern std::uint8_t CFCODES[3];  // the option bit of each letter
-extern char STR[80];          // the shared line buffer
-extern std::uint8_t ACTIVET;  // the character-class table of the template tests
-extern std::uint8_t ZWAIT;    // 1: the screen writer waits for the retrace
-extern std::uint16_t ZSEG;    // segment of the screen memory written
+extern char STR[80];             // the shared line buffer
+extern std::uint8_t ACTIVET;     // the character-class table of the template tests
+extern std::uint8_t ZWAIT;       // 1: the screen writer waits for the retrace
+extern std::uint16_t ZSEG;       // segment of the screen memory written
 }
 
 // The banner STR holds at load: exactly 80 characters.

@@ -70,14 +70,14 @@ struct CursorInfo {
 // Video function 12h/10h. The caller presets BL (memory size byte) to 10h
 // and BH (mode byte) to 0FFh; both unchanged on return means no EGA answered.
 struct EgaInformation {
-  std::uint8_t modeByte = 0xFF;  // BH: 0 colour, else monochrome
+  std::uint8_t modeByte = 0xFF;    // BH: 0 colour, else monochrome
   std::uint8_t memoryByte = 0x10;  // BL
 };
 
 // Video function 1Ah/00h: AL comes back as 1Ah when the function exists.
 struct DisplayCombination {
-  std::uint8_t functionCode = 0;  // AL
-  std::uint8_t activeDisplay = 0;  // BL
+  std::uint8_t functionCode = 0;      // AL
+  std::uint8_t activeDisplay = 0;     // BL
   std::uint8_t alternateDisplay = 0;  // BH
 };
 
@@ -124,32 +124,32 @@ class Platform {
   virtual ~Platform() = default;
 
   // MS-DOS, interrupt 21h.
-  virtual std::uint8_t dosSelectDisk(std::uint8_t drive) = 0;         // 0Eh; returns the drive count
-  virtual std::uint8_t dosGetCurrentDisk() = 0;                        // 19h; 0 = A:
-  virtual void dosSetDiskTransferAddress(DiskTransferArea area) = 0;   // 1Ah
-  virtual DiskTransferArea dosGetDiskTransferAddress() = 0;            // 2Fh
-  virtual DosDate dosGetDate() = 0;                                    // 2Ah
-  virtual DosTime dosGetTime() = 0;                                    // 2Ch
-  virtual DosVersion dosGetVersion() = 0;                              // 30h
+  virtual std::uint8_t dosSelectDisk(std::uint8_t drive) = 0;           // 0Eh; returns the drive count
+  virtual std::uint8_t dosGetCurrentDisk() = 0;                         // 19h; 0 = A:
+  virtual void dosSetDiskTransferAddress(DiskTransferArea area) = 0;    // 1Ah
+  virtual DiskTransferArea dosGetDiskTransferAddress() = 0;             // 2Fh
+  virtual DosDate dosGetDate() = 0;                                     // 2Ah
+  virtual DosTime dosGetTime() = 0;                                     // 2Ch
+  virtual DosVersion dosGetVersion() = 0;                               // 30h
   virtual DosResult dosSetCurrentDirectory(std::string_view path) = 0;  // 3Bh
   // 47h: the path from the root, zero-terminated, without drive or leading
   // backslash, into a 64-byte buffer. drive 0 is the current drive.
   virtual DosResult dosGetCurrentDirectory(std::uint8_t drive, std::span<char, 64> buffer) = 0;
   virtual DosResult dosFindFirstFile(std::string_view pattern, std::uint16_t attributes) = 0;  // 4Eh
-  virtual DosResult dosFindNextFile() = 0;                                                      // 4Fh
+  virtual DosResult dosFindNextFile() = 0;                                                     // 4Fh
 
   // BIOS video, interrupt 10h.
-  virtual void videoSetCursorShape(std::uint8_t startLine, std::uint8_t endLine) = 0;      // 01h
+  virtual void videoSetCursorShape(std::uint8_t startLine, std::uint8_t endLine) = 0;                 // 01h
   virtual void videoSetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) = 0;  // 02h
-  virtual CursorInfo videoGetCursorPositionAndShape(std::uint8_t page) = 0;                 // 03h
-  virtual VideoModeInfo videoGetCurrentMode() = 0;                                          // 0Fh
-  virtual EgaInformation videoGetEgaInformation(EgaInformation preset) = 0;                 // 12h/10h
-  virtual DisplayCombination videoGetDisplayCombination() = 0;                              // 1Ah/00h
+  virtual CursorInfo videoGetCursorPositionAndShape(std::uint8_t page) = 0;                           // 03h
+  virtual VideoModeInfo videoGetCurrentMode() = 0;                                                    // 0Fh
+  virtual EgaInformation videoGetEgaInformation(EgaInformation preset) = 0;                           // 12h/10h
+  virtual DisplayCombination videoGetDisplayCombination() = 0;                                        // 1Ah/00h
 
   // BIOS keyboard, interrupt 16h.
-  virtual Keystroke keyboardReadKeystroke() = 0;        // 00h
-  virtual KeystrokeCheck keyboardCheckKeystroke() = 0;  // 01h
-  virtual std::uint8_t keyboardGetShiftFlags() = 0;     // 02h
+  virtual Keystroke keyboardReadKeystroke() = 0;          // 00h
+  virtual KeystrokeCheck keyboardCheckKeystroke() = 0;    // 01h
+  virtual std::uint8_t keyboardGetShiftFlags() = 0;       // 02h
   virtual void keyboardSetKeyclick(std::uint8_t on) = 0;  // 04h
 
   // BIOS printer, interrupt 17h; printers counted from 0.
@@ -173,13 +173,13 @@ class Platform {
   virtual void interruptsEnable() = 0;
 
   // The mouse driver, interrupt 33h, functions 0 to 8.
-  virtual MouseResetResult mouseReset(std::uint16_t presetButtons) = 0;  // 0
-  virtual void mouseShowCursor() = 0;                                     // 1
-  virtual void mouseHideCursor() = 0;                                     // 2
-  virtual MousePosition mouseGetPosition() = 0;                           // 3
-  virtual void mouseSetPosition(std::uint16_t x, std::uint16_t y) = 0;    // 4
-  virtual MouseButtonEvents mouseGetPressInfo(std::uint16_t button) = 0;  // 5
-  virtual MouseButtonEvents mouseGetReleaseInfo(std::uint16_t button) = 0;  // 6
+  virtual MouseResetResult mouseReset(std::uint16_t presetButtons) = 0;             // 0
+  virtual void mouseShowCursor() = 0;                                               // 1
+  virtual void mouseHideCursor() = 0;                                               // 2
+  virtual MousePosition mouseGetPosition() = 0;                                     // 3
+  virtual void mouseSetPosition(std::uint16_t x, std::uint16_t y) = 0;              // 4
+  virtual MouseButtonEvents mouseGetPressInfo(std::uint16_t button) = 0;            // 5
+  virtual MouseButtonEvents mouseGetReleaseInfo(std::uint16_t button) = 0;          // 6
   virtual void mouseSetHorizontalRange(std::uint16_t low, std::uint16_t high) = 0;  // 7
   virtual void mouseSetVerticalRange(std::uint16_t low, std::uint16_t high) = 0;    // 8
 

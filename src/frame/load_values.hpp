@@ -5,10 +5,10 @@
 
 namespace fieldbox {
 
-void reloadPublicData();        // frame: CFUNCTIONS ... ZSEG
-void reloadEditorSettings();    // editor: FieldEditorSettings
-void reloadIndicators();        // keyboard: IndicatorBlock
-void reloadMouseState();        // mouse: mouseState
+void reloadPublicData();      // frame: CFUNCTIONS ... ZSEG
+void reloadEditorSettings();  // editor: FieldEditorSettings
+void reloadIndicators();      // keyboard: IndicatorBlock
+void reloadMouseState();      // mouse: mouseState
 
 }  // namespace fieldbox
 

@@ -17,11 +17,11 @@ constexpr int argumentCount(R (*)(Args...)) {
 }
 
 // EXPECT_ARITY(CASESTR) checks fieldbox::CASESTR against its table row.
-#define EXPECT_ARITY(name)                                                               \
-  do {                                                                                   \
-    const auto row = ::fieldbox::findRoutine(#name);                                     \
-    ASSERT_TRUE(row.has_value()) << #name;                                               \
-    EXPECT_EQ(row->kind, ::fieldbox::RoutineKind::basic) << #name;                       \
+#define EXPECT_ARITY(name)                                                                  \
+  do {                                                                                      \
+    const auto row = ::fieldbox::findRoutine(#name);                                        \
+    ASSERT_TRUE(row.has_value()) << #name;                                                  \
+    EXPECT_EQ(row->kind, ::fieldbox::RoutineKind::basic) << #name;                          \
     EXPECT_EQ(::fieldbox::test::argumentCount(&::fieldbox::name), row->arguments) << #name; \
   } while (false)
 

@@ -31,7 +31,8 @@ class MachineTest : public ::testing::Test {
 // both sides, so a test can prove nothing was written outside it.
 class Variable {
  public:
-  explicit Variable(std::string_view text) : buffer_(std::string(kGuard, kCanary) + std::string(text) + std::string(kGuard, kCanary)) {}
+  explicit Variable(std::string_view text)
+      : buffer_(std::string(kGuard, kCanary) + std::string(text) + std::string(kGuard, kCanary)) {}
   static Variable spaces(std::size_t length) { return Variable(std::string(length, ' ')); }
 
   String span() { return {buffer_.data() + kGuard, buffer_.size() - 2 * kGuard}; }
