@@ -1,8 +1,10 @@
 // Puts FieldEditorSettings back to its value at load.
 #include "frame/load_values.hpp"
 
+#include "fieldbox/editor.hpp"
+
 namespace fieldbox {
 
-void reloadEditorSettings() {}
+void reloadEditorSettings() { fieldEditorSettings = kFieldEditorSettingsAtLoad; }
 
 }  // namespace fieldbox

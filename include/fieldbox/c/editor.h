@@ -8,6 +8,9 @@
 extern "C" {
 #endif
 
+void CNFGSD(int16_t *overwriteCursor, int16_t *insertCursor, int16_t *fillChar, int16_t *tabSpaces,
+            fieldbox_string *brackets);
+
 #ifdef __cplusplus
 }
 #endif

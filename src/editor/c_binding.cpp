@@ -1,0 +1,15 @@
+// The editor routines as C symbols.
+#include "fieldbox/c/editor.h"
+#include "fieldbox/editor.hpp"
+#include "frame/c_string.hpp"
+
+using namespace fieldbox;
+
+extern "C" {
+
+void CNFGSD(int16_t* overwriteCursor, int16_t* insertCursor, int16_t* fillChar, int16_t* tabSpaces,
+            fieldbox_string* brackets) {
+  fieldbox::CNFGSD(*overwriteCursor, *insertCursor, *fillChar, *tabSpaces, toConstString(brackets));
+}
+
+}  // extern "C"
