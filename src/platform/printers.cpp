@@ -22,12 +22,20 @@ std::uint32_t Printers::statusCount(std::uint16_t printer) const {
 }
 
 std::uint8_t Printers::initialize(std::uint16_t printer) {
-  if (printer < kPorts) ++initializeCount_[printer];
+  if (printer < kPorts) {
+    ++initializeCount_[printer];
+  } else {
+    ++unknownPortCount_;
+  }
   return status(printer);
 }
 
 std::uint8_t Printers::getStatus(std::uint16_t printer) {
-  if (printer < kPorts) ++statusCount_[printer];
+  if (printer < kPorts) {
+    ++statusCount_[printer];
+  } else {
+    ++unknownPortCount_;
+  }
   return status(printer);
 }
 

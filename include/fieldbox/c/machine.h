@@ -8,6 +8,10 @@
 extern "C" {
 #endif
 
+void MACHINE(int16_t* modelByte);
+void READP(int16_t* printer);
+void RESETP(int16_t* printer);
+
 #ifdef __cplusplus
 }
 #endif

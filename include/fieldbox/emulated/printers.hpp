@@ -22,10 +22,11 @@ class Printers {
   // Set what a port answers; numbers outside 0-2 are ignored.
   void setStatus(std::uint16_t printer, std::uint8_t status);
   std::uint8_t status(std::uint16_t printer) const;
-  // How often each port was initialised, and how often any service was
-  // asked for a number that names no port.
+  // How often each port was initialised or asked for its status, and how
+  // often either service was asked about a number that names no port.
   std::uint32_t initializeCount(std::uint16_t printer) const;
   std::uint32_t statusCount(std::uint16_t printer) const;
+  std::uint32_t unknownPortCount() const { return unknownPortCount_; }
 
   std::uint8_t initialize(std::uint16_t printer);
   std::uint8_t getStatus(std::uint16_t printer);
@@ -34,6 +35,7 @@ class Printers {
   std::array<std::uint8_t, kPorts> status_{kPrinterReady, kPrinterReady, kPrinterReady};
   std::array<std::uint32_t, kPorts> initializeCount_{};
   std::array<std::uint32_t, kPorts> statusCount_{};
+  std::uint32_t unknownPortCount_ = 0;
 };
 
 }  // namespace fieldbox

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/arity.hpp"
+#include "support/machine_fixture.hpp"
+#include "text/sort_core.hpp"
+
+namespace fieldbox {
+namespace {
+
+class SortTest : public test::MachineTest {};
+
+// --- the bubble sort as the routines always did it -----------------------
+
+void bubbleIntegers(std::vector<Integer>& a, std::size_t n, bool ascending) {
+  if (n < 2) return;
+  bool exchanged = true;
+  while (exchanged) {
+    exchanged = false;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      const auto x = static_cast<std::uint16_t>(a[i]);
+      const auto y = static_cast<std::uint16_t>(a[i + 1]);
+      if (ascending ? y < x : y > x) {
+        std::swap(a[i], a[i + 1]);
+        exchanged = true;
+      }
+    }
+  }
+}
+
+int signedCompare(const std::string& a, const std::string& b, std::size_t length) {
+  for (std::size_t k = 0; k < length; ++k) {
+    const auto x = static_cast<std::int8_t>(a[k]);
+    const auto y = static_cast<std::int8_t>(b[k]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+// Exchanges the first L bytes of each text, as the routine does, and stops
+// at the first element shorter than L, as this library does.
+void bubbleStrings(std::vector<std::string>& a, std::size_t n, bool ascending) {
+  if (n < 2) return;
+  const std::size_t length = a[0].size();
+  for (std::size_t i = 1; i < n; ++i) {
+    if (a[i].size() < length) n = i;
+  }
+  bool exchanged = true;
+  while (exchanged) {
+    exchanged = false;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      const int c = signedCompare(a[i + 1], a[i], length);
+      if (ascending ? c < 0 : c > 0) {
+        std::swap_ranges(a[i].begin(), a[i].begin() + static_cast<std::ptrdiff_t>(length), a[i + 1].begin());
+        exchanged = true;
+      }
+    }
+  }
+}
+
+// A caller's string array: texts in one block with canaries between them,
+// and the descriptors the routine gets.
+class StringArrayVariable {
+ public:
+  explicit StringArrayVariable(const std::vector<std::string>& texts) {
+    std::size_t size = kGuard;
+    for (const auto& t : texts) size += t.size() + kGuard;
+    block_.assign(size, kCanary);
+    std::size_t at = kGuard;
+    for (const auto& t : texts) {
+      std::memcpy(block_.data() + at, t.data(), t.size());
+      offsets_.push_back(at);
+      lengths_.push_back(t.size());
+      at += t.size() + kGuard;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) spans_.emplace_back(block_.data() + offsets_[i], lengths_[i]);
+  }
+
+  StringArray array() const { return spans_; }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const auto& s : spans_) out.emplace_back(s.data(), s.size());
+    return out;
+  }
+  bool guardsIntact() const {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= offsets_.size(); ++i) {
+      for (std::size_t k = 0; k < kGuard; ++k) {
+        if (block_[at + k] != kCanary) return false;
+      }
+      if (i < offsets_.size()) at += kGuard + lengths_[i];
+    }
+    return true;
+  }
+  bool descriptorsUnmoved() const {
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+      if (spans_[i].data() != block_.data() + offsets_[i] || spans_[i].size() != lengths_[i]) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kGuard = 4;
+  static constexpr char kCanary = '\xAB';
+  std::vector<char> block_;
+  std::vector<std::size_t> offsets_;
+  std::vector<std::size_t> lengths_;
+  std::vector<String> spans_;
+};
+
+std::vector<std::string> sortedStrings(const std::vector<std::string>& texts, Integer count, Integer ascending) {
+  StringArrayVariable array(texts);
+  BSORTS(count, array.array(), ascending);
+  EXPECT_TRUE(array.guardsIntact());
+  EXPECT_TRUE(array.descriptorsUnmoved());
+  return array.texts();
+}
+
+TEST_F(SortTest, TakeTheTableArguments) {
+  EXPECT_ARITY(BSORTN);
+  EXPECT_ARITY(BSORTS);
+}
+
+// --- integers ----------------------------------------------------------------
+
+TEST_F(SortTest, BsortnComparesUnsigned) {
+  std::vector<Integer> a = {5, -1, 3, 0, 32767, -32768, 7};
+  BSORTN(Integer{7}, a, Integer{1});
+  EXPECT_EQ(a, (std::vector<Integer>{0, 3, 5, 7, 32767, -32768, -1}));
+  BSORTN(Integer{7}, a, Integer{0});
+  EXPECT_EQ(a, (std::vector<Integer>{-1, -32768, 32767, 7, 5, 3, 0}));
+  // Any non-zero switch is ascending.
+  BSORTN(Integer{7}, a, Integer{256});
+  EXPECT_EQ(a, (std::vector<Integer>{0, 3, 5, 7, 32767, -32768, -1}));
+}
+
+TEST_F(SortTest, BsortnCounts) {
+  struct Row {
+    Integer count;
+    std::vector<Integer> result;
+  };
+  const std::vector<Integer> start = {5, 3, 9, 1};
+  const Row rows[] = {
+      {0,      {5, 3, 9, 1}},
+      {1,      {5, 3, 9, 1}},
+      {2,      {3, 5, 9, 1}},
+      {3,      {3, 5, 9, 1}},
+      {4,      {1, 3, 5, 9}},
+ // More than the array, or negative (read unsigned): the whole array.
+      {5,      {1, 3, 5, 9}},
+      {-1,     {1, 3, 5, 9}},
+      {-32768, {1, 3, 5, 9}},
+  };
+  for (const auto& row : rows) {
+    std::vector<Integer> block(8, 0x7777);
+    std::copy(start.begin(), start.end(), block.begin() + 2);
+    BSORTN(row.count, IntegerArray(block.data() + 2, 4), Integer{1});
+    EXPECT_EQ(std::vector<Integer>(block.begin() + 2, block.begin() + 6), row.result) << row.count;
+    EXPECT_EQ(block[0], 0x7777);
+    EXPECT_EQ(block[1], 0x7777);
+    EXPECT_EQ(block[6], 0x7777);
+    EXPECT_EQ(block[7], 0x7777);
+  }
+  BSORTN(Integer{5}, IntegerArray{}, Integer{1});
+}
+
+TEST_F(SortTest, BsortnLeavesAnOrderedArrayAsItIs) {
+  std::vector<Integer> a = {5, 3, 3, 1};
+  BSORTN(Integer{4}, a, Integer{0});
+  EXPECT_EQ(a, (std::vector<Integer>{5, 3, 3, 1}));
+}
+
+// The count and the switch are read before anything moves, though they may
+// be elements of the array itself.
+TEST_F(SortTest, BsortnWithItsCountInsideTheArray) {
+  std::vector<Integer> a = {3, 9, 1};
+  BSORTN(a[0], a, a[1]);
+  EXPECT_EQ(a, (std::vector<Integer>{1, 3, 9}));
+  std::vector<Integer> b = {0, 9, 1, 5};
+  BSORTN(Integer{4}, b, b[0]);  // 0: descending, then the 0 moves
+  EXPECT_EQ(b, (std::vector<Integer>{9, 5, 1, 0}));
+}
+
+TEST_F(SortTest, BsortnGivesTheBubbleSortOrderOnRandomArrays) {
+  std::mt19937 random(20240601);
+  for (int round = 0; round < 600; ++round) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(0, round < 500 ? 70 : 2000)(random);
+    // Few distinct values give many duplicates; the full range gives
+    // negative numbers throughout.
+    const int spread = round % 3 == 0 ? 4 : 65535;
+    std::uniform_int_distribution<int> value(-32768, -32768 + spread);
+    std::vector<Integer> a(n);
+    for (auto& x : a) x = static_cast<Integer>(round % 2 == 0 ? value(random) : value(random) + spread / 2);
+    const auto count = static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n + 2)(random));
+    for (Integer ascending : {Integer{0}, Integer{1}}) {
+      std::vector<Integer> expected = a;
+      bubbleIntegers(expected, std::min(count, n), ascending != 0);
+      std::vector<Integer> got = a;
+      BSORTN(static_cast<Integer>(count), got, ascending);
+      ASSERT_EQ(got, expected) << "round " << round << " n " << n;
+    }
+  }
+}
+
+// Inputs that push a quicksort to its worst: every path of the sort, the
+// heapsort among them, gives the same order.
+TEST_F(SortTest, EveryPathOfTheSortGivesTheSameOrder) {
+  std::mt19937 random(7);
+  const auto patterns = [&random](std::size_t n) {
+    std::vector<std::vector<Integer>> out(6, std::vector<Integer>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+      out[0][i] = static_cast<Integer>(i);                       // ascending
+      out[1][i] = static_cast<Integer>(n - i);                   // descending
+      out[2][i] = 42;                                            // all equal
+      out[3][i] = static_cast<Integer>(i % 2 == 0 ? i : n - i);  // organ pipe
+      out[4][i] = static_cast<Integer>(random() % 3);            // three values
+      out[5][i] = static_cast<Integer>(random());                // anything
+    }
+    return out;
+  };
+  for (std::size_t n : {17u, 18u, 33u, 100u, 257u, 1000u}) {
+    for (auto& input : patterns(n)) {
+      for (std::size_t depth : {std::size_t{0}, std::size_t{1}, std::size_t{3}, sorting::depthLimit(n)}) {
+        for (bool ascending : {false, true}) {
+          std::vector<Integer> expected = input;
+          bubbleIntegers(expected, n, ascending);
+          std::vector<Integer> got = input;
+          Integer* data = got.data();
+          auto key = [data](std::size_t i) { return static_cast<std::uint16_t>(data[i]); };
+          auto before = [&](std::size_t i, std::size_t j) { return ascending ? key(i) < key(j) : key(i) > key(j); };
+          auto exchange = [data](std::size_t i, std::size_t j) { std::swap(data[i], data[j]); };
+          sorting::sortInPlace(n, before, exchange, depth);
+          ASSERT_EQ(got, expected) << "n " << n << " depth " << depth;
+        }
+      }
+    }
+  }
+}
+
+// --- strings -------------------------------------------------------------------
+
+TEST_F(SortTest, BsortsComparesSignedBytes) {
+  const std::vector<std::string> texts = {"pear", "appl", "kiwi", "Zulu", "fig ", "\xE9tat"};
+  EXPECT_EQ(sortedStrings(texts, 6, 1), (std::vector<std::string>{"\xE9tat", "Zulu", "appl", "fig ", "kiwi", "pear"}));
+  EXPECT_EQ(sortedStrings(texts, 6, 0), (std::vector<std::string>{"pear", "kiwi", "fig ", "appl", "Zulu", "\xE9tat"}));
+  EXPECT_EQ(sortedStrings({"\x7F", "\x80", std::string(1, '\0'), "\xFF"}, 4, 1),
+            (std::vector<std::string>{"\x80", "\xFF", std::string(1, '\0'), "\x7F"}));
+}
+
+TEST_F(SortTest, BsortsEqualTextsStayAsTheyAre) {
+  EXPECT_EQ(sortedStrings({"bb", "aa", "aa"}, 3, 0), (std::vector<std::string>{"bb", "aa", "aa"}));
+  EXPECT_EQ(sortedStrings({"bb", "aa", "aa"}, 3, 1), (std::vector<std::string>{"aa", "aa", "bb"}));
+}
+
+TEST_F(SortTest, BsortsCounts) {
+  const std::vector<std::string> texts = {"dd", "cc", "bb", "aa"};
+  EXPECT_EQ(sortedStrings(texts, 0, 1), texts);
+  EXPECT_EQ(sortedStrings(texts, 1, 1), texts);
+  EXPECT_EQ(sortedStrings(texts, 2, 1), (std::vector<std::string>{"cc", "dd", "bb", "aa"}));
+  EXPECT_EQ(sortedStrings(texts, 5, 1), (std::vector<std::string>{"aa", "bb", "cc", "dd"}));
+  EXPECT_EQ(sortedStrings(texts, -1, 1), (std::vector<std::string>{"aa", "bb", "cc", "dd"}));
+  BSORTS(Integer{3}, StringArray{}, Integer{1});
+}
+
+TEST_F(SortTest, BsortsOverTheFirstElementsLength) {
+  // A first element of length 0: everything is equal, nothing moves.
+  EXPECT_EQ(sortedStrings({"", "b", "a"}, 3, 1), (std::vector<std::string>{"", "b", "a"}));
+  // Longer elements are compared and exchanged over their first L bytes;
+  // what lies beyond stays where it is.
+  EXPECT_EQ(sortedStrings({"b1", "a234", "c56"}, 3, 1), (std::vector<std::string>{"a2", "b134", "c56"}));
+  EXPECT_EQ(sortedStrings({"b", "a9", "a8"}, 3, 1), (std::vector<std::string>{"a", "a9", "b8"}));
+}
+
+// An element shorter than the first cannot take the first's L bytes: the
+// sort covers the elements before it, and it and those after it stay as
+// they are. Nothing is lost and nothing is written past an element.
+TEST_F(SortTest, BsortsStopsAtAnElementShorterThanTheFirst) {
+  EXPECT_EQ(sortedStrings({"cc", "bb", "a", "aa"}, 4, 1), (std::vector<std::string>{"bb", "cc", "a", "aa"}));
+  EXPECT_EQ(sortedStrings({"cc", "", "bb", "aa"}, 4, 1), (std::vector<std::string>{"cc", "", "bb", "aa"}));
+  EXPECT_EQ(sortedStrings({"cc", "bb", "aa", "z"}, 4, 0), (std::vector<std::string>{"cc", "bb", "aa", "z"}));
+  EXPECT_EQ(sortedStrings({"cc", "bb", "aa", "z"}, 4, 1), (std::vector<std::string>{"aa", "bb", "cc", "z"}));
+}
+
+TEST_F(SortTest, BsortsGivesTheBubbleSortOrderOnRandomArrays) {
+  std::mt19937 random(19900926);
+  // A small alphabet gives many equal texts; it holds bytes on both sides
+  // of 0x80 and both sides of the letter ranges.
+  const std::string alphabet = std::string("aAzZ\x7F\x80\xE9\xFF ", 9) + std::string(1, '\0');
+  for (int round = 0; round < 500; ++round) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(0, round < 450 ? 60 : 600)(random);
+    // Short texts, and texts long enough to be compared a word at a time.
+    const std::size_t length = round % 5 == 0 ? std::uniform_int_distribution<std::size_t>(7, 25)(random)
+                                              : std::uniform_int_distribution<std::size_t>(0, 4)(random);
+    const std::size_t letters = round % 2 == 0 ? 3 : alphabet.size();
+    std::vector<std::string> texts(n);
+    for (auto& t : texts) {
+      // Some elements carry a tail beyond L that must stay put.
+      const std::size_t extra = random() % 4 == 0 ? random() % 3 : 0;
+      for (std::size_t k = 0; k < length + extra; ++k) t.push_back(alphabet[random() % letters]);
+    }
+    const auto count = std::uniform_int_distribution<std::size_t>(0, n + 2)(random);
+    for (Integer ascending : {Integer{0}, Integer{-1}}) {
+      std::vector<std::string> expected = texts;
+      bubbleStrings(expected, std::min(count, n), ascending != 0);
+      ASSERT_EQ(sortedStrings(texts, static_cast<Integer>(count), ascending), expected) << "round " << round;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fieldbox
