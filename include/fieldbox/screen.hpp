@@ -1,5 +1,9 @@
 // Text screen output: adapter detection, the direct screen writer, the
 // shared line buffer STR, boxes and grids.
+//
+// BOX and GRID draw at the text cursor of the active page, at once or
+// opening in steps, straight into screen memory; the cursor does not move.
+// GRIDSPAN tells how many rows or columns a list of grid sizes takes.
 #ifndef FIELDBOX_SCREEN_HPP
 #define FIELDBOX_SCREEN_HPP
 
@@ -9,6 +13,27 @@
 #include "fieldbox/types.hpp"
 
 namespace fieldbox {
+
+// Draws a box of innerHeight x innerWidth interior cells framed by the nine
+// characters of boxChars (corners, edges, interior), in one attribute.
+// style 0 draws it at once; any other value opens it in five steps from
+// the corner, edge or centre its low byte names. A template shorter than
+// nine characters draws nothing.
+void BOX(const Integer& innerHeight, const Integer& innerWidth, ConstString boxChars, const Integer& attribute,
+         const Integer& style);
+
+// Draws a grid whose rows and columns have the sizes of the two lists, each
+// ended by its first negative element (or by the array's end), framed and
+// ruled by the sixteen characters of gridChars. style 0 draws it at once;
+// any other value opens it in seven steps from the anchor its low byte
+// names. A template shorter than sixteen characters, or a grid taller than
+// 254 lines, draws nothing; an opening wider than 255 cells draws nothing.
+void GRID(ConstIntegerArray rowHeights, ConstIntegerArray columnWidths, ConstString gridChars, const Integer& attribute,
+          const Integer& style);
+
+// The screen lines or cells a size list takes, borders and separators
+// included: 1 + the sum of (size + 1), in 16 bits; 2 for an empty list.
+void GRIDSPAN(ConstIntegerArray sizes, Integer& span);
 
 // --- internal services -------------------------------------------------------
 

@@ -1,4 +1,6 @@
-/* The screen routines for C callers: arguments by pointer, in CALL order. */
+/* The screen routines for C callers: arguments by pointer, in CALL order.
+ * A size list is a pointer to its first element to use and runs to its
+ * first negative element, which the caller must provide. */
 #ifndef FIELDBOX_C_SCREEN_H
 #define FIELDBOX_C_SCREEN_H
 
@@ -7,6 +9,10 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+void BOX(int16_t* innerHeight, int16_t* innerWidth, fieldbox_string* boxChars, int16_t* attribute, int16_t* style);
+void GRID(int16_t* rowHeights, int16_t* columnWidths, fieldbox_string* gridChars, int16_t* attribute, int16_t* style);
+void GRIDSPAN(int16_t* sizes, int16_t* span);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,168 @@
+// The direct screen writer: adapter detection, runs of cells straight into
+// text screen memory with the optional wait for the retrace, and the line
+// buffer filler.
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+#include "fieldbox/frame.hpp"
+#include "fieldbox/platform.hpp"
+#include "fieldbox/screen.hpp"
+
+namespace fieldbox {
+
+namespace {
+
+constexpr std::uint8_t kDisplayCombinationExists = 0x1A;
+constexpr std::uint8_t kDisplayCga = 0x02;
+constexpr std::uint16_t kMonochromeSegment = 0xB000;
+constexpr std::uint16_t kColourSegment = 0xB800;
+constexpr std::uint16_t kEquipmentVideoBits = 0x30;  // both set: 80 x 25 monochrome
+
+constexpr std::uint8_t kStatusRetrace = 0x01;
+constexpr std::uint8_t kStatusVerticalRetrace = 0x08;
+constexpr std::uint8_t kCharacterMode = 0x80;  // bit 7 of the attribute word's high byte
+
+// Where a run goes: screen memory, the first cell's offset, and what each
+// cell stores.
+struct Run {
+  std::span<std::uint8_t> memory;
+  std::uint16_t offset;
+  std::uint8_t attribute;
+  bool characterMode;
+};
+
+// Where the machine has them, the interleaving loop also gets a build for
+// 32-byte vector stores, chosen when the program loads.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+#define FIELDBOX_WIDE_STORES __attribute__((target_clones("avx2", "default")))
+#else
+#define FIELDBOX_WIDE_STORES
+#endif
+
+// One 16-bit store a cell, character low and attribute high, as the adapter
+// lays them out.
+static_assert(std::endian::native == std::endian::little, "a cell is stored as a little-endian word");
+FIELDBOX_WIDE_STORES void storeCells(std::uint8_t* out, const char* in, std::size_t cells, std::uint8_t attribute) {
+  const auto high = static_cast<std::uint16_t>(attribute << 8);
+  for (std::size_t i = 0; i < cells; ++i) {
+    const auto cell = static_cast<std::uint16_t>(high | static_cast<std::uint8_t>(in[i]));
+    std::memcpy(out + 2 * i, &cell, sizeof cell);
+  }
+}
+
+// Cells [first, last) of the text, one after another from run.offset on.
+// Offsets wrap at 65536 as the segment does; bytes that fall outside the
+// backed memory are dropped.
+void writeCells(Run& run, std::span<const char> text, std::size_t first, std::size_t last) {
+  const std::size_t cells = last - first;
+  if (static_cast<std::size_t>(run.offset) + 2 * cells <= run.memory.size()) {
+    std::uint8_t* out = run.memory.data() + run.offset;
+    const char* in = text.data() + first;
+    if (run.characterMode) {
+      for (std::size_t i = 0; i < cells; ++i) out[2 * i] = static_cast<std::uint8_t>(in[i]);
+    } else {
+      storeCells(out, in, cells, run.attribute);
+    }
+    run.offset = static_cast<std::uint16_t>(run.offset + 2 * cells);
+    return;
+  }
+  for (std::size_t i = first; i < last; ++i) {
+    if (run.offset < run.memory.size()) run.memory[run.offset] = static_cast<std::uint8_t>(text[i]);
+    const auto attributeOffset = static_cast<std::uint16_t>(run.offset + 1);
+    if (!run.characterMode && attributeOffset < run.memory.size()) run.memory[attributeOffset] = run.attribute;
+    run.offset = static_cast<std::uint16_t>(run.offset + 2);
+  }
+}
+
+// In the vertical retrace there is time for a whole run of cells at once.
+// The cell count that decides is taken modulo 256, as the writer keeps it
+// in one byte: attribute mode bursts from 16 to 143 (not below 16), and
+// character mode, which stores half as much, from 0 to 127.
+bool burstFits(std::size_t remaining, bool characterMode) {
+  const auto count = static_cast<std::uint8_t>(remaining & 0xFF);
+  return characterMode ? count <= 127 : count >= 16 && count <= 143;
+}
+
+// Each cell goes into memory in a retrace, so the display shows no snow.
+// Interrupts stay masked from the status read that finds the retrace until
+// the cell is written, and through a whole burst.
+void writeWaiting(Platform& machine, Run& run, std::span<const char> text) {
+  const std::size_t count = text.size();
+  for (std::size_t next = 0; next < count; ++next) {
+    machine.interruptsDisable();
+    std::uint8_t status = machine.portRead(kPortColourStatus);
+    while ((status & kStatusVerticalRetrace) == 0 && (status & kStatusRetrace) != 0) {
+      status = machine.portRead(kPortColourStatus);  // let the running horizontal retrace end
+    }
+    if ((status & kStatusVerticalRetrace) != 0) {
+      if (burstFits(count - next, run.characterMode)) {
+        writeCells(run, text, next, count);
+        machine.interruptsEnable();
+        return;
+      }
+    } else {
+      // Bit 3 is not looked at here: the next retrace of either kind will do.
+      while ((machine.portRead(kPortColourStatus) & kStatusRetrace) == 0) {
+      }
+    }
+    writeCells(run, text, next, next + 1);
+    machine.interruptsEnable();
+  }
+}
+
+void writeRun(std::uint16_t position, std::uint8_t attribute, bool characterMode, std::span<const char> text) {
+  constexpr std::size_t kMaxCount = 0xFFFF;
+  if (text.empty()) return;
+  text = text.first(std::min(text.size(), kMaxCount));
+
+  Platform& machine = platform();
+  const auto row = static_cast<std::uint8_t>(position >> 8);
+  const auto column = static_cast<std::uint8_t>(position & 0xFF);
+  const auto columns = static_cast<std::uint8_t>(machine.biosDataWord(kBiosScreenColumns) & 0xFF);
+  const std::uint16_t pageStart = machine.biosDataWord(kBiosActivePageOffset);
+  const auto offset = static_cast<std::uint16_t>(column * 2 + row * columns * 2 + pageStart);
+
+  Run run{machine.screenMemory(ZSEG), offset, attribute, characterMode};
+  if (ZWAIT == 0) {
+    writeCells(run, text, 0, text.size());
+  } else {
+    writeWaiting(machine, run, text);
+  }
+}
+
+}  // namespace
+
+void ZAPINI() {
+  Platform& machine = platform();
+  const DisplayCombination combination = machine.videoGetDisplayCombination();
+  if (combination.functionCode == kDisplayCombinationExists) {
+    ZSEG = (combination.activeDisplay & 1) != 0 ? kMonochromeSegment : kColourSegment;
+    ZWAIT = combination.activeDisplay == kDisplayCga ? 1 : 0;
+    return;
+  }
+  const EgaInformation preset{};
+  const EgaInformation ega = machine.videoGetEgaInformation(preset);
+  if (ega.modeByte != preset.modeByte || ega.memoryByte != preset.memoryByte) {
+    ZSEG = ega.modeByte == 0 ? kColourSegment : kMonochromeSegment;
+    ZWAIT = 0;
+    return;
+  }
+  const bool monochrome = (machine.biosDataWord(kBiosEquipmentList) & kEquipmentVideoBits) == kEquipmentVideoBits;
+  ZSEG = monochrome ? kMonochromeSegment : kColourSegment;
+  ZWAIT = monochrome ? 0 : 1;
+}
+
+void ZAPWRT(std::uint16_t position, std::uint16_t attributeWord, std::span<const char> text) {
+  writeRun(position, static_cast<std::uint8_t>(attributeWord & 0xFF), false, text);
+}
+
+void ZAPWRT2(std::uint16_t position, std::uint16_t attributeWord, std::span<const char> text) {
+  const bool characterMode = ((attributeWord >> 8) & kCharacterMode) != 0;
+  writeRun(position, static_cast<std::uint8_t>(attributeWord & 0xFF), characterMode, text);
+}
+
+void ZCLRSTRZ() { std::fill(std::begin(STR), std::end(STR), ' '); }
+
+}  // namespace fieldbox
