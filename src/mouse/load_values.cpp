@@ -1,8 +1,10 @@
 // Puts mouseState back to its value at load.
+#include "fieldbox/mouse.hpp"
 #include "frame/load_values.hpp"
+#include "mouse/mouse_state.hpp"
 
 namespace fieldbox {
 
-void reloadMouseState() {}
+void reloadMouseState() { mouseState = kMouseNotLookedFor; }
 
 }  // namespace fieldbox

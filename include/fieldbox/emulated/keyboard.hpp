@@ -1,7 +1,21 @@
-// The emulated BIOS keyboard: key buffer, shift flags and keyboard click.
+// The emulated BIOS keyboard: the type-ahead buffer of character and scan
+// code pairs, the shift flags byte and the keyboard click.
+//
+// The buffer lives where the BIOS keeps it, in the BIOS data area: a head
+// and a tail pointer at 0040:001A and 0040:001C, and sixteen words from
+// 0040:001E. One slot always stays empty so that a full buffer can be told
+// from an empty one, so it holds fifteen keys; a key pressed into a full
+// buffer is dropped.
+//
+// The flags byte 0040:0017:
+//   bit 7  Insert mode active     bit 3  an Alt key is down
+//   bit 6  Caps Lock active       bit 2  a Ctrl key is down
+//   bit 5  Num Lock active        bit 1  the left Shift key is down
+//   bit 4  Scroll Lock active     bit 0  the right Shift key is down
 #ifndef FIELDBOX_EMULATED_KEYBOARD_HPP
 #define FIELDBOX_EMULATED_KEYBOARD_HPP
 
+#include <cstddef>
 #include <cstdint>
 
 #include "fieldbox/emulated/bios_data_area.hpp"
@@ -9,19 +23,66 @@
 
 namespace fieldbox {
 
+inline constexpr std::uint8_t kKeyFlagInsert = 0x80;
+inline constexpr std::uint8_t kKeyFlagCapsLock = 0x40;
+inline constexpr std::uint8_t kKeyFlagNumLock = 0x20;
+inline constexpr std::uint8_t kKeyFlagScrollLock = 0x10;
+inline constexpr std::uint8_t kKeyFlagAlt = 0x08;
+inline constexpr std::uint8_t kKeyFlagCtrl = 0x04;
+inline constexpr std::uint8_t kKeyFlagLeftShift = 0x02;
+inline constexpr std::uint8_t kKeyFlagRightShift = 0x01;
+
+// The scan code of the Ins key (keypad or grey).
+inline constexpr std::uint8_t kScanInsert = 0x52;
+
+// BIOS data area offsets of the type-ahead buffer.
+inline constexpr std::uint16_t kBiosKeyBufferHead = 0x1A;
+inline constexpr std::uint16_t kBiosKeyBufferTail = 0x1C;
+inline constexpr std::uint16_t kBiosKeyBufferStart = 0x1E;
+inline constexpr std::uint16_t kBiosKeyBufferEnd = 0x3E;
+
+// Sixteen slots, one kept empty.
+inline constexpr std::size_t kKeyBufferCapacity = 15;
+
 class Keyboard {
  public:
-  explicit Keyboard(BiosDataArea& bios) : bios_(bios) {}
+  explicit Keyboard(BiosDataArea& bios);
 
+  // --- the BIOS services ---------------------------------------------------
+  // Function 00h. The BIOS waits for a key; the emulated one never waits:
+  // the machine asks its host for input first, and a buffer still empty
+  // then gives the zero key (character 0, scan code 0), removing nothing.
   Keystroke read();
-  KeystrokeCheck check();
+  // Function 01h: the next key, left waiting.
+  KeystrokeCheck check() const;
+  // Function 02h.
   std::uint8_t shiftFlags() const;
-  void setKeyclick(std::uint8_t on) { keyclick_ = on != 0; }
+  // Function 04h: 0 switches the click off, 1 on; other values are not a
+  // setting of the function and change nothing.
+  void setKeyclick(std::uint8_t on);
   bool keyclick() const { return keyclick_; }
 
+  // --- test and front-end controls -----------------------------------------
+  // A key pressed, as the keyboard interrupt stores it. A press of Ins
+  // (scan code 52h with character 0 or E0h; with Num Lock or Shift the
+  // keypad key gives the digit 0 instead and toggles nothing) toggles
+  // the insert bit first, as the BIOS does, even when the buffer is full.
+  // False when the buffer was full and the key was dropped.
+  bool pushKey(std::uint8_t character, std::uint8_t scanCode);
+  void setFlags(std::uint8_t flags);
+  std::uint8_t flags() const { return shiftFlags(); }
+  std::size_t pending() const;
+  void clearBuffer();
+  // Keys dropped by a full buffer since the machine was built.
+  std::size_t droppedKeys() const { return dropped_; }
+
  private:
+  std::uint16_t head() const;
+  std::uint16_t tail() const;
+
   BiosDataArea& bios_;
   bool keyclick_ = false;
+  std::size_t dropped_ = 0;
 };
 
 }  // namespace fieldbox
