@@ -1,10 +1,230 @@
-// The demo: calls the routines of the library and prints what they return.
+// The demo: the routines as a ported BASIC program calls them, shown in the
+// terminal. A box that opens in steps with the date, the time and a number
+// in words; a grid with the last key and the mouse; the lock-key indicators
+// on the top row. Esc quits.
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 
+#include "fieldbox/console/terminal_host.hpp"
+#include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
 
-int main() {
-  std::printf("%.80s\n", fieldbox::STR);
+namespace {
+
+using fieldbox::Integer;
+
+constexpr std::string_view kUsage =
+    "Usage: fieldbox-demo [--help]\n"
+    "\n"
+    "Shows the fieldbox routines at work in this terminal, as a ported BASIC\n"
+    "program uses them: a box that opens in steps with today's date, the time\n"
+    "and the number of keys typed in words; a grid that reports the last key\n"
+    "and the mouse (its cell and buttons, live); and the Insert, Caps Lock, Num\n"
+    "Lock and Scroll Lock indicators at the right of the top row.\n"
+    "\n"
+    "Type any key, press Ins or the lock keys, move and click the mouse.\n"
+    "Esc quits. Standard output must be a terminal.\n";
+
+constexpr std::uint8_t kEscape = 0x1B;
+constexpr Integer kBarAttribute = 0x70;     // black on grey
+constexpr Integer kScreenAttribute = 0x17;  // grey on blue
+constexpr Integer kBoxAttribute = 0x1F;     // white on blue
+constexpr Integer kGridAttribute = 0x1E;    // yellow on blue
+constexpr Integer kOnAttribute = 0x2F;      // white on green
+
+// The box and grid characters of code page 437.
+constexpr std::array<char, 9> kDoubleBox = {'\xC9', '\xCD', '\xBB', '\xBA', ' ', '\xBA', '\xC8', '\xCD', '\xBC'};
+constexpr std::array<char, 16> kSingleGrid = {'\xDA', '\xC4', '\xC2', '\xBF', '\xB3', ' ',    '\xB3', '\xB3',
+                                              '\xC3', '\xC4', '\xC5', '\xB4', '\xC0', '\xC4', '\xC1', '\xD9'};
+
+// LOCATE row, column (from 1).
+void locate(int row, int column) {
+  fieldbox::platform().videoSetCursorPosition(0, static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1));
+}
+
+// Text at row, column (from 1) in an attribute, straight into screen memory.
+void put(int row, int column, std::string_view text, Integer attribute) {
+  fieldbox::ZAPINI();
+  const auto position = static_cast<std::uint16_t>(((row - 1) << 8) | (column - 1));
+  fieldbox::ZAPWRT(position, static_cast<std::uint16_t>(attribute), text);
+}
+
+// A text padded or cut to width, so that a shorter value wipes a longer one.
+std::string fit(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string hex(unsigned value) {
+  std::array<char, 8> digits{};
+  std::snprintf(digits.data(), digits.size(), "%02Xh", value & 0xFF);
+  return digits.data();
+}
+
+class Demo {
+ public:
+  void drawScreen();
+  void run();
+
+ private:
+  void showDateAndTime();
+  void showKeyCount();
+  void showKey(const fieldbox::Keystroke& key);
+  void showMouse();
+  void putIfChanged(std::string& shown, int row, int column, const std::string& text, Integer attribute);
+
+  // The grid's corner and its cells' rows and columns on the screen.
+  static constexpr int kGridTop = 14;
+  static constexpr int kGridLeft = 5;
+  static constexpr std::array<int, 3> kCellColumns = {kGridLeft + 1, kGridLeft + 14, kGridLeft + 27};
+  static constexpr std::array<int, 4> kCellRows = {kGridTop + 1, kGridTop + 3, kGridTop + 5, kGridTop + 7};
+
+  unsigned keyCount_ = 0;
+  std::string shownTime_;
+  std::string shownDate_;
+  std::string shownMouse_;
+  std::string shownButtons_;
+};
+
+void Demo::drawScreen() {
+  for (int row = 1; row <= 25; ++row) put(row, 1, std::string(80, ' '), row == 1 || row == 25 ? kBarAttribute : kScreenAttribute);
+  put(1, 2, "fieldbox demo", kBarAttribute);
+  put(25, 2, "Type keys, press Ins and the lock keys, move and click the mouse.  Esc quits.", kBarAttribute);
+
+  // The indicators, restyled and right-aligned on the top row.
+  const std::array<std::string_view, 4> texts = {" INS ", " CAPS ", " NUM ", " SCRL "};
+  for (Integer indicator = 1; indicator <= 4; ++indicator) {
+    const std::string_view text = texts[static_cast<std::size_t>(indicator - 1)];
+    fieldbox::CNFKEYS(1, 1, {text.data(), text.size()}, kOnAttribute, ' ', kBarAttribute, indicator);
+  }
+  Integer column = 0;
+  fieldbox::KEYORDER(1, column, 1, 2, 3, 4, 1);
+  fieldbox::KEYSTATS(1);
+
+  // A titled box, opening from its centre.
+  locate(3, 5);
+  fieldbox::BOX(7, 66, {kDoubleBox.data(), kDoubleBox.size()}, kBoxAttribute, 1);
+  put(3, 8, " Today ", kBoxAttribute);
+
+  // The grid: a header row and three rows of three columns.
+  const std::array<Integer, 5> rowHeights = {1, 1, 1, 1, -1};
+  const std::array<Integer, 4> columnWidths = {12, 12, 12, -1};
+  locate(kGridTop, kGridLeft);
+  fieldbox::GRID(rowHeights, columnWidths, {kSingleGrid.data(), kSingleGrid.size()}, kGridAttribute, 1);
+  put(kGridTop, kGridLeft + 2, " Input ", kGridAttribute);
+  const std::array<std::array<std::string_view, 3>, 4> labels = {{
+      {" Item", " Value", " Detail"}, {" Last key", "", ""}, {" Mouse", "", ""}, {" Buttons", "", ""}}};
+  for (std::size_t r = 0; r < labels.size(); ++r) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      if (!labels[r][c].empty()) put(kCellRows[r], kCellColumns[c], fit(labels[r][c], 12), kGridAttribute);
+    }
+  }
+  showKeyCount();
+}
+
+void Demo::putIfChanged(std::string& shown, int row, int column, const std::string& text, Integer attribute) {
+  if (text == shown) return;
+  shown = text;
+  put(row, column, text, attribute);
+}
+
+void Demo::showDateAndTime() {
+  std::array<char, 30> date{};
+  date.fill(' ');
+  Integer length = 0;
+  fieldbox::DATESTR(date, length, 0);
+  putIfChanged(shownDate_, 5, 8, fit(std::string_view(date.data(), date.size()), 40), kBoxAttribute);
+  std::array<char, 11> time{};
+  fieldbox::TIMESTR(time);
+  // LEFT$(time, 8): the hundredths would redraw the screen on every pass.
+  putIfChanged(shownTime_, 6, 8, std::string(time.data(), 8), kBoxAttribute);
+}
+
+void Demo::showKeyCount() {
+  std::array<char, 60> words{};
+  words.fill(' ');
+  Integer length = 0;
+  const auto count = static_cast<Integer>(keyCount_ & 0xFFFF);
+  fieldbox::SPELLNUMBER(count, words, length, 0);
+  put(8, 8, fit("Keys typed: " + std::string(words.data(), static_cast<std::size_t>(length < 0 ? 0 : length)), 62),
+      kBoxAttribute);
+  words.fill(' ');
+  fieldbox::SPELLNUMBER(static_cast<Integer>(count + 1), words, length, 1);
+  put(9, 8, fit("The next will be the " + std::string(words.data(), static_cast<std::size_t>(length < 0 ? 0 : length)) +
+                    " key.", 62),
+      kBoxAttribute);
+}
+
+void Demo::showKey(const fieldbox::Keystroke& key) {
+  const bool printable = key.character >= 0x20;
+  std::string value = printable ? std::string(" '") + static_cast<char>(key.character) + "'" : " code " + hex(key.character);
+  put(kCellRows[1], kCellColumns[1], fit(value, 12), kGridAttribute);
+  put(kCellRows[1], kCellColumns[2], fit(" scan " + hex(key.scanCode), 12), kGridAttribute);
+}
+
+void Demo::showMouse() {
+  Integer row = 0;
+  Integer column = 0;
+  fieldbox::MLOCATIONM(row, column, 1);
+  putIfChanged(shownMouse_, kCellRows[2], kCellColumns[1],
+               fit(" row " + std::to_string(row), 12) + '\xB3' + fit(" column " + std::to_string(column), 12),
+               kGridAttribute);
+  Integer buttons = 0;
+  fieldbox::MBUTTONM(buttons);
+  std::string names;
+  if ((buttons & 1) != 0) names += " left";
+  if ((buttons & 2) != 0) names += " right";
+  if ((buttons & 4) != 0) names += " middle";
+  if (names.empty()) names = " none";
+  putIfChanged(shownButtons_, kCellRows[3], kCellColumns[1],
+               fit(names, 12) + '\xB3' + fit(" bits " + std::to_string(buttons), 12), kGridAttribute);
+}
+
+void Demo::run() {
+  Integer buttons = 0;
+  fieldbox::TVKMOUSE(buttons);
+  fieldbox::MCURSORM(1);
+  for (;;) {
+    // The field editor's way of waiting: indicators, keyboard, mouse.
+    fieldbox::KEYSTATS(0);
+    showDateAndTime();
+    showMouse();
+    if (!fieldbox::platform().keyboardCheckKeystroke().available) continue;
+    const fieldbox::Keystroke key = fieldbox::platform().keyboardReadKeystroke();
+    if (key.character == kEscape) break;
+    ++keyCount_;
+    showKey(key);
+    showKeyCount();
+  }
+  fieldbox::MCURSORM(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "fieldbox-demo: unknown option %s\n\n%.*s", argv[i], static_cast<int>(kUsage.size()),
+                 kUsage.data());
+    return 2;
+  }
+  fieldbox::EmulatedPc& pc = fieldbox::defaultPc();
+  fieldbox::console::TerminalHost host;
+  std::string error;
+  if (!host.start(pc, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  Demo demo;
+  demo.drawScreen();
+  demo.run();
+  host.stop();
   return 0;
 }

@@ -1,0 +1,23 @@
+// The PC's character set on a Unicode terminal: every one of the 256 codes
+// of code page 437 has a look-alike, including the symbols the display
+// adapter draws for the control codes 01h to 1Fh and 7Fh.
+#ifndef FIELDBOX_CONSOLE_CP437_HPP
+#define FIELDBOX_CONSOLE_CP437_HPP
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fieldbox::console {
+
+// The look-alike of a screen character. Code 0 shows as a space, as the
+// adapter draws it.
+char32_t cp437ToUnicode(std::uint8_t character);
+// The screen character that looks like a code point, if there is one.
+// Code points below 80h map to themselves.
+std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
+void appendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace fieldbox::console
+
+#endif  // FIELDBOX_CONSOLE_CP437_HPP

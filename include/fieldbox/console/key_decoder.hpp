@@ -1,0 +1,110 @@
+// Terminal input bytes decoded into what a PC keyboard and mouse would
+// have given: BIOS character and scan code pairs, modifier and lock-key
+// changes, mouse reports, and the terminal's answers to the front end's
+// queries. The decoder is a pure function over the bytes read so far.
+//
+// Forms understood: plain and UTF-8 characters, ESC as Alt, xterm's CSI and
+// SS3 sequences with the modifier parameter, modifyOtherKeys, the kitty
+// keyboard protocol's CSI u, rxvt's $ ^ @ suffixes and lower-case arrows,
+// the Linux console's function keys, SGR mouse reports, and any extra
+// sequences the caller has looked up (terminfo, for unknown terminals).
+#ifndef FIELDBOX_CONSOLE_KEY_DECODER_HPP
+#define FIELDBOX_CONSOLE_KEY_DECODER_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "fieldbox/platform.hpp"
+
+namespace fieldbox::console {
+
+// Modifier bits as terminals count them (the modifier parameter less 1).
+inline constexpr std::uint8_t kModShift = 0x01;
+inline constexpr std::uint8_t kModAlt = 0x02;
+inline constexpr std::uint8_t kModCtrl = 0x04;
+
+// The keys of the PC keyboard that are not characters.
+enum class PcKey : std::uint8_t {
+  none, escape, enter, tab, backspace, space,
+  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+  home, up, pageUp, left, right, end, down, pageDown, insert, del,
+  keypadCentre, keypadMinus, keypadPlus, keypadStar, keypadSlash, keypadEnter,
+};
+
+// The BIOS pair for a key with modifiers (Alt before Ctrl before Shift, as
+// the BIOS ranks them); character and scan 0 when the BIOS gives nothing.
+Keystroke biosKey(PcKey key, std::uint8_t modifiers);
+// The BIOS pair for a typed character (a CP437 code) with modifiers; the
+// character decides the key it is on with the US layout.
+Keystroke biosCharacter(std::uint8_t character, std::uint8_t modifiers);
+
+enum class InputKind : std::uint8_t {
+  ignored,         // bytes consumed, nothing for the machine
+  key,             // a key press (or repeat) for the BIOS buffer
+  modifierKey,     // a modifier or lock key went down or up (kitty)
+  mouse,
+  syncReply,       // the answer to the query for mode 2026; value is Ps
+  kittyReply,      // the answer to the kitty flags query; value is the flags
+  attributesReply, // the primary device attributes (the end of the queries)
+  cursorReply,     // a cursor position report
+};
+
+enum class ModifierKey : std::uint8_t {
+  leftShift, rightShift, leftCtrl, rightCtrl, leftAlt, rightAlt, capsLock, numLock, scrollLock,
+};
+
+enum class MouseAction : std::uint8_t { press, release, motion };
+
+struct MouseReport {
+  MouseAction action = MouseAction::motion;
+  std::uint8_t button = 3;  // terminal numbering: 0 left, 1 middle, 2 right, 3 none
+  std::uint16_t column = 0; // from 0
+  std::uint16_t row = 0;
+};
+
+struct InputEvent {
+  InputKind kind = InputKind::ignored;
+  Keystroke key;
+  PcKey pcKey = PcKey::none;   // the key, when it is not a character key
+  std::uint8_t modifiers = 0;  // kMod* as the terminal reported them
+  bool modifiersKnown = false; // the terminal said which modifiers are down
+  bool locksKnown = false;     // kitty with lock modifiers: capsLock and numLock hold
+  bool capsLock = false;
+  bool numLock = false;
+  ModifierKey modifierKey = ModifierKey::leftShift;
+  bool released = false;       // modifierKey: the key went up
+  MouseReport mouse;
+  unsigned value = 0;
+};
+
+struct Decoded {
+  std::size_t consumed = 0;  // 0: the bytes are the start of a sequence; wait for more
+  InputEvent event;
+};
+
+// A sequence of an unknown terminal, from terminfo.
+struct KeySequence {
+  std::string bytes;
+  PcKey key = PcKey::none;
+  std::uint8_t modifiers = 0;
+};
+
+struct DecoderOptions {
+  // No more bytes are coming soon: a lone ESC is the Esc key, and a
+  // sequence cut short is taken for what it can be.
+  bool final = false;
+  // The kitty protocol reports the lock keys with every key.
+  bool kittyLocks = false;
+  // A CSI row;col R is a cursor position report, not F3 with modifiers.
+  bool expectCursorReport = false;
+  std::span<const KeySequence> extra;
+};
+
+// Decodes the first event of bytes. Empty bytes give consumed 0.
+Decoded decodeInput(std::span<const std::uint8_t> bytes, const DecoderOptions& options);
+
+}  // namespace fieldbox::console
+
+#endif  // FIELDBOX_CONSOLE_KEY_DECODER_HPP

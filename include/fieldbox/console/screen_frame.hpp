@@ -1,0 +1,21 @@
+// What a front end shows of the emulated PC: the active page of the text
+// mode from screen memory, the BIOS cursor of that page, and the mouse
+// driver's text cursor while the driver shows it.
+#ifndef FIELDBOX_CONSOLE_SCREEN_FRAME_HPP
+#define FIELDBOX_CONSOLE_SCREEN_FRAME_HPP
+
+#include "fieldbox/console/screen_writer.hpp"
+#include "fieldbox/emulated_pc.hpp"
+
+namespace fieldbox::console {
+
+ScreenFrame captureFrame(EmulatedPc& pc);
+
+// The mouse driver's units per character cell across: 640 over the mode's
+// columns (8 for 80 columns, 16 for 40); down it is always 8.
+std::uint16_t mouseUnitsAcross(std::uint16_t columns);
+inline constexpr std::uint16_t kMouseUnitsDown = 8;
+
+}  // namespace fieldbox::console
+
+#endif  // FIELDBOX_CONSOLE_SCREEN_FRAME_HPP

@@ -1,0 +1,502 @@
+// Terminal bytes to PC keys, mouse reports and query answers.
+#include "fieldbox/console/key_decoder.hpp"
+
+#include <array>
+
+#include "fieldbox/console/cp437.hpp"
+
+namespace fieldbox::console {
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+constexpr std::uint8_t kEsc = 0x1B;
+// A sequence longer than this is no key of any terminal: it is dropped.
+constexpr std::size_t kLongestSequence = 64;
+constexpr unsigned kParameterLimit = 1000000;
+
+// Kitty's key numbers for keys that have no character.
+constexpr unsigned kKittyCapsLock = 57358;
+constexpr unsigned kKittyScrollLock = 57359;
+constexpr unsigned kKittyNumLock = 57360;
+constexpr unsigned kKittyKeypadFirst = 57399;  // KP_0
+constexpr unsigned kKittyKeypadLast = 57427;   // KP_BEGIN
+constexpr unsigned kKittyLeftShift = 57441;
+constexpr unsigned kKittyRightMeta = 57452;
+constexpr unsigned kKittyCapsBit = 64;
+constexpr unsigned kKittyNumBit = 128;
+
+Decoded ignored(std::size_t consumed) { return {consumed, {}}; }
+
+Decoded keyEvent(std::size_t consumed, Keystroke key, std::uint8_t modifiers, bool known) {
+  if (key.character == 0 && key.scanCode == 0) return ignored(consumed);
+  Decoded d{consumed, {}};
+  d.event.kind = InputKind::key;
+  d.event.key = key;
+  d.event.modifiers = modifiers;
+  d.event.modifiersKnown = known;
+  return d;
+}
+
+// The modifier parameter of xterm and kitty: 1 plus the bits.
+unsigned modifierBits(unsigned parameter) { return parameter == 0 ? 0 : parameter - 1; }
+
+void addLocks(Decoded& d, unsigned bits, const DecoderOptions& options) {
+  if (!options.kittyLocks || d.event.kind == InputKind::ignored) return;
+  d.event.locksKnown = true;
+  d.event.capsLock = (bits & kKittyCapsBit) != 0;
+  d.event.numLock = (bits & kKittyNumBit) != 0;
+}
+
+Decoded namedKey(std::size_t consumed, PcKey key, unsigned bits, const DecoderOptions& options) {
+  const auto modifiers = static_cast<std::uint8_t>(bits & 0x07);
+  Decoded d = keyEvent(consumed, biosKey(key, modifiers), modifiers, true);
+  d.event.pcKey = key;
+  addLocks(d, bits, options);
+  return d;
+}
+
+// The keypad's digits and point with Num Lock: the character with the
+// keypad key's own scan code.
+Keystroke keypadDigit(std::uint8_t character) {
+  static constexpr std::array<std::uint8_t, 10> kScans = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+  if (character == '.') return {'.', 0x53};
+  return {character, kScans[static_cast<std::size_t>(character - '0')]};
+}
+
+// --- single characters -----------------------------------------------------
+
+// The UTF-8 length announced by a lead byte, 0 for a byte that leads nothing.
+std::size_t utf8Length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+// One character (a control byte, ASCII or UTF-8) with extra modifiers.
+Decoded decodeCharacter(Bytes b, std::uint8_t modifiers, const DecoderOptions& options) {
+  const std::uint8_t c = b[0];
+  // Terminals send DEL for Backspace and BS for Ctrl+Backspace: the
+  // reverse of the PC, where Backspace is 08h and Ctrl+Backspace 7Fh.
+  if (c == 0x7F) return keyEvent(1, biosKey(PcKey::backspace, modifiers), modifiers, true);
+  if (c == 0x08) return keyEvent(1, biosKey(PcKey::backspace, modifiers | kModCtrl), modifiers | kModCtrl, true);
+  if (c == 0x09) return keyEvent(1, biosKey(PcKey::tab, modifiers), modifiers, true);
+  if (c == 0x0D) return keyEvent(1, biosKey(PcKey::enter, modifiers), modifiers, true);
+  if (c == kEsc) return keyEvent(1, biosKey(PcKey::escape, modifiers), modifiers, true);
+  if (c < 0x20) {
+    static constexpr std::array<char, 5> kHigh = {'2', '\\', ']', '6', '-'};  // 00h, 1Ch-1Fh
+    const char base = c == 0 ? '2' : c >= 0x1C ? kHigh[static_cast<std::size_t>(c - 0x1B)] : static_cast<char>('a' + c - 1);
+    const auto mods = static_cast<std::uint8_t>(modifiers | kModCtrl);
+    return keyEvent(1, biosCharacter(static_cast<std::uint8_t>(base), mods), mods, true);
+  }
+  if (c < 0x80) return keyEvent(1, biosCharacter(c, modifiers), modifiers, modifiers != 0);
+
+  const std::size_t length = utf8Length(c);
+  if (length < 2) return ignored(1);
+  if (b.size() < length) return options.final ? ignored(b.size()) : Decoded{};
+  char32_t codePoint = c & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((b[i] & 0xC0) != 0x80) return ignored(i);
+    codePoint = (codePoint << 6) | (b[i] & 0x3F);
+  }
+  const auto character = unicodeToCp437(codePoint);
+  if (!character) return ignored(length);
+  return keyEvent(length, biosCharacter(*character, modifiers), modifiers, modifiers != 0);
+}
+
+// --- CSI -------------------------------------------------------------------
+
+struct Csi {
+  std::uint8_t prefix = 0;  // < = > ?
+  std::array<std::array<unsigned, 3>, 8> params{};
+  std::array<std::size_t, 8> subCount{};
+  std::size_t count = 0;
+  std::uint8_t intermediate = 0;
+  std::uint8_t final = 0;
+  std::size_t length = 0;  // bytes from the ESC on
+  bool complete = false;
+  bool valid = true;
+
+  unsigned param(std::size_t i, unsigned fallback = 0) const { return i < count ? params[i][0] : fallback; }
+  unsigned sub(std::size_t i, std::size_t s, unsigned fallback) const {
+    return i < count && s < subCount[i] ? params[i][s] : fallback;
+  }
+};
+
+Csi parseCsi(Bytes b) {
+  Csi csi;
+  std::size_t i = 2;
+  if (i < b.size() && b[i] >= '<' && b[i] <= '?') csi.prefix = b[i++];
+  std::size_t sub = 0;
+  bool any = false;
+  for (; i < b.size() && i < kLongestSequence; ++i) {
+    const std::uint8_t c = b[i];
+    if (c >= '0' && c <= '9') {
+      any = true;
+      auto& p = csi.params[csi.count][sub];
+      p = p * 10 + (c - '0');
+      if (p > kParameterLimit) p = kParameterLimit;
+      if (csi.subCount[csi.count] <= sub) csi.subCount[csi.count] = sub + 1;
+    } else if (c == ':') {
+      any = true;
+      if (sub + 1 < csi.params[0].size()) ++sub;
+      if (csi.subCount[csi.count] <= sub) csi.subCount[csi.count] = sub + 1;
+    } else if (c == ';') {
+      any = true;
+      if (csi.count + 1 < csi.params.size()) ++csi.count;
+      sub = 0;
+    } else if (c == '$' && csi.prefix == 0) {
+      // rxvt ends its shifted keys with $, which would otherwise be an
+      // intermediate byte waiting for a final one.
+      csi.final = c;
+      csi.complete = true;
+      break;
+    } else if (c >= 0x20 && c <= 0x2F) {
+      csi.intermediate = c;
+    } else if (c >= 0x40 && c <= 0x7E) {
+      csi.final = c;
+      csi.complete = true;
+      break;
+    } else {
+      csi.valid = false;
+      break;
+    }
+  }
+  if (any) ++csi.count;
+  csi.length = csi.complete ? i + 1 : i;
+  return csi;
+}
+
+// The keys of CSI n ~ (xterm, the Linux console and rxvt); rxvt's and the
+// console's shifted F3 to F10 take the numbers after F12.
+PcKey tildeKey(unsigned n, unsigned& bits) {
+  struct Row {
+    unsigned number;
+    PcKey key;
+    unsigned bits;
+  };
+  static constexpr std::array<Row, 28> kRows = {{
+      {1, PcKey::home, 0},  {2, PcKey::insert, 0}, {3, PcKey::del, 0},   {4, PcKey::end, 0},
+      {5, PcKey::pageUp, 0}, {6, PcKey::pageDown, 0}, {7, PcKey::home, 0}, {8, PcKey::end, 0},
+      {11, PcKey::f1, 0},   {12, PcKey::f2, 0},    {13, PcKey::f3, 0},   {14, PcKey::f4, 0},
+      {15, PcKey::f5, 0},   {17, PcKey::f6, 0},    {18, PcKey::f7, 0},   {19, PcKey::f8, 0},
+      {20, PcKey::f9, 0},   {21, PcKey::f10, 0},   {23, PcKey::f11, 0},  {24, PcKey::f12, 0},
+      {25, PcKey::f3, kModShift}, {26, PcKey::f4, kModShift}, {28, PcKey::f5, kModShift},
+      {29, PcKey::f6, kModShift}, {31, PcKey::f7, kModShift}, {32, PcKey::f8, kModShift},
+      {33, PcKey::f9, kModShift}, {34, PcKey::f10, kModShift},
+  }};
+  for (const auto& row : kRows) {
+    if (row.number == n) {
+      bits |= row.bits;
+      return row.key;
+    }
+  }
+  return PcKey::none;
+}
+
+PcKey letterKey(std::uint8_t final) {
+  switch (final) {
+    case 'A': return PcKey::up;
+    case 'B': return PcKey::down;
+    case 'C': return PcKey::right;
+    case 'D': return PcKey::left;
+    case 'H': return PcKey::home;
+    case 'F': return PcKey::end;
+    case 'E': return PcKey::keypadCentre;
+    case 'P': return PcKey::f1;
+    case 'Q': return PcKey::f2;
+    case 'R': return PcKey::f3;
+    case 'S': return PcKey::f4;
+    case 'M': return PcKey::keypadEnter;
+    default: return PcKey::none;
+  }
+}
+
+Decoded modifierKeyEvent(std::size_t consumed, ModifierKey key, bool released, unsigned bits,
+                         const DecoderOptions& options) {
+  Decoded d{consumed, {}};
+  d.event.kind = InputKind::modifierKey;
+  d.event.modifierKey = key;
+  d.event.released = released;
+  d.event.modifiers = static_cast<std::uint8_t>(bits & 0x07);
+  d.event.modifiersKnown = true;
+  if (options.kittyLocks) {
+    d.event.locksKnown = true;
+    d.event.capsLock = (bits & kKittyCapsBit) != 0;
+    d.event.numLock = (bits & kKittyNumBit) != 0;
+  }
+  return d;
+}
+
+Decoded keypadKey(std::size_t consumed, unsigned code, unsigned bits, const DecoderOptions& options) {
+  // Num Lock is on unless the terminal says otherwise.
+  const bool numLock = !options.kittyLocks || (bits & kKittyNumBit) != 0;
+  const bool digits = numLock && (bits & kModShift) == 0;
+  const unsigned index = code - kKittyKeypadFirst;
+  static constexpr std::array<PcKey, 10> kNavigation = {PcKey::insert, PcKey::end,  PcKey::down,  PcKey::pageDown,
+                                                       PcKey::left,   PcKey::keypadCentre, PcKey::right, PcKey::home,
+                                                       PcKey::up,     PcKey::pageUp};
+  Decoded d;
+  if (index <= 9) {
+    d = digits ? keyEvent(consumed, keypadDigit(static_cast<std::uint8_t>('0' + index)), 0, true)
+               : namedKey(consumed, kNavigation[index], bits & ~unsigned{kModShift}, options);
+  } else if (index == 10) {
+    d = digits ? keyEvent(consumed, keypadDigit('.'), 0, true) : namedKey(consumed, PcKey::del, bits, options);
+  } else {
+    static constexpr std::array<PcKey, 18> kOthers = {
+        PcKey::keypadSlash, PcKey::keypadStar, PcKey::keypadMinus, PcKey::keypadPlus, PcKey::keypadEnter,
+        PcKey::none,        PcKey::none,       PcKey::left,        PcKey::right,      PcKey::up,
+        PcKey::down,        PcKey::pageUp,     PcKey::pageDown,    PcKey::home,       PcKey::end,
+        PcKey::insert,      PcKey::del,        PcKey::keypadCentre};
+    const PcKey key = kOthers[index - 11];
+    if (key == PcKey::none) {
+      const std::uint8_t character = index == 16 ? '=' : ',';
+      d = keyEvent(consumed, biosCharacter(character, static_cast<std::uint8_t>(bits & 0x06)),
+                   static_cast<std::uint8_t>(bits & 0x07), true);
+    } else {
+      return namedKey(consumed, key, bits, options);
+    }
+  }
+  addLocks(d, bits, options);
+  return d;
+}
+
+// A shifted character of the US layout.
+std::uint8_t shifted(std::uint8_t character) {
+  static constexpr std::string_view kPlain = "1234567890-=[];'`\\,./";
+  static constexpr std::string_view kShifted = "!@#$%^&*()_+{}:\"~|<>?";
+  if (character >= 'a' && character <= 'z') return static_cast<std::uint8_t>(character - 'a' + 'A');
+  const auto at = kPlain.find(static_cast<char>(character));
+  return at == std::string_view::npos ? character : static_cast<std::uint8_t>(kShifted[at]);
+}
+
+// A key of the kitty protocol (or of modifyOtherKeys, whose code already
+// carries Shift): code, the shifted key if reported, modifier bits and
+// event type (1 press, 2 repeat, 3 release).
+Decoded kittyKey(std::size_t consumed, unsigned code, unsigned shiftedCode, unsigned bits, unsigned eventType,
+                 const DecoderOptions& options) {
+  const bool released = eventType == 3;
+  if (code >= kKittyLeftShift && code <= kKittyRightMeta) {
+    static constexpr std::array<ModifierKey, 12> kModifiers = {
+        ModifierKey::leftShift,  ModifierKey::leftCtrl, ModifierKey::leftAlt, ModifierKey::leftAlt,
+        ModifierKey::leftAlt,    ModifierKey::leftAlt,  ModifierKey::rightShift, ModifierKey::rightCtrl,
+        ModifierKey::rightAlt,   ModifierKey::rightAlt, ModifierKey::rightAlt, ModifierKey::rightAlt};
+    // Super, hyper and meta (the fourth to sixth of each side) are no PC keys.
+    const unsigned index = code - kKittyLeftShift;
+    if (index % 6 >= 3) return ignored(consumed);
+    return modifierKeyEvent(consumed, kModifiers[index], released, bits, options);
+  }
+  if (code == kKittyCapsLock) return modifierKeyEvent(consumed, ModifierKey::capsLock, released, bits, options);
+  if (code == kKittyNumLock) return modifierKeyEvent(consumed, ModifierKey::numLock, released, bits, options);
+  if (code == kKittyScrollLock) return modifierKeyEvent(consumed, ModifierKey::scrollLock, released, bits, options);
+  if (released) return ignored(consumed);
+  if (code >= kKittyKeypadFirst && code <= kKittyKeypadLast) return keypadKey(consumed, code, bits, options);
+
+  const auto modifiers = static_cast<std::uint8_t>(bits & 0x07);
+  Decoded d;
+  switch (code) {
+    case 27: return namedKey(consumed, PcKey::escape, bits, options);
+    case 13: return namedKey(consumed, PcKey::enter, bits, options);
+    case 9: return namedKey(consumed, PcKey::tab, bits, options);
+    case 127:
+    case 8: return namedKey(consumed, PcKey::backspace, bits, options);
+    default: break;
+  }
+  if (code < 0x20 || code >= 0xE000 || code > 0x10FFFF) return ignored(consumed);
+  char32_t character = code;
+  if ((modifiers & kModShift) != 0 && character < 0x80) {
+    character = shiftedCode != 0 ? shiftedCode : shifted(static_cast<std::uint8_t>(code));
+  }
+  // Caps Lock turns letters only, and Shift turns them back.
+  const bool capsLock = (bits & kKittyCapsBit) != 0;
+  if (capsLock && (modifiers & (kModCtrl | kModAlt)) == 0) {
+    if (character >= 'a' && character <= 'z') {
+      character -= 'a' - 'A';
+    } else if (character >= 'A' && character <= 'Z' && (modifiers & kModShift) != 0) {
+      character += 'a' - 'A';
+    }
+  }
+  const auto mapped = unicodeToCp437(character);
+  if (!mapped) return ignored(consumed);
+  d = keyEvent(consumed, biosCharacter(*mapped, static_cast<std::uint8_t>(modifiers & (kModCtrl | kModAlt))),
+               modifiers, true);
+  addLocks(d, bits, options);
+  return d;
+}
+
+Decoded decodeCsi(Bytes b, const DecoderOptions& options) {
+  // The Linux console's F1 to F5: ESC [ [ A to E.
+  if (b.size() >= 3 && b[2] == '[') {
+    if (b.size() < 4) return options.final ? ignored(3) : Decoded{};
+    if (b[3] >= 'A' && b[3] <= 'E') {
+      return namedKey(4, static_cast<PcKey>(static_cast<unsigned>(PcKey::f1) + (b[3] - 'A')), 0, options);
+    }
+    return ignored(4);
+  }
+  const Csi csi = parseCsi(b);
+  if (!csi.valid) return ignored(csi.length);
+  if (!csi.complete) {
+    if (csi.length >= kLongestSequence || options.final) return ignored(csi.length);
+    return {};
+  }
+  const std::size_t n = csi.length;
+
+  if (csi.prefix == '<' && (csi.final == 'M' || csi.final == 'm')) {
+    const unsigned button = csi.param(0);
+    if ((button & 64) != 0) return ignored(n);  // the wheel
+    Decoded d{n, {}};
+    d.event.kind = InputKind::mouse;
+    d.event.mouse.action =
+        csi.final == 'm' ? MouseAction::release : (button & 32) != 0 ? MouseAction::motion : MouseAction::press;
+    d.event.mouse.button = static_cast<std::uint8_t>(button & 3);
+    d.event.mouse.column = static_cast<std::uint16_t>(csi.param(1, 1) > 0 ? csi.param(1, 1) - 1 : 0);
+    d.event.mouse.row = static_cast<std::uint16_t>(csi.param(2, 1) > 0 ? csi.param(2, 1) - 1 : 0);
+    d.event.modifiers = static_cast<std::uint8_t>(((button & 4) != 0 ? kModShift : 0) |
+                                                  ((button & 8) != 0 ? kModAlt : 0) |
+                                                  ((button & 16) != 0 ? kModCtrl : 0));
+    return d;
+  }
+  if (csi.prefix == '?') {
+    Decoded d{n, {}};
+    if (csi.final == 'y' && csi.intermediate == '$' && csi.param(0) == 2026) {
+      d.event.kind = InputKind::syncReply;
+      d.event.value = csi.param(1);
+    } else if (csi.final == 'u') {
+      d.event.kind = InputKind::kittyReply;
+      d.event.value = csi.param(0);
+    } else if (csi.final == 'c') {
+      d.event.kind = InputKind::attributesReply;
+    }
+    return d;
+  }
+  if (csi.prefix != 0 || csi.intermediate != 0) return ignored(n);
+
+  if (csi.final == 'R' && options.expectCursorReport) {
+    Decoded d{n, {}};
+    d.event.kind = InputKind::cursorReply;
+    d.event.value = csi.param(0);
+    return d;
+  }
+  if (csi.final == 'u') {
+    return kittyKey(n, csi.param(0), csi.sub(0, 1, 0), modifierBits(csi.sub(1, 0, 1)), csi.sub(1, 1, 1), options);
+  }
+  if (csi.final == '~' || csi.final == '^' || csi.final == '$' || csi.final == '@') {
+    const unsigned number = csi.param(0);
+    if (number == 27) {
+      // modifyOtherKeys: CSI 27 ; modifiers ; code ~
+      const unsigned bits = modifierBits(csi.param(1, 1));
+      // Its code is the character with Shift already applied, so Shift
+      // is kept only for the keys that are not characters.
+      const unsigned code = csi.param(2);
+      const bool character = code >= 0x20 && code != 127;
+      return kittyKey(n, code, 0, character ? bits & ~unsigned{kModShift} : bits, 1, options);
+    }
+    unsigned bits = modifierBits(csi.sub(1, 0, 1));
+    if (csi.final == '^') bits |= kModCtrl;
+    if (csi.final == '$') bits |= kModShift;
+    if (csi.final == '@') bits |= kModCtrl | kModShift;
+    const PcKey key = tildeKey(number, bits);
+    if (key == PcKey::none) return ignored(n);
+    return namedKey(n, key, bits, options);
+  }
+  if (csi.final == 'Z') return namedKey(n, PcKey::tab, modifierBits(csi.sub(1, 0, 1)) | kModShift, options);
+  if (csi.final >= 'a' && csi.final <= 'd') {
+    // rxvt's shifted arrows.
+    static constexpr std::array<PcKey, 4> kArrows = {PcKey::up, PcKey::down, PcKey::right, PcKey::left};
+    return namedKey(n, kArrows[static_cast<std::size_t>(csi.final - 'a')], kModShift, options);
+  }
+  const PcKey key = letterKey(csi.final);
+  if (key == PcKey::none || key == PcKey::keypadEnter) return ignored(n);
+  return namedKey(n, key, modifierBits(csi.sub(1, 0, 1)), options);
+}
+
+// --- SS3 -------------------------------------------------------------------
+
+Decoded decodeSs3(Bytes b, const DecoderOptions& options) {
+  std::size_t i = 2;
+  unsigned parameter = 0;
+  while (i < b.size() && b[i] >= '0' && b[i] <= '9' && i < 8) parameter = parameter * 10 + (b[i++] - '0');
+  if (i >= b.size()) return options.final ? ignored(b.size()) : Decoded{};
+  const std::uint8_t c = b[i];
+  const std::size_t n = i + 1;
+  const unsigned bits = modifierBits(parameter);
+  if (c >= 'a' && c <= 'd') {
+    // rxvt's Ctrl with the arrows.
+    static constexpr std::array<PcKey, 4> kArrows = {PcKey::up, PcKey::down, PcKey::right, PcKey::left};
+    return namedKey(n, kArrows[static_cast<std::size_t>(c - 'a')], kModCtrl, options);
+  }
+  if (c >= 'p' && c <= 'y') return keyEvent(n, keypadDigit(static_cast<std::uint8_t>('0' + c - 'p')), 0, true);
+  switch (c) {
+    case 'j': return namedKey(n, PcKey::keypadStar, bits, options);
+    case 'k': return namedKey(n, PcKey::keypadPlus, bits, options);
+    case 'm': return namedKey(n, PcKey::keypadMinus, bits, options);
+    case 'o': return namedKey(n, PcKey::keypadSlash, bits, options);
+    case 'n': return keyEvent(n, keypadDigit('.'), 0, true);
+    case 'l': return keyEvent(n, biosCharacter(',', 0), 0, true);
+    case 'X': return keyEvent(n, biosCharacter('=', 0), 0, true);
+    default: break;
+  }
+  const PcKey key = letterKey(c);
+  if (key == PcKey::none) return ignored(n);
+  return namedKey(n, key, bits, options);
+}
+
+// --- ESC and what follows it ------------------------------------------------
+
+Decoded decodeExtra(Bytes b, const DecoderOptions& options) {
+  const KeySequence* best = nullptr;
+  for (const auto& sequence : options.extra) {
+    if (sequence.bytes.empty() || sequence.bytes.size() > b.size()) continue;
+    if (!std::equal(sequence.bytes.begin(), sequence.bytes.end(), b.begin(),
+                    [](char a, std::uint8_t c) { return static_cast<std::uint8_t>(a) == c; })) {
+      continue;
+    }
+    if (best == nullptr || sequence.bytes.size() > best->bytes.size()) best = &sequence;
+  }
+  if (best == nullptr) return {};
+  return namedKey(best->bytes.size(), best->key, best->modifiers, options);
+}
+
+Decoded decodeEscape(Bytes b, const DecoderOptions& options) {
+  if (const Decoded extra = decodeExtra(b, options); extra.consumed != 0) return extra;
+  if (b.size() == 1) {
+    // A lone ESC is the Esc key only once no sequence can follow it.
+    return options.final ? keyEvent(1, biosKey(PcKey::escape, 0), 0, true) : Decoded{};
+  }
+  const std::uint8_t next = b[1];
+  if ((next == '[' || next == 'O') && (b.size() > 2 || !options.final)) {
+    return next == '[' ? decodeCsi(b, options) : decodeSs3(b, options);
+  }
+  if (next == kEsc) {
+    // ESC ESC [ A: older xterm and rxvt's Alt with a function key.
+    if (b.size() == 2 && !options.final) return {};
+    if (b.size() > 2 && (b[2] == '[' || b[2] == 'O')) {
+      Decoded inner = decodeEscape(b.subspan(1), options);
+      if (inner.consumed == 0) return inner;
+      if (inner.event.kind == InputKind::key && inner.event.pcKey != PcKey::none) {
+        inner.event.modifiers = static_cast<std::uint8_t>(inner.event.modifiers | kModAlt);
+        inner.event.key = biosKey(inner.event.pcKey, inner.event.modifiers);
+      }
+      ++inner.consumed;
+      return inner;
+    }
+    return keyEvent(1, biosKey(PcKey::escape, 0), 0, true);
+  }
+  // Alt with a character: the terminal sends ESC before it.
+  Decoded d = decodeCharacter(b.subspan(1), kModAlt, options);
+  if (d.consumed == 0) return d;
+  ++d.consumed;
+  return d;
+}
+
+}  // namespace
+
+Decoded decodeInput(std::span<const std::uint8_t> bytes, const DecoderOptions& options) {
+  if (bytes.empty()) return {};
+  if (bytes[0] == kEsc) return decodeEscape(bytes, options);
+  return decodeCharacter(bytes, 0, options);
+}
+
+}  // namespace fieldbox::console
