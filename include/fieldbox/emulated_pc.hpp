@@ -43,7 +43,7 @@ class EmulatedPc final : public Platform {
   std::uint8_t modelByte() const { return modelByte_; }
 
   // Interrupt masking is counted so a test can check every mask is undone.
-  bool interruptsEnabled() const { return interruptsEnabled_; }
+  bool interruptsEnabled() const override { return interruptsEnabled_; }
   std::uint32_t interruptMaskCount() const { return maskCount_; }
   std::uint32_t interruptUnmaskCount() const { return unmaskCount_; }
 

@@ -171,6 +171,8 @@ class Platform {
   virtual void portWrite(std::uint16_t port, std::uint8_t value) = 0;
   virtual void interruptsDisable() = 0;
   virtual void interruptsEnable() = 0;
+  // The interrupt flag as PUSHF would save it: true while unmasked.
+  virtual bool interruptsEnabled() const { return true; }
 
   // The mouse driver, interrupt 33h, functions 0 to 8.
   virtual MouseResetResult mouseReset(std::uint16_t presetButtons) = 0;             // 0

@@ -17,8 +17,10 @@ namespace fieldbox {
 // Draws a box of innerHeight x innerWidth interior cells framed by the nine
 // characters of boxChars (corners, edges, interior), in one attribute.
 // style 0 draws it at once; any other value opens it in five steps from
-// the corner, edge or centre its low byte names. A template shorter than
-// nine characters draws nothing.
+// the corner, edge or centre its low byte names. The full height
+// (innerHeight + 2) and innerWidth are taken modulo 256, as the step
+// arithmetic is 8-bit. A template shorter than nine characters draws
+// nothing.
 void BOX(const Integer& innerHeight, const Integer& innerWidth, ConstString boxChars, const Integer& attribute,
          const Integer& style);
 

@@ -87,8 +87,11 @@ bool burstFits(std::size_t remaining, bool characterMode) {
 
 // Each cell goes into memory in a retrace, so the display shows no snow.
 // Interrupts stay masked from the status read that finds the retrace until
-// the cell is written, and through a whole burst.
+// the cell is written, and through a whole burst. The caller's interrupt
+// flag is put back at the end, as POPF would: a caller that had them
+// masked gets them masked again.
 void writeWaiting(Platform& machine, Run& run, std::span<const char> text) {
+  const bool callerUnmasked = machine.interruptsEnabled();
   const std::size_t count = text.size();
   for (std::size_t next = 0; next < count; ++next) {
     machine.interruptsDisable();
@@ -99,7 +102,7 @@ void writeWaiting(Platform& machine, Run& run, std::span<const char> text) {
     if ((status & kStatusVerticalRetrace) != 0) {
       if (burstFits(count - next, run.characterMode)) {
         writeCells(run, text, next, count);
-        machine.interruptsEnable();
+        if (callerUnmasked) machine.interruptsEnable();
         return;
       }
     } else {
@@ -110,6 +113,7 @@ void writeWaiting(Platform& machine, Run& run, std::span<const char> text) {
     writeCells(run, text, next, next + 1);
     machine.interruptsEnable();
   }
+  if (!callerUnmasked) machine.interruptsDisable();
 }
 
 void writeRun(std::uint16_t position, std::uint8_t attribute, bool characterMode, std::span<const char> text) {

@@ -114,6 +114,39 @@ TEST_F(BoxTest, EmptyBoxIsTwoLinesOfTwoCells) {
   }
 }
 
+// Where each style's opening first shows: BOX(3, 12) has fullHeight 5 and
+// W 12, so step 1 draws nothing for every style but 8 and 9, and step 2 is
+// two lines of 8 cells (14 for 6 and 7); 8 and 9 start with five lines of 6.
+TEST_F(BoxTest, EachStyleOpensFromItsAnchor) {
+  struct Case {
+    Integer style;
+    const char* firstLine;
+    const char* lastOfFirstStep;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {1, "7,13: ABBBBBBC", "8,13: GHHHHHHI", 14},
+      {2, "5,16: ABBBBBBC", "6,16: GHHHHHHI", 14},
+      {3, "5,10: ABBBBBBC", "6,10: GHHHHHHI", 14},
+      {4, "8,10: ABBBBBBC", "9,10: GHHHHHHI", 14},
+      {5, "8,16: ABBBBBBC", "9,16: GHHHHHHI", 14},
+      {6, "5,10: ABBBBBBBBBBBBC", "6,10: GHHHHHHHHHHHHI", 14},
+      {7, "8,10: ABBBBBBBBBBBBC", "9,10: GHHHHHHHHHHHHI", 14},
+      {8, "5,10: ABBBBC", "9,10: GHHHHI", 25},
+      {9, "5,18: ABBBBC", "9,18: GHHHHI", 25},
+  };
+  for (const Case& c : cases) {
+    LineLog log(pc);
+    box(3, 12, c.style);
+    const Lines& lines = log.lines();
+    ASSERT_EQ(lines.size(), c.lines) << "style " << c.style;
+    const std::size_t firstStep = c.lines == 25 ? 5 : 2;
+    EXPECT_EQ(lines[0], c.firstLine) << "style " << c.style;
+    EXPECT_EQ(lines[firstStep - 1], c.lastOfFirstStep) << "style " << c.style;
+    EXPECT_EQ(lines[c.lines - 5], "5,10: ABBBBBBBBBBBBC") << "style " << c.style;
+  }
+}
+
 // Every style's opening stays inside the full box and ends with exactly
 // the full box on the screen.
 TEST_F(BoxTest, EveryStyleEndsWithTheFullBox) {

@@ -116,6 +116,18 @@ TEST_F(GridTest, CentreOpeningGrowsDownward) {
   EXPECT_EQ(Lines(lines.end() - 12, lines.end()), step7);
 }
 
+// A single row of height 5 is 7 lines: 7 mod 7 gives step 1 one line,
+// which draws nothing; step k > 1 draws k lines, the bottom border last.
+TEST_F(GridTest, AnOpeningStepOfOneLineDrawsNothing) {
+  LineLog log(pc);
+  grid({5, -1}, {2, -1}, 1);
+  const Lines& lines = log.lines();
+  ASSERT_EQ(lines.size(), 2U + 3 + 4 + 5 + 6 + 7);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2), (Lines{"8,10: ABBD", "9,10: MNNP"}));
+  EXPECT_EQ(Lines(lines.begin() + 2, lines.begin() + 5), (Lines{"7,10: ABBD", "8,10: EFFH", "9,10: MNNP"}));
+  EXPECT_EQ(lines.back(), "11,10: MNNP");
+}
+
 TEST_F(GridTest, CornerAnchors) {
   struct Case {
     Integer style;

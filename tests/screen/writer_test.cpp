@@ -96,6 +96,9 @@ TEST_F(WriterTest, FollowsTheColumnsOfTheMode) {
   write(0, 38, "WXYZ");
   EXPECT_EQ(rows({0, 36, 1, 4}), "\n  WX");
   EXPECT_EQ(rows({1, 0, 1, 3}), "\nYZ ");
+  pc.biosData().setWord(kBiosScreenColumns, 0x0128);  // only the low byte, 40, counts
+  write(2, 1, "Q");
+  EXPECT_EQ(rows({2, 0, 1, 3}), "\n Q ");
 }
 
 TEST_F(WriterTest, MonochromeModeWritesSegmentB000) {
@@ -200,6 +203,21 @@ TEST_F(WriterTest, WaitedWritesMaskAndUnmaskAroundEachCell) {
   ZWAIT = 0;
   write(0, 0, std::string(20, 'x'));
   EXPECT_EQ(pc.interruptMaskCount(), 11U);
+}
+
+// A caller that has interrupts masked finds them masked again on return,
+// after cells one at a time and after a burst alike.
+TEST_F(WriterTest, WaitedWritesGiveBackTheCallersMaskedInterrupts) {
+  video().setAdapter(Adapter::withDisplayCode(kDisplayCga));
+  video().scriptStatus(kStatusRetrace | kStatusVerticalRetrace);
+  ZAPINI();
+  for (const std::size_t cells : {std::size_t{10}, std::size_t{20}, std::size_t{200}}) {
+    pc.interruptsDisable();
+    write(0, 0, std::string(cells, 'x'));
+    EXPECT_FALSE(pc.interruptsEnabled()) << cells;
+    pc.interruptsEnable();
+  }
+  EXPECT_EQ(rows({0, 0, 1, 3}), "\nxxx");
 }
 
 // Outside the vertical retrace each cell waits for a running horizontal
