@@ -10,6 +10,7 @@ namespace fieldbox {
 namespace {
 
 constexpr std::uint16_t kSlotSize = 2;
+constexpr std::uint8_t kGreyKeyMark = 0xE0;
 
 // A pointer that does not name a slot of the buffer (a data area that a
 // test cleared, say) reads as the buffer's start, so the buffer then reads
@@ -25,14 +26,21 @@ std::uint16_t nextSlot(std::uint16_t pointer) {
   return next == kBiosKeyBufferEnd ? kBiosKeyBufferStart : next;
 }
 
+// The grey keys of the enhanced keyboard lie in the buffer with character
+// E0h; functions 00h and 01h give them as the older keypad keys, with
+// character 0, so a caller of the standard services never takes one for a
+// typed character. E0h with scan code 0 is a character typed on the keypad
+// with Alt and stays.
 Keystroke keyAt(const BiosDataArea& bios, std::uint16_t slot) {
-  return {bios.byte(slot), bios.byte(static_cast<std::uint16_t>(slot + 1))};
+  Keystroke key{bios.byte(slot), bios.byte(static_cast<std::uint16_t>(slot + 1))};
+  if (key.character == kGreyKeyMark && key.scanCode != 0) key.character = 0;
+  return key;
 }
 
 // Ins itself, not the keypad's 0 that the same key types under Num Lock
 // or Shift.
 bool isInsertPress(std::uint8_t character, std::uint8_t scanCode) {
-  return scanCode == kScanInsert && (character == 0x00 || character == 0xE0);
+  return scanCode == kScanInsert && (character == 0x00 || character == kGreyKeyMark);
 }
 
 }  // namespace

@@ -117,6 +117,21 @@ TEST(Keyboard, InsTogglesTheInsertBitAndTheKeypadZeroDoesNot) {
   }
 }
 
+TEST(Keyboard, GreyKeysReadWithCharacterZeroAndAnAltTypedE0Stays) {
+  EmulatedPc pc;
+  ASSERT_TRUE(pc.keyboard().pushKey(0xE0, 0x48));  // grey Up
+  ASSERT_TRUE(pc.keyboard().pushKey(0xE0, 0x00));  // Alt+224 on the keypad
+  const KeystrokeCheck waiting = pc.keyboardCheckKeystroke();
+  EXPECT_EQ(waiting.key.character, 0x00);
+  EXPECT_EQ(waiting.key.scanCode, 0x48);
+  const Keystroke grey = pc.keyboardReadKeystroke();
+  EXPECT_EQ(grey.character, 0x00);
+  EXPECT_EQ(grey.scanCode, 0x48);
+  const Keystroke typed = pc.keyboardReadKeystroke();
+  EXPECT_EQ(typed.character, 0xE0);
+  EXPECT_EQ(typed.scanCode, 0x00);
+}
+
 TEST(Keyboard, InsTogglesEvenWhenTheBufferIsFull) {
   EmulatedPc pc;
   for (std::size_t i = 0; i < kKeyBufferCapacity; ++i) ASSERT_TRUE(pc.keyboard().pushKey('a', 0x1E));

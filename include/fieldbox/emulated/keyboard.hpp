@@ -52,8 +52,10 @@ class Keyboard {
   // Function 00h. The BIOS waits for a key; the emulated one never waits:
   // the machine asks its host for input first, and a buffer still empty
   // then gives the zero key (character 0, scan code 0), removing nothing.
+  // A grey key kept with character E0h comes back with character 0, as
+  // function 00h gives it.
   Keystroke read();
-  // Function 01h: the next key, left waiting.
+  // Function 01h: the next key, left waiting; a grey key as read() gives it.
   KeystrokeCheck check() const;
   // Function 02h.
   std::uint8_t shiftFlags() const;
