@@ -83,17 +83,21 @@ void medianToFront(std::size_t lo, std::size_t a, std::size_t b, std::size_t c, 
 }
 
 // Partitions [lo, hi), more than kInsertionRun elements, around the median
-// of three, which stays at lo. Returns cut, lo < cut < hi: nothing in
-// [lo, cut) belongs after anything in [cut, hi). The scans need no bounds
-// test: the other two candidates stop the first pass each way, and every
-// exchange leaves a stop for the next.
+// of three, which stays at lo. Returns cut, lo < cut <= hi: nothing in
+// [lo, cut) belongs after anything in [cut, hi). With texts of their own,
+// the other two candidates stop the first pass each way and every exchange
+// leaves a stop for the next, so cut < hi. But a caller's descriptors may
+// share or overlap their texts: then an exchange changes other elements
+// too, the pivot among them, and no stop is certain. The downward scan
+// still stops at the pivot, which is never before itself; the upward one
+// is held to the range, and a cut of hi only costs a level of depth.
 template <typename Before, typename Exchange>
 std::size_t partition(std::size_t lo, std::size_t hi, Before& before, Exchange& exchange) {
   medianToFront(lo, lo + 1, lo + (hi - lo) / 2, hi - 1, before, exchange);
   std::size_t first = lo + 1;
   std::size_t last = hi;
   while (true) {
-    while (before(first, lo)) ++first;
+    while (first < hi && before(first, lo)) ++first;
     --last;
     while (before(lo, last)) --last;
     if (first >= last) return first;

@@ -12,6 +12,20 @@ using test::Variable;
 
 class CaseTest : public test::MachineTest {};
 
+// A text between letters of both cases: the guards of a Variable are no
+// letters, so a conversion that ran past either end would not show there.
+class Fenced {
+ public:
+  explicit Fenced(const std::string& text) : buffer_(kFence + text + kFence) {}
+  String span() { return {buffer_.data() + kFence.size(), buffer_.size() - 2 * kFence.size()}; }
+  std::string text() const { return buffer_.substr(kFence.size(), buffer_.size() - 2 * kFence.size()); }
+  bool fencesIntact() const { return buffer_.starts_with(kFence) && buffer_.ends_with(kFence); }
+
+ private:
+  inline static const std::string kFence = "zZ";
+  std::string buffer_;
+};
+
 TEST_F(CaseTest, TakeTheTableArguments) {
   EXPECT_ARITY(CASESTR);
   EXPECT_ARITY(CASERANGE);
@@ -38,18 +52,20 @@ TEST_F(CaseTest, CasestrConvertsTheWholeTextByMode) {
       {"AZaz",             2,   "azAZ"            },
   };
   for (const auto& row : rows) {
-    Variable text(row.text);
+    Fenced text(row.text);
     CASESTR(text.span(), row.mode);
     EXPECT_EQ(text.text(), row.result) << row.text << " mode " << row.mode;
-    EXPECT_TRUE(text.guardsIntact());
+    EXPECT_TRUE(text.fencesIntact()) << row.text << " mode " << row.mode;
   }
 }
 
-TEST_F(CaseTest, CasestrOnAnEmptyStringWritesNothing) {
+TEST_F(CaseTest, AnEmptyStringIsNeverWritten) {
   for (Integer mode : {Integer{0}, Integer{1}, Integer{2}}) {
-    Variable text("");
+    Fenced text("");
     CASESTR(text.span(), mode);
-    EXPECT_TRUE(text.guardsIntact());
+    CASERANGE(text.span(), Integer{1}, Integer{1}, mode);
+    CASERANGE(text.span(), Integer{0}, Integer{1}, mode);
+    EXPECT_TRUE(text.fencesIntact()) << mode;
   }
 }
 
@@ -77,10 +93,10 @@ TEST_F(CaseTest, CaserangeConvertsOnlyAStretchInsideTheText) {
           {32767, 32767, 1,  "abcdef"},
   };
   for (const auto& row : rows) {
-    Variable text("abcdef");
+    Fenced text("abcdef");
     CASERANGE(text.span(), row.start, row.count, row.mode);
     EXPECT_EQ(text.text(), row.result) << row.start << "," << row.count << "," << row.mode;
-    EXPECT_TRUE(text.guardsIntact());
+    EXPECT_TRUE(text.fencesIntact()) << row.start << "," << row.count << "," << row.mode;
   }
 }
 

@@ -286,6 +286,33 @@ TEST_F(SortTest, BsortsStopsAtAnElementShorterThanTheFirst) {
   EXPECT_EQ(sortedStrings({"cc", "bb", "aa", "z"}, 4, 1), (std::vector<std::string>{"aa", "bb", "cc", "z"}));
 }
 
+// A caller's descriptors may share or overlap their texts, so that one
+// exchange changes other elements too and no order is consistent. The sort
+// must still end and reach no element past the count.
+TEST_F(SortTest, BsortsOverSharedTextsStaysInsideTheArray) {
+  std::mt19937 random(12);
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t n = 17 + random() % 200;
+    std::vector<char> block(8 + random() % 64);
+    for (auto& c : block) c = static_cast<char>('a' + random() % 3);
+    const std::size_t length = 1 + random() % 4;
+    std::vector<String> elements(n);
+    for (auto& e : elements) e = String(block.data() + random() % (block.size() - length + 1), length);
+    const bool ascending = random() % 2 == 0;
+    // Past the count the accessor counts the reach and answers with a text
+    // that stops a scan, so that a fault shows as a count, not a hang.
+    std::string stop(length, ascending ? '\x7F' : '\x80');
+    std::size_t outside = 0;
+    sorting::sortStrings(n, ascending, [&](std::size_t i) {
+      if (i < n) return elements[i];
+      ++outside;
+      return String(stop.data(), stop.size());
+    });
+    ASSERT_EQ(outside, 0u) << "round " << round;
+    BSORTS(static_cast<Integer>(n), elements, Integer{ascending});
+  }
+}
+
 TEST_F(SortTest, BsortsGivesTheBubbleSortOrderOnRandomArrays) {
   std::mt19937 random(19900926);
   // A small alphabet gives many equal texts; it holds bytes on both sides
