@@ -3,7 +3,9 @@
 // write past it is caught. Checked on the way:
 // - a compiled template gives every position of its picture back;
 // - a laid-out string merges back from its raw form and strips back to it;
-// - the readers take any bytes as a template without leaving it.
+// - the readers take any bytes as a template without leaving it;
+// - a picture held in STR compiles as one held anywhere else.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -95,6 +97,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   Integer length = -1;
   Integer error = -1;
   MAKEPICTURE(span(picture), length, error);
+  // The same picture held in STR itself, as a C caller may pass it,
+  // compiles the same; only the 0 byte after the template differs.
+  if (!original.empty() && original.size() <= sizeof STR) {
+    std::copy(original.begin(), original.end(), STR);
+    Integer inStrLength = -1;
+    Integer inStrError = -1;
+    MAKEPICTURE(String(STR, original.size()), inStrLength, inStrError);
+    check(inStrLength == length && inStrError == error);
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+      const bool zeroByte = error == kPictureCompiled && i == static_cast<std::size_t>(length);
+      check(STR[i] == (zeroByte ? '\0' : picture[i]));
+    }
+  }
   std::vector<char> body;
   if (error != kPictureCompiled) {
     check(length == 0 && picture == original);

@@ -9,8 +9,9 @@
 //   lone one, is a run item with its true count (1 and 2 included);
 // - 0x00 is a plain item like any other byte: the template is copied by its
 //   length, never up to a terminator.
-// Templates that fit STR with its 0 byte are built there; a longer one is
-// built in a work area of its own and STR is left as it was.
+// A template is built in a work area of its own, then copied into STR with
+// its 0 byte when it fits there (a longer one leaves STR as it was) and
+// into the picture string.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -138,13 +139,16 @@ void MAKEPICTURE(String picture, Integer& compiledLength, Integer& pictureError)
     pictureError = error;
     return;
   }
-  // Built apart and then copied, since a run item of 0x1B can make the
-  // template outgrow the picture string up to that point.
-  const std::span<char> work = length < std::size(STR) ? std::span<char>(STR) : std::span<char>(longWork);
-  writeTemplate(work, part.options, body);
-  work[length] = 0;
-  // memmove, since a C caller may hand over STR itself as the picture.
-  std::memmove(picture.data(), work.data(), length);
+  // Built apart from both the picture and STR, and copied only once the
+  // body is read: a run item of 0x1B can make the template outgrow the part
+  // of the picture read so far, and a C caller may hand over STR itself as
+  // the picture.
+  writeTemplate(longWork, part.options, body);
+  if (length < std::size(STR)) {
+    std::memcpy(STR, longWork, length);
+    STR[length] = 0;
+  }
+  std::memcpy(picture.data(), longWork, length);
   compiledLength = countWord(length);
   pictureError = kPictureCompiled;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -177,6 +178,21 @@ TEST_F(MakePictureTest, ReadsPicturesOfMoreThan255Positions) {
   EXPECT_TRUE(r.guardsIntact);
 }
 
+TEST_F(MakePictureTest, UsesStrUpToA79ByteTemplate) {
+  // 79 bytes and the 0 byte fill STR exactly; one byte more leaves it alone.
+  std::string body;
+  for (int i = 0; i < 39; ++i) body += "9-";
+  const Result fits = make(" " + body);
+  ASSERT_EQ(fits.length, 79);
+  EXPECT_EQ(std::string(STR, sizeof STR), fits.fieldTemplate() + '\0');
+
+  reloadLibrary();
+  const Result over = make(" " + body + "9");
+  ASSERT_EQ(over.length, 80);
+  EXPECT_EQ(over.fieldTemplate(), '\0' + body + "9");
+  EXPECT_EQ(std::string(STR, sizeof STR), std::string(kBanner));
+}
+
 TEST_F(MakePictureTest, CodesEscapeAndZeroAsPlainPositions) {
   const Compiled cases[] = {
   // 0x00 is a plain item, and the copy goes by length, not to a 0 byte.
@@ -217,6 +233,27 @@ TEST_F(MakePictureTest, RefusesATemplateThatOutgrowsItsPicture) {
     EXPECT_EQ(r.length, 0);
     EXPECT_EQ(r.text, picture);
     EXPECT_EQ(std::string(STR, sizeof STR), std::string(kBanner));
+  }
+}
+
+TEST_F(MakePictureTest, CompilesAPictureHeldInStrItself) {
+  // STR is public, so a C caller may hand it over as the picture. A lone
+  // 0x1B takes more template bytes than picture bytes, so a template built
+  // in STR would overwrite the body before it is read.
+  const Compiled cases[] = {
+      {" (999) 999-9999",                                kTelephone,                                        14},
+      {bytes({' ', 0x1B, 'b', 'b', 'b', 'b', 'b', 'b'}), bytes({0x00, 0x1B, 0x01, 0x1B, 0x1B, 0x06, 0x62}), 7 },
+  };
+  for (const Compiled& c : cases) {
+    reloadLibrary();
+    std::copy(c.picture.begin(), c.picture.end(), STR);
+    Integer length = 0;
+    Integer error = -1;
+    MAKEPICTURE(String(STR, c.picture.size()), length, error);
+    ASSERT_EQ(error, kPictureCompiled) << ::testing::PrintToString(c.picture);
+    EXPECT_EQ(std::string(STR, static_cast<std::size_t>(length) + 1), c.fieldTemplate + '\0')
+        << ::testing::PrintToString(c.picture);
+    EXPECT_EQ(positions(c.fieldTemplate), c.positions);
   }
 }
 
