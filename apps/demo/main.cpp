@@ -17,7 +17,7 @@ namespace {
 using fieldbox::Integer;
 
 constexpr std::string_view kUsage =
-    "Usage: fieldbox-demo [--help]\n"
+    "Usage: fieldbox-demo [--cga] [--help]\n"
     "\n"
     "Shows the fieldbox routines at work in this terminal, as a ported BASIC\n"
     "program uses them: a box that opens in steps with today's date, the time\n"
@@ -26,7 +26,11 @@ constexpr std::string_view kUsage =
     "Lock and Scroll Lock indicators at the right of the top row.\n"
     "\n"
     "Type any key, press Ins or the lock keys, move and click the mouse.\n"
-    "Esc quits. Standard output must be a terminal.\n";
+    "Esc quits. Standard output must be a terminal.\n"
+    "\n"
+    "  --cga   run on a colour graphics adapter: the screen writer waits for\n"
+    "          its retrace as on that adapter, so writes go at its real pace\n"
+    "          and the box and the grid are seen opening step by step.\n";
 
 constexpr std::uint8_t kEscape = 0x1B;
 constexpr Integer kBarAttribute = 0x70;     // black on grey
@@ -206,7 +210,12 @@ void Demo::run() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool cga = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--cga") == 0) {
+      cga = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
       return 0;
@@ -216,6 +225,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   fieldbox::EmulatedPc& pc = fieldbox::defaultPc();
+  if (cga) {
+    // No display combination function and no EGA: the equipment list's
+    // 80 x 25 colour start-up mode is all there is, so the writer waits.
+    pc.video().setAdapter(fieldbox::Adapter::equipmentOnly(2));
+    pc.video().useHostPacedStatus();
+  }
   fieldbox::console::TerminalHost host;
   std::string error;
   if (!host.start(pc, error)) {

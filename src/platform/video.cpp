@@ -14,6 +14,7 @@
 #include "fieldbox/emulated/video.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "fieldbox/emulated_pc.hpp"
@@ -26,6 +27,7 @@ constexpr std::uint64_t kTicksPerLine = 16;
 constexpr std::uint64_t kHorizontalRetraceTicks = 3;
 constexpr std::uint64_t kVisibleLines = 200;
 constexpr std::uint64_t kLinesPerFrame = 262;
+constexpr std::uint64_t kNanosecondsPerTick = 63'556 / kTicksPerLine;
 
 // BIOS data area words the mode set also keeps, beside those in platform.hpp.
 constexpr std::uint16_t kBiosCrtcPort = 0x63;
@@ -228,6 +230,12 @@ void Video::scriptStatus(std::vector<std::uint8_t> sequence) {
 void Video::useStatusTiming() {
   statusScript_.clear();
   scriptPosition_ = 0;
+  hostPaced_ = false;
+}
+
+void Video::useHostPacedStatus() {
+  useStatusTiming();
+  hostPaced_ = true;
 }
 
 // --- private ----------------------------------------------------------------
@@ -245,9 +253,17 @@ const std::uint8_t* Video::backing(std::uint16_t segment) const {
 }
 
 std::uint8_t Video::timedStatus() const {
-  const std::uint64_t line = (clock_ / kTicksPerLine) % kLinesPerFrame;
+  // The colour adapter draws 262 lines of 63.5 microseconds a frame; in the
+  // host-paced model one tick lasts a sixteenth of a line.
+  const std::uint64_t now =
+      hostPaced_ ? static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                  std::chrono::steady_clock::now().time_since_epoch())
+                                                  .count()) /
+                       kNanosecondsPerTick
+                 : clock_;
+  const std::uint64_t line = (now / kTicksPerLine) % kLinesPerFrame;
   if (line >= kVisibleLines) return kStatusRetrace | kStatusVerticalRetrace;
-  const std::uint64_t tick = clock_ % kTicksPerLine;
+  const std::uint64_t tick = now % kTicksPerLine;
   return tick >= kTicksPerLine - kHorizontalRetraceTicks ? kStatusRetrace : std::uint8_t{0};
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/fieldbox.hpp"
 #include "support/screen_text.hpp"
 
 namespace fieldbox::test {
@@ -205,6 +206,31 @@ TEST(Video, TimingModelRetracesOncePerLineAndOncePerFrame) {
   EXPECT_EQ(retraceStarts, 2 * 200);  // each visible line's, then the vertical one
   EXPECT_EQ(pc.video().statusReads(), static_cast<std::uint64_t>(reads));
   EXPECT_EQ(pc.video().statusClock(), static_cast<std::uint64_t>(reads));
+}
+
+// Paced by the host's clock, the register still goes through both retraces,
+// so a writer that waits for them finishes.
+TEST(Video, HostPacedStatusShowsBothRetracesAndLetsWaitsEnd) {
+  EmulatedPc pc;
+  setPlatform(pc);
+  pc.video().setAdapter(Adapter::equipmentOnly(2));
+  pc.video().useHostPacedStatus();
+  bool sawHorizontal = false;
+  bool sawVertical = false;
+  while (!(sawHorizontal && sawVertical)) {
+    const std::uint8_t status = pc.portRead(kPortColourStatus);
+    sawVertical = sawVertical || (status & 0x08) != 0;
+    sawHorizontal = sawHorizontal || status == 0x01;
+  }
+  ZAPINI();
+  EXPECT_EQ(ZWAIT, 1);
+  const std::string text(200, 'x');
+  ZAPWRT(0x0000, 0x07, text);
+  const auto rows = screenRows(pc.video(), {0, 0, 3, 80});
+  EXPECT_EQ(rows[0] + rows[1] + rows[2].substr(0, 40), std::string(200, 'x'));
+  EXPECT_EQ(rows[2].substr(40), std::string(40, ' '));
+  EXPECT_TRUE(pc.interruptsEnabled());
+  restoreDefaultPlatform();
 }
 
 }  // namespace

@@ -117,6 +117,11 @@ class Video {
   void scriptStatus(std::uint8_t value);
   void scriptStatus(std::vector<std::uint8_t> sequence);
   void useStatusTiming();
+  // The timing model paced by the host's steady clock instead of by the
+  // reads: a frame lasts as long as on the real adapter (about 16.7 ms), so
+  // a program that waits for the retrace writes at the adapter's real pace.
+  // For a front end that wants to be seen; tests keep the counted clock.
+  void useHostPacedStatus();
   std::uint64_t statusReads() const { return statusReads_; }
   void resetStatusReads() { statusReads_ = 0; }
   // The timing model's clock: one tick per status read.
@@ -142,6 +147,7 @@ class Video {
   std::size_t scriptPosition_ = 0;
   std::uint64_t statusReads_ = 0;
   std::uint64_t clock_ = 0;
+  bool hostPaced_ = false;
   std::function<void(std::uint8_t)> statusObserver_;
 };
 
