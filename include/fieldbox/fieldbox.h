@@ -32,12 +32,14 @@ void fieldbox_reload_library(void);
 }
 #endif
 
+#include "fieldbox/c/disk.h"
 #include "fieldbox/c/editor.h"
 #include "fieldbox/c/keyboard.h"
 #include "fieldbox/c/machine.h"
 #include "fieldbox/c/mouse.h"
 #include "fieldbox/c/picture.h"
 #include "fieldbox/c/screen.h"
+#include "fieldbox/c/sound.h"
 #include "fieldbox/c/text.h"
 
 #endif /* FIELDBOX_FIELDBOX_H */

@@ -3,6 +3,7 @@
 #ifndef FIELDBOX_FIELDBOX_HPP
 #define FIELDBOX_FIELDBOX_HPP
 
+#include "fieldbox/disk.hpp"
 #include "fieldbox/editor.hpp"
 #include "fieldbox/frame.hpp"
 #include "fieldbox/keyboard.hpp"
@@ -11,6 +12,7 @@
 #include "fieldbox/picture.hpp"
 #include "fieldbox/platform.hpp"
 #include "fieldbox/screen.hpp"
+#include "fieldbox/sound.hpp"
 #include "fieldbox/text.hpp"
 #include "fieldbox/types.hpp"
 
