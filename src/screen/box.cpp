@@ -7,6 +7,7 @@
 #include "fieldbox/frame.hpp"
 #include "fieldbox/platform.hpp"
 #include "fieldbox/screen.hpp"
+#include "screen/opening.hpp"
 
 namespace fieldbox {
 
@@ -16,12 +17,8 @@ constexpr std::size_t kTemplateLength = 9;
 constexpr std::size_t kLineLimit = sizeof(STR);
 constexpr int kOpeningSteps = 5;
 
-// Where a step stands within the full box, along one axis.
-enum class Offset : std::uint8_t {
-  none,    // at the full box's top or left
-  centre,  // half the shortfall, rounded up
-  far,     // the whole shortfall: against the bottom or right edge
-};
+using opening::Offset;
+using opening::offsetBy;
 
 enum class Growth : std::uint8_t { both, heightOnly, widthOnly };
 
@@ -44,16 +41,6 @@ constexpr std::array<Opening, 10> kOpenings = {{
     {Offset::none, Offset::none, Growth::widthOnly},   // 8: right from the left edge
     {Offset::none, Offset::far, Growth::widthOnly},    // 9: left from the right edge
 }};
-
-std::uint8_t offsetBy(Offset rule, std::uint8_t full, std::uint8_t step) {
-  const auto shortfall = static_cast<std::uint8_t>(full - step);
-  switch (rule) {
-    case Offset::none: return 0;
-    case Offset::centre: return static_cast<std::uint8_t>((shortfall + 1) / 2);
-    case Offset::far: return shortfall;
-  }
-  return 0;
-}
 
 // One line of a box in STR: the left end, innerWidth run characters and
 // the right end, cells past the 80th dropped. Gives the cell count.

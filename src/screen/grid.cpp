@@ -7,6 +7,7 @@
 #include "fieldbox/frame.hpp"
 #include "fieldbox/platform.hpp"
 #include "fieldbox/screen.hpp"
+#include "screen/opening.hpp"
 
 namespace fieldbox {
 
@@ -26,7 +27,8 @@ constexpr std::size_t kRun = 1;
 constexpr std::size_t kJunction = 2;
 constexpr std::size_t kRightEnd = 3;
 
-enum class Offset : std::uint8_t { none, centre, far };
+using opening::Offset;
+using opening::offsetBy;
 
 struct Anchor {
   Offset row;
@@ -42,16 +44,6 @@ constexpr std::array<Anchor, 6> kAnchors = {{
     {Offset::far, Offset::none},       // 4: bottom-left corner
     {Offset::far, Offset::far},        // 5: bottom-right corner
 }};
-
-std::uint8_t offsetBy(Offset rule, std::uint8_t full, std::uint8_t step) {
-  const auto shortfall = static_cast<std::uint8_t>(full - step);
-  switch (rule) {
-    case Offset::none: return 0;
-    case Offset::centre: return static_cast<std::uint8_t>((shortfall + 1) / 2);
-    case Offset::far: return shortfall;
-  }
-  return 0;
-}
 
 // The sizes of a list: its elements before the first negative one. A list
 // with no negative element ends with its array.
