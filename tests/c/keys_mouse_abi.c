@@ -5,26 +5,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "check.h"
 #include "fieldbox/fieldbox.h"
 
-static int passed = 0;
-static int failed = 0;
-
-static void check(int ok, const char* what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    printf("FAILED: %s\n", what);
-  }
-}
-
-static fieldbox_string describe(char* text, size_t length) {
-  fieldbox_string s;
-  s.length = (uint16_t)length;
-  s.text = text;
-  return s;
-}
 
 #define BLOCK_SIZE 87
 #define GUARD 8
@@ -205,6 +188,5 @@ int main(void) {
   testJrclick();
   testMouse();
   fieldbox_reload_library();
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  return finish();
 }

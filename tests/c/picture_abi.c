@@ -4,26 +4,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "check.h"
 #include "fieldbox/fieldbox.h"
 
-static int passed = 0;
-static int failed = 0;
-
-static void check(int ok, const char* what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    printf("FAILED: %s\n", what);
-  }
-}
-
-static fieldbox_string describe(char* text, size_t length) {
-  fieldbox_string s;
-  s.length = (uint16_t)length;
-  s.text = text;
-  return s;
-}
 
 static const char kTelephone[14] = {0x00, 0x28, 0x1B, 0x03, 0x39, 0x29, 0x20, 0x1B, 0x03, 0x39, 0x2D, 0x1B, 0x04, 0x39};
 
@@ -111,6 +94,5 @@ int main(void) {
   fieldbox_reload_library();
   testTelephone();
   testSettings();
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  return finish();
 }

@@ -6,26 +6,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "check.h"
 #include "fieldbox/fieldbox.h"
 
-static int passed = 0;
-static int failed = 0;
-
-static void check(int ok, const char* what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    printf("FAILED: %s\n", what);
-  }
-}
-
-static fieldbox_string describe(char* text, size_t length) {
-  fieldbox_string s;
-  s.length = (uint16_t)length;
-  s.text = text;
-  return s;
-}
 
 struct SpanCase {
   int16_t sizes[4];
@@ -127,6 +110,5 @@ int main(void) {
   testSpans();
   testBox();
   testGrid();
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  return finish();
 }

@@ -3,26 +3,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "check.h"
 #include "fieldbox/fieldbox.h"
 
-static int passed = 0;
-static int failed = 0;
-
-static void check(int ok, const char* what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    printf("FAILED: %s\n", what);
-  }
-}
-
-static fieldbox_string describe(char* text, size_t length) {
-  fieldbox_string s;
-  s.length = (uint16_t)length;
-  s.text = text;
-  return s;
-}
 
 static void testPublicData(void) {
   check(memcmp(CFUNCTIONS, "KN#", 3) == 0, "CFUNCTIONS holds KN#");
@@ -159,6 +142,5 @@ int main(void) {
   testSorts();
   testDateAndTime();
   testMachine();
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  return finish();
 }
