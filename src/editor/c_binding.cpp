@@ -12,4 +12,10 @@ void CNFGSD(int16_t* overwriteCursor, int16_t* insertCursor, int16_t* fillChar, 
   fieldbox::CNFGSD(*overwriteCursor, *insertCursor, *fillChar, *tabSpaces, toConstString(brackets));
 }
 
+void GETSTRD(fieldbox_string* fieldText, int16_t* contentLength, fieldbox_string* fieldTemplate,
+             int16_t* cursorPosition, int16_t* fieldAttribute, int16_t* exitCode) {
+  fieldbox::GETSTRD(toString(fieldText), *contentLength, toConstString(fieldTemplate), *cursorPosition, *fieldAttribute,
+                    *exitCode);
+}
+
 }  // extern "C"

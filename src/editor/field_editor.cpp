@@ -1,0 +1,309 @@
+// GETSTRD: the field editor's frame. The start of an edit, the drawing of
+// the field, the text cursor, the wait for a key or a click, the key
+// tables and the ways out.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "editor/field_state.hpp"
+#include "fieldbox/editor.hpp"
+#include "fieldbox/frame.hpp"
+#include "fieldbox/keyboard.hpp"
+#include "fieldbox/mouse.hpp"
+#include "fieldbox/picture.hpp"
+#include "fieldbox/platform.hpp"
+#include "fieldbox/screen.hpp"
+
+namespace fieldbox {
+
+namespace {
+
+constexpr std::uint8_t kFlagBits = 0x0F;
+constexpr std::uint8_t kInsertState = 0x80;  // bit 7 of the BIOS shift flags
+constexpr std::uint8_t kMonochromeMode = 7;
+constexpr std::uint8_t kLastColourTextMode = 3;
+constexpr std::uint8_t kNumericTable = 0xFF;
+constexpr std::uint8_t kColourScanLines = 8;  // a colour cell has lines 0 to 7
+constexpr std::uint8_t kMonochromeToColour = 6;
+constexpr Integer kEscapeDetail = 27;
+// A C caller's string is at most 65535 characters long; a longer span is
+// edited in its first 65535, so every position fits the 16-bit arithmetic.
+constexpr std::size_t kLongestField = 0xFFFF;
+
+std::uint16_t positionWord(std::uint8_t row, std::uint8_t column) {
+  return static_cast<std::uint16_t>((row << 8) | column);
+}
+
+// --- the actions of the key tables -------------------------------------------
+
+void pressEnter(EditorState& s) { s.finish(kExitEnter); }
+void pressEscape(EditorState& s) { s.finish(kExitEscape, kEscapeDetail); }
+
+// The driver reset hides its cursor; one Show makes it visible again.
+void resetMouse(EditorState& s) {
+  OVERIDEM();
+  platform().mouseShowCursor();
+  placeCursor(s);
+}
+
+// The BIOS has already toggled its insert state when Ins reaches us.
+void pressInsert(EditorState& s) {
+  setCursorShape(s);
+  placeCursor(s);
+}
+
+// Scan codes of the extended keys the editor handles.
+constexpr std::uint8_t kScanCtrlLeft = 0x73;
+constexpr std::uint8_t kScanCtrlRight = 0x74;
+constexpr std::uint8_t kScanLeft = 0x4B;
+constexpr std::uint8_t kScanRight = 0x4D;
+constexpr std::uint8_t kScanHome = 0x47;
+constexpr std::uint8_t kScanEnd = 0x4F;
+constexpr std::uint8_t kScanCtrlHome = 0x77;
+constexpr std::uint8_t kScanCtrlEnd = 0x75;
+constexpr std::uint8_t kScanDelete = 0x53;
+constexpr std::uint8_t kScanIns = 0x52;
+
+struct ExtendedKey {
+  std::uint8_t scanCode;
+  void (*action)(EditorState&);
+};
+
+// Searched in this order; each of them ends the K state before it acts.
+constexpr std::array<ExtendedKey, 10> kExtendedKeys{
+    {
+     {kScanCtrlLeft, moveWordLeft},
+     {kScanCtrlRight, moveWordRight},
+     {kScanLeft, moveLeft},
+     {kScanRight, moveRight},
+     {kScanHome, moveHome},
+     {kScanEnd, moveEnd},
+     {kScanCtrlHome, clearWholeField},
+     {kScanCtrlEnd, clearToEnd},
+     {kScanDelete, deleteAtCursor},
+     {kScanIns, pressInsert},
+     }
+};
+
+void extendedKey(EditorState& s, Keystroke key) {
+  for (const ExtendedKey& k : kExtendedKeys) {
+    if (k.scanCode != key.scanCode) continue;
+    s.endKState();
+    k.action(s);
+    return;
+  }
+  if ((s.callerFlags & kReturnOnExtendedKey) != 0) s.finish(kExitExtendedKey, key.scanCode);
+}
+
+struct CharacterKey {
+  std::uint8_t code;
+  bool numericOnly;  // in other fields the code is an ordinary character
+  void (*action)(EditorState&);
+};
+
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kCtrlBackspace = 127;
+constexpr std::uint8_t kEscape = 27;
+
+// Character code 0 (an extended key) is looked at before this table.
+constexpr std::array<CharacterKey, 6> kCharacterKeys{
+    {
+     {kTab, false, typeTab},
+     {kBackspace, false, deleteBeforeCursor},
+     {kEnter, false, pressEnter},
+     {kCtrlBackspace, false, resetMouse},
+     {'.', true, decimalPointKey},
+     {kEscape, false, pressEscape},
+     }
+};
+
+constexpr std::uint8_t kFirstTyped = 0x20;
+
+void dispatch(EditorState& s, Keystroke key) {
+  if (key.character == 0) {
+    extendedKey(s, key);
+    return;
+  }
+  for (const CharacterKey& k : kCharacterKeys) {
+    if (k.code != key.character || (k.numericOnly && !s.numeric())) continue;
+    k.action(s);
+    return;
+  }
+  // Control characters do nothing; from 128 up no class accepts them.
+  if (key.character >= kFirstTyped) typeCharacter(s, key.character);
+}
+
+// --- the mouse ---------------------------------------------------------------
+
+MouseCell cellUnderMouse() {
+  const MousePosition p = platform().mouseGetPosition();
+  return CURSORM(p.x, p.y);
+}
+
+// A button is down: on an input position of the content the cursor goes
+// there; elsewhere the click is the program's, if it asked for clicks.
+void click(EditorState& s, MousePosition at) {
+  const MouseCell cell = CURSORM(at.x, at.y);
+  const std::size_t left = s.column();
+  if (cell.row == s.row() && cell.column >= left && cell.column - left <= s.contentLength &&
+      s.isInput(cell.column - left)) {
+    s.cursor = cell.column - left;
+  } else if ((s.callerFlags & kReturnOnClick) != 0) {
+    // The position is asked for again: the mouse may have moved since.
+    const MouseCell exit = cellUnderMouse();
+    s.finish(static_cast<Integer>(exit.column + 1), static_cast<Integer>(exit.row + 1));
+    return;
+  }
+  placeCursor(s);
+}
+
+// Polls without pause, as the machine gives no event to wait on. The
+// indicators are kept current on every pass.
+void waitForInput(EditorState& s) {
+  while (!s.ended) {
+    SHOWKEYS();
+    if (platform().keyboardCheckKeystroke().available) {
+      dispatch(s, platform().keyboardReadKeystroke());
+      continue;
+    }
+    const MousePosition mouse = platform().mouseGetPosition();
+    if (mouse.buttons != 0) click(s, mouse);
+  }
+}
+
+// --- the endings -------------------------------------------------------------
+
+void hideShownMouse(const EditorState& s) {
+  if ((s.editorStatus & kStatusMouseShown) != 0) platform().mouseHideCursor();
+}
+
+void endWithError(const EditorState& s, Integer error, Integer& fieldAttribute, Integer& exitCode) {
+  exitCode = kExitError;
+  fieldAttribute = error;
+  hideShownMouse(s);
+}
+
+void commonEnding(EditorState& s, Integer& contentLength, Integer& cursorPosition, Integer& fieldAttribute,
+                  Integer& exitCode) {
+  if (s.numeric()) {
+    layOutNumber(s);
+    drawField(s);
+    placeCursor(s);
+  }
+  exitCode = s.exitCode;
+  if (s.exitDetailSet) fieldAttribute = s.exitDetail;
+  contentLength = static_cast<Integer>(static_cast<std::uint16_t>(s.contentLength));
+  cursorPosition = static_cast<Integer>(static_cast<std::uint16_t>(s.cursor + 1));
+  platform().videoSetCursorShape(static_cast<std::uint8_t>(s.savedCursorShape >> 8),
+                                 static_cast<std::uint8_t>(s.savedCursorShape & 0xFF));
+  hideShownMouse(s);
+}
+
+}  // namespace
+
+void drawField(EditorState& s) {
+  platform().mouseHideCursor();
+  if ((s.callerFlags & kDrawBrackets) != 0) {
+    const FieldEditorSettings& settings = fieldEditorSettings;
+    const char left = static_cast<char>(settings.leftBracket);
+    const char right = static_cast<char>(settings.rightBracket);
+    // Columns wrap in 8 bits, as the position word holds them.
+    ZAPWRT(positionWord(s.row(), static_cast<std::uint8_t>(s.column() - 1)), s.attribute, {&left, 1});
+    ZAPWRT(positionWord(s.row(), static_cast<std::uint8_t>(s.column() + s.fieldLength)), s.attribute, {&right, 1});
+  }
+  std::fill(s.text.begin() + static_cast<std::ptrdiff_t>(s.contentLength), s.text.end(),
+            static_cast<char>(fieldEditorSettings.fillChar));
+  ZAPWRT(s.origin, s.attribute, s.text);
+  platform().mouseShowCursor();
+}
+
+void placeCursor(const EditorState& s) {
+  auto column = static_cast<std::uint8_t>(s.column() + s.cursor);
+  // A field that ends at the row's right edge keeps the cursor on its last
+  // cell instead of the next row's first.
+  if (column == s.columns) column = static_cast<std::uint8_t>(column - 1);
+  platform().videoSetCursorPosition(s.page, s.row(), column);
+}
+
+void setCursorShape(const EditorState& s) {
+  const FieldEditorSettings& settings = fieldEditorSettings;
+  const bool insert = (platform().keyboardGetShiftFlags() & kInsertState) != 0;
+  const std::uint16_t shape = insert ? settings.insertCursor : settings.overwriteCursor;
+  auto first = static_cast<std::uint8_t>(shape >> 8);
+  auto last = static_cast<std::uint8_t>(shape & 0xFF);
+  // The shapes are given for the monochrome cell of 14 lines; a colour
+  // cell has 8, so the lower lines move up by 6.
+  if ((s.editorStatus & kStatusMonochrome) == 0) {
+    if (first >= kColourScanLines) first = static_cast<std::uint8_t>(first - kMonochromeToColour);
+    if (last >= kColourScanLines) last = static_cast<std::uint8_t>(last - kMonochromeToColour);
+  }
+  platform().videoSetCursorShape(first, last);
+}
+
+void GETSTRD(String fieldText, Integer& contentLength, ConstString fieldTemplate, Integer& cursorPosition,
+             Integer& fieldAttribute, Integer& exitCode) {
+  ZAPINI();
+  EditorState s;
+  s.callerFlags = static_cast<std::uint8_t>(exitCode & kFlagBits);
+
+  if (BASTVKM() != kMouseSwitchedOff) {
+    s.editorStatus |= kStatusMouseShown;
+    platform().mouseShowCursor();
+  }
+
+  const VideoModeInfo mode = platform().videoGetCurrentMode();
+  if (mode.mode > kLastColourTextMode) {
+    s.editorStatus |= kStatusMonochrome;
+    if (mode.mode != kMonochromeMode) return endWithError(s, kErrorNotTextMode, fieldAttribute, exitCode);
+  }
+  s.columns = mode.columns;
+  s.page = mode.activePage;
+
+  const CursorInfo cursor = platform().videoGetCursorPositionAndShape(mode.activePage);
+  const std::uint8_t originColumn =
+      (s.callerFlags & kDrawBrackets) != 0 ? static_cast<std::uint8_t>(cursor.column + 1) : cursor.column;
+  s.origin = positionWord(cursor.row, originColumn);
+  s.savedCursorShape = static_cast<std::uint16_t>((cursor.startLine << 8) | cursor.endLine);
+  s.attribute = static_cast<std::uint8_t>(fieldAttribute & 0xFF);
+
+  const std::uint8_t options = templateOptions(fieldTemplate);
+  if ((options & kOptionSingle) != 0) return endWithError(s, kErrorSingleOption, fieldAttribute, exitCode);
+  s.templateOptions = options;
+  s.templateBody = templateBody(fieldTemplate);
+  ACTIVET = 0;
+
+  if (fieldText.empty()) return endWithError(s, kErrorEmptyField, fieldAttribute, exitCode);
+  s.fieldLength = std::min(fieldText.size(), kLongestField);
+  s.text = fieldText.first(s.fieldLength);
+
+  // Both taken unsigned, so a negative length counts as the whole field.
+  s.contentLength = std::min<std::size_t>(static_cast<std::uint16_t>(contentLength), s.fieldLength);
+  const auto start = static_cast<std::uint16_t>(cursorPosition);
+  s.cursor = start >= 1 && start <= s.contentLength ? std::size_t{start} - 1 : s.contentLength;
+
+  if (s.numeric()) {
+    s.contentLength = s.fieldLength;
+    ACTIVET = kNumericTable;
+    s.templateOptions |= kOptionClearOnFirstKey;
+    prepareNumber(s);
+  } else {
+    layLiterals(s);
+  }
+  drawField(s);
+
+  if ((s.callerFlags & kShowOnly) != 0) {
+    s.finish(kExitEnter);
+    return commonEnding(s, contentLength, cursorPosition, fieldAttribute, exitCode);
+  }
+  if (s.inKState()) s.cursor = 0;
+  setCursorShape(s);
+  settleForward(s, s.cursor);
+  placeCursor(s);
+  waitForInput(s);
+  commonEnding(s, contentLength, cursorPosition, fieldAttribute, exitCode);
+}
+
+}  // namespace fieldbox
