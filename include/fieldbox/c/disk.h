@@ -1,4 +1,6 @@
-/* The disk routines for C callers: arguments by pointer, in CALL order. */
+/* The disk routines for C callers: arguments by pointer, in CALL order.
+ * A string array is a pointer to the descriptor of its first element to
+ * use; the count argument says how many follow. */
 #ifndef FIELDBOX_C_DISK_H
 #define FIELDBOX_C_DISK_H
 
@@ -7,6 +9,11 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+void ALLDIRS(fieldbox_string* directories, int16_t* dirCount, fieldbox_string* drive, int16_t* dirStatus);
+void ALLFILES(fieldbox_string* fileSpec, int16_t* fileAttributes, fieldbox_string* fileNames, int16_t* fileCount,
+              int16_t* fileStatus);
+void ALLDRIVES(int16_t* driveCount);
 
 #ifdef __cplusplus
 }

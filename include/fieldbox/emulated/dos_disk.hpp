@@ -1,29 +1,130 @@
 // The emulated DOS drives, current directory, disk transfer area and file
 // search, mapped onto host folders.
+//
+// A drive is a host folder mounted under a letter. DOS sees its files and
+// folders under 8.3 names: a host name that has a faithful 8.3 form is shown
+// in capitals; any other (too long, two dots, characters DOS forbids, a
+// device name, a name that clashes with another once in capitals) gets a
+// unique alias BASE~N.EXT within its folder. A host name that begins with
+// "." is a hidden entry named from the rest. Host symbolic links are never
+// followed and never shown, so nothing outside a mounted folder can be
+// reached through it, whatever path or pattern a program gives.
+//
+// The instance built by default mounts C: on the process's working folder
+// and makes it the current drive.
 #ifndef FIELDBOX_EMULATED_DOS_DISK_HPP
 #define FIELDBOX_EMULATED_DOS_DISK_HPP
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fieldbox/platform.hpp"
 
 namespace fieldbox {
 
+// DOS file attribute bits.
+inline constexpr std::uint8_t kDosReadOnly = 0x01;
+inline constexpr std::uint8_t kDosHidden = 0x02;
+inline constexpr std::uint8_t kDosSystem = 0x04;
+inline constexpr std::uint8_t kDosVolumeLabel = 0x08;
+inline constexpr std::uint8_t kDosDirectory = 0x10;
+inline constexpr std::uint8_t kDosArchive = 0x20;
+
+inline constexpr std::uint8_t kDosDriveLetters = 26;
+
+// One entry of an emulated directory as a search hands it back.
+struct DosEntry {
+  std::string name;      // the 8.3 name, "." or ".."
+  std::string hostName;  // the host's own name; empty for ".", ".." and the label
+  std::uint8_t attribute = 0;
+  std::uint16_t time = 0;  // DOS packed time and date of last change
+  std::uint16_t date = 0;
+  std::uint32_t size = 0;
+};
+
 class DosDisk {
  public:
+  DosDisk();
+  ~DosDisk();
+  DosDisk(const DosDisk&) = delete;
+  DosDisk& operator=(const DosDisk&) = delete;
+
+  // --- set-up: these throw (std::invalid_argument, std::system_error) on a
+  // bad letter or a host folder that cannot be opened; the DOS services
+  // below never throw.
+  // Mounts hostFolder as drive letter ("A" to "Z", either case), replacing
+  // what was mounted there; the drive's current directory is its root.
+  void mount(char letter, const std::string& hostFolder);
+  // Takes the drive away. If it was current, the lowest mounted drive
+  // becomes current (or the letter stays current, with nothing behind it).
+  void unmount(char letter);
+  bool mounted(char letter) const;
+  std::string hostFolder(char letter) const;
+  // The drive's volume label, up to 11 characters (shown in capitals);
+  // empty for none, as at mount.
+  void setVolumeLabel(char letter, std::string_view label);
+  // Adds read-only, hidden or system bits (0x07 at most) to the entry at
+  // the absolute DOS path dosPath of the drive, as ATTRIB would. The host
+  // has no such bits; they are kept here, by host path, until unmount.
+  void setAttributes(char letter, std::string_view dosPath, std::uint8_t bits);
+
+  // --- DOS services ------------------------------------------------------
+  // 0Eh: selects the drive (0 = A:) if one is mounted there; returns the
+  // number of drive letters DOS knows (at least 5, as LASTDRIVE=E).
   std::uint8_t selectDisk(std::uint8_t drive);
-  std::uint8_t currentDisk() const;
+  std::uint8_t currentDisk() const;  // 19h
+  // 1Ah and 2Fh. At start the transfer area is DOS's default one, the 128
+  // bytes at offset 80h of the program's prefix, held here.
   void setTransferArea(DiskTransferArea area) { transferArea_ = area; }
   DiskTransferArea transferArea() const { return transferArea_; }
+  // 3Bh: the path ends at its first zero byte; an optional drive, then
+  // directories separated by "\" (or "/", which DOS also accepts).
   DosResult setCurrentDirectory(std::string_view path);
+  // 47h: drive 0 is the current drive, 1 is A:.
   DosResult currentDirectory(std::uint8_t drive, std::span<char, 64> buffer) const;
+  // 4Eh and 4Fh over the transfer area in force. The area's first 21
+  // bytes hold the search as DOS keeps it, so a search goes on from
+  // whatever area holds it.
   DosResult findFirst(std::string_view pattern, std::uint16_t attributes);
   DosResult findNext();
 
  private:
-  DiskTransferArea transferArea_{};
+  struct Drive {
+    int folder = -1;  // an open descriptor of the mounted host folder
+    std::string hostFolder;
+    std::string currentDirectory;  // from the root, no leading backslash
+    std::string volumeLabel;
+    std::map<std::string, std::uint8_t> extraAttributes;  // by host path
+  };
+  struct Search {
+    std::uint32_t serial = 0;
+    std::vector<DosEntry> matches;
+  };
+  struct Resolved {
+    int folder = -1;  // owned by the caller
+    std::string hostPath;
+    std::vector<std::string> dosPath;
+  };
+  static constexpr std::size_t kSearchSlots = 8;
+
+  const Drive* driveAt(std::uint8_t drive) const;
+  std::optional<std::uint8_t> parseDrive(std::string_view& path) const;
+  std::optional<Resolved> resolve(std::uint8_t drive, std::string_view directoryPath) const;
+  void writeFound(const DosEntry& entry);
+
+  std::array<Drive, kDosDriveLetters> drives_{};
+  std::uint8_t current_ = 2;
+  std::array<std::uint8_t, 128> defaultArea_{};
+  DiskTransferArea transferArea_{defaultArea_};
+  std::array<Search, kSearchSlots> searches_{};
+  std::size_t nextSlot_ = 0;
+  std::uint32_t nextSerial_ = 1;
 };
 
 }  // namespace fieldbox

@@ -1,0 +1,132 @@
+// fieldbox-dir: mounts a folder as drive C: of the emulated PC and lists
+// its directory tree with ALLDIRS, then under each directory the files
+// that match a DOS pattern with ALLFILES, as a BASIC program would.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/fieldbox.hpp"
+
+namespace {
+
+using fieldbox::Integer;
+using fieldbox::String;
+
+constexpr std::size_t kDirectoryLength = 80;
+constexpr std::size_t kNameLength = 12;
+constexpr Integer kHiddenAndSystem = 0x06;
+constexpr Integer kOptionHiddenAndSystem = 0x065F;
+
+void usage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: fieldbox-dir [--hidden] FOLDER [PATTERN]\n"
+               "Lists the directories of FOLDER, mounted as drive C:, breadth-first,\n"
+               "and under each the files that match the DOS pattern PATTERN (default *.*).\n"
+               "  --hidden  also list hidden and system directories and files\n"
+               "  --help    show this text\n");
+}
+
+// A BASIC string array: fixed-length elements, grown and listed again
+// while the routine reports that it ran out of room.
+struct Array {
+  Array(std::size_t count, std::size_t length, char fill) : texts(count, std::string(length, fill)) {
+    for (auto& t : texts) spans.emplace_back(t.data(), t.size());
+  }
+  std::vector<std::string> texts;
+  std::vector<String> spans;
+};
+
+std::string untilZero(const std::string& text) { return text.substr(0, text.find('\0')); }
+
+// Trailing spaces of the 12-character layout are dropped for printing.
+std::string trimmed(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string{} : text.substr(0, end + 1);
+}
+
+std::vector<std::string> directories(bool hidden, int& status) {
+  for (std::size_t count = 256;; count *= 2) {
+    Array array(count, kDirectoryLength, ' ');
+    auto dirCount = static_cast<Integer>(count);
+    Integer dirStatus = hidden ? kOptionHiddenAndSystem : Integer{0};
+    fieldbox::ALLDIRS(array.spans, dirCount, std::string_view("C"), dirStatus);
+    const bool full = dirStatus == -2 && static_cast<std::size_t>(static_cast<std::uint16_t>(dirCount)) > count;
+    if (full && count < 16384) continue;
+    status = dirStatus;
+    std::vector<std::string> out;
+    const std::size_t found = std::min<std::size_t>(static_cast<std::uint16_t>(dirCount), count);
+    for (std::size_t i = 0; i < found; ++i) out.push_back(untilZero(array.texts[i]));
+    return out;
+  }
+}
+
+std::vector<std::string> files(const std::string& spec, bool hidden, int& status) {
+  for (std::size_t count = 256;; count *= 2) {
+    Array array(count, kNameLength, ' ');
+    auto fileCount = static_cast<Integer>(count);
+    Integer fileStatus = 0;
+    const std::string pattern = spec + '\0';
+    fieldbox::ALLFILES(pattern, hidden ? kHiddenAndSystem : Integer{0}, array.spans, fileCount, fileStatus);
+    if (fileStatus == -2 && count < 16384) continue;
+    status = fileStatus;
+    std::vector<std::string> out;
+    const std::size_t found = std::min<std::size_t>(static_cast<std::uint16_t>(fileCount), count);
+    for (std::size_t i = 0; i < found; ++i) out.push_back(trimmed(array.texts[i]));
+    return out;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool hidden = false;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      usage(stdout);
+      return 0;
+    }
+    if (arg == "--hidden") {
+      hidden = true;
+    } else if (!arg.empty() && arg.front() == '-') {
+      usage(stderr);
+      return 2;
+    } else {
+      positional.emplace_back(arg);
+    }
+  }
+  if (positional.empty() || positional.size() > 2) {
+    usage(stderr);
+    return 2;
+  }
+  const std::string pattern = positional.size() > 1 ? positional[1] : "*.*";
+  try {
+    fieldbox::defaultPc().disk().mount('C', positional[0]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fieldbox-dir: %s\n", e.what());
+    return 1;
+  }
+  fieldbox::defaultPc().dosSelectDisk(2);
+
+  int status = 0;
+  const std::vector<std::string> tree = directories(hidden, status);
+  if (status != 0) {
+    std::fprintf(stderr, "fieldbox-dir: ALLDIRS status %d\n", status);
+    if (tree.empty()) return 1;
+  }
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    const std::string dos = i == 0 ? std::string("C:\\") : "C:" + tree[i];
+    std::printf("%s\n", dos.c_str());
+    const std::string spec = dos + (dos.back() == '\\' ? "" : "\\") + pattern;
+    int fileStatus = 0;
+    for (const auto& name : files(spec, hidden, fileStatus)) std::printf("    %s\n", name.c_str());
+    if (fileStatus != 0) std::fprintf(stderr, "fieldbox-dir: ALLFILES status %d for %s\n", fileStatus, spec.c_str());
+  }
+  std::printf("%zu directories\n", tree.size());
+  return 0;
+}

@@ -1,0 +1,175 @@
+// ALLDIRS: the directory tree of a drive, breadth-first, with the caller's
+// array as the queue of directories still to search.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "disk/elements.hpp"
+#include "fieldbox/disk.hpp"
+#include "fieldbox/platform.hpp"
+
+namespace fieldbox {
+
+namespace {
+
+constexpr std::uint16_t kDirectoryAttribute = 0x10;
+constexpr std::uint8_t kDirectoryBit = 0x10;
+// The option's low byte is "_"; its high byte, 0 to 7, holds the extra
+// search bits: read-only, hidden, system.
+constexpr std::uint8_t kOptionMark = 0x5F;
+constexpr std::uint8_t kOptionBits = 0x07;
+constexpr std::size_t kRootTextLength = 3;
+// A backslash and a DOS path of up to 63 characters: the longest path
+// that Set Current Directory can enter.
+constexpr std::size_t kMaxPath = 64;
+constexpr std::size_t kDtaNameLength = kDiskTransferAreaSize - kDtaNameOffset;
+
+constexpr Integer kDone = 0;
+constexpr Integer kNoDrive = -1;
+constexpr Integer kNoRoom = -2;
+
+std::uint16_t searchAttributes(Integer option) {
+  const auto word = static_cast<std::uint16_t>(option);
+  const auto mark = static_cast<std::uint8_t>(word & 0xFF);
+  const auto bits = static_cast<std::uint8_t>(word >> 8);
+  if (mark == kOptionMark && bits <= kOptionBits) return static_cast<std::uint16_t>(kDirectoryAttribute | bits);
+  return kDirectoryAttribute;
+}
+
+// The text of a string up to its first zero byte, never past its end.
+std::string_view untilZero(ConstString text) {
+  const auto zero = std::find(text.begin(), text.end(), '\0');
+  return {text.data(), static_cast<std::size_t>(zero - text.begin())};
+}
+
+std::string_view currentDirectory(Platform& pc, std::array<char, 64>& buffer) {
+  buffer.fill('\0');
+  pc.dosGetCurrentDirectory(0, buffer);
+  return untilZero(ConstString(buffer.data(), buffer.size() - 1));
+}
+
+void writeText(String element, std::string_view text) {
+  std::copy(text.begin(), text.end(), element.begin());
+  element[text.size()] = '\0';
+}
+
+struct Walk {
+  Platform& pc;
+  const disk::Elements& directories;
+  std::uint16_t limit;
+  std::uint16_t attributes;
+  std::array<char, kRootTextLength> rootText;
+  std::span<const std::uint8_t> searchArea;
+  std::uint32_t count = 1;
+  bool recorded = false;
+
+  // Steps from selecting the drive to the end of the walk; the status.
+  Integer run(std::uint8_t driveNumber) {
+    pc.dosSelectDisk(driveNumber);
+    if (pc.dosGetCurrentDisk() != driveNumber) return kNoDrive;
+
+    std::array<char, 64> buffer{};
+    const std::string_view saved = currentDirectory(pc, buffer);
+    const String first = directories(0);
+    if (kRootTextLength + saved.size() >= first.size()) return kNoRoom;
+    std::copy(rootText.begin(), rootText.end(), first.begin());
+    writeText(first.subspan(kRootTextLength), saved);
+    recorded = true;
+
+    pc.dosSetCurrentDirectory(std::string_view(rootText.data(), rootText.size()));
+    std::size_t fill = 0;
+    std::size_t scan = 0;
+    while (true) {
+      const Integer status = searchHere(fill);
+      if (status != kDone) return status;
+      // A directory that cannot be entered (gone since it was listed) is
+      // passed over; searching on in the previous one would list its
+      // subdirectories a second time.
+      do {
+        ++scan;
+        if (scan > fill) return kDone;
+      } while (pc.dosSetCurrentDirectory(untilZero(directories(scan))).failed);
+    }
+  }
+
+  // Adds the subdirectories of the current directory after fill.
+  Integer searchHere(std::size_t& fill) {
+    std::array<char, 64> buffer{};
+    const std::string_view here = currentDirectory(pc, buffer);
+    for (DosResult r = pc.dosFindFirstFile("*.*", attributes); !r.failed; r = pc.dosFindNextFile()) {
+      if ((searchArea[kDtaAttributeOffset] & kDirectoryBit) == 0) continue;
+      const auto* nameBytes = reinterpret_cast<const char*>(searchArea.data() + kDtaNameOffset);
+      const std::string_view name = untilZero(ConstString(nameBytes, kDtaNameLength));
+      if (name.empty() || name.front() == '.') continue;
+      // A path DOS could not enter is left out rather than cut.
+      const std::size_t length = 1 + here.size() + (here.empty() ? 0 : 1) + name.size();
+      if (length > kMaxPath) continue;
+
+      ++count;
+      if (count > limit) return kNoRoom;
+      ++fill;
+      const String element = directories(fill);
+      if (length >= element.size()) return kNoRoom;
+      std::array<char, kMaxPath> path{};
+      std::size_t at = 0;
+      const auto append = [&](std::string_view piece) {
+        for (const char c : piece) path[at++] = c;
+      };
+      append("\\");
+      append(here);
+      if (!here.empty()) append("\\");
+      append(name);
+      writeText(element, std::string_view(path.data(), length));
+    }
+    return kDone;
+  }
+};
+
+}  // namespace
+
+namespace disk {
+
+void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, Integer& dirStatus) {
+  Platform& pc = platform();
+  if (pc.dosGetVersion().major < 2) {
+    dirStatus = kNoDrive;
+    dirCount = 1;
+    return;
+  }
+  const DiskTransferArea callerArea = pc.dosGetDiskTransferAddress();
+  std::array<std::uint8_t, kDiskTransferAreaSize> searchArea{};
+  pc.dosSetDiskTransferAddress(searchArea);
+
+  // An empty drive string reads as a zero byte, which names no drive.
+  const char letter = drive.empty() ? '\0' : drive.front();
+  const auto code = static_cast<std::uint8_t>(letter);
+  const auto driveNumber = static_cast<std::uint8_t>(code > 0x60 ? code - 0x61 : code - 0x41);
+  Walk walk{
+      pc,        directories, static_cast<std::uint16_t>(dirCount), searchAttributes(dirStatus), {letter, ':', '\\'},
+      searchArea
+  };
+  const std::uint8_t savedDrive = pc.dosGetCurrentDisk();
+  const Integer status = walk.run(driveNumber);
+
+  const String first = directories(0);
+  if (walk.recorded) pc.dosSetCurrentDirectory(untilZero(first));
+  std::fill(first.begin(), first.end(), '\0');
+  std::copy_n(walk.rootText.begin(), std::min(first.size(), kRootTextLength), first.begin());
+  pc.dosSelectDisk(savedDrive);
+  pc.dosSetDiskTransferAddress(callerArea);
+  dirStatus = status;
+  dirCount = static_cast<Integer>(static_cast<std::uint16_t>(walk.count & 0xFFFF));
+}
+
+}  // namespace disk
+
+void ALLDIRS(StringArray directories, Integer& dirCount, ConstString drive, Integer& dirStatus) {
+  const disk::Elements elements(&directories, [](const void* array, std::size_t index) {
+    const auto& span = *static_cast<const StringArray*>(array);
+    return index < span.size() ? span[index] : String{};
+  });
+  disk::allDirs(elements, dirCount, drive, dirStatus);
+}
+
+}  // namespace fieldbox

@@ -1,0 +1,31 @@
+// A caller's string array as the listings reach it: element i from 0, or
+// an empty string past the array's end. The C++ API's span and the C
+// binding's descriptors both fit behind it, and nothing is copied.
+#ifndef FIELDBOX_SRC_DISK_ELEMENTS_HPP
+#define FIELDBOX_SRC_DISK_ELEMENTS_HPP
+
+#include <cstddef>
+
+#include "fieldbox/types.hpp"
+
+namespace fieldbox::disk {
+
+class Elements {
+ public:
+  using At = String (*)(const void* array, std::size_t index);
+  Elements(const void* array, At at) : array_(array), at_(at) {}
+  String operator()(std::size_t index) const { return at_(array_, index); }
+
+ private:
+  const void* array_;
+  At at_;
+};
+
+// The routines behind ALLDIRS and ALLFILES, over either kind of array.
+void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, Integer& dirStatus);
+void allFiles(ConstString fileSpec, const Integer& fileAttributes, const Elements& fileNames, Integer& fileCount,
+              Integer& fileStatus);
+
+}  // namespace fieldbox::disk
+
+#endif  // FIELDBOX_SRC_DISK_ELEMENTS_HPP

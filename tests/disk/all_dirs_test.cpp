@@ -1,0 +1,307 @@
+// ALLDIRS over real folders mounted as drives: the breadth-first list, the
+// statuses and counts, the option, and that the current drive, the drive's
+// current directory and the transfer area come back as they were.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "disk/temp_folder.hpp"
+#include "fieldbox/disk.hpp"
+#include "fieldbox/emulated_pc.hpp"
+#include "support/arity.hpp"
+#include "support/machine_fixture.hpp"
+
+namespace fieldbox {
+namespace {
+
+using test::Strings;
+using test::TempFolder;
+
+constexpr std::uint8_t kC = 2;
+constexpr std::uint8_t kD = 3;
+
+class AllDirsTest : public test::MachineTest {
+ protected:
+  AllDirsTest() {
+    tree.folder("util/bin");
+    tree.folder("util/doc");
+    tree.folder("games/chess");
+    tree.file("readme.txt");
+    tree.file("util/tool.exe");
+    pc.disk().mount('C', tree.path());
+  }
+
+  struct Result {
+    Integer status;
+    Integer count;
+  };
+  Result run(Strings& directories, Integer count, std::string_view drive = "C", Integer option = 0) {
+    Integer status = option;
+    ALLDIRS(directories.array(), count, ConstString(drive.data(), drive.size()), status);
+    EXPECT_TRUE(directories.guardsIntact());
+    return {status, count};
+  }
+
+  std::string currentDirectory() {
+    std::array<char, 64> buffer{};
+    pc.dosGetCurrentDirectory(0, buffer);
+    return buffer.data();
+  }
+
+  TempFolder tree;
+};
+
+TEST(AllDirsArity, TakesFourArguments) { EXPECT_ARITY(ALLDIRS); }
+
+TEST_F(AllDirsTest, ListsTheRootThenEachLevelInTurn) {
+  Strings dirs(10, 20);
+  const auto [status, count] = run(dirs, 10);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count, 6);
+  EXPECT_EQ(dirs.text(0), std::string("C:\\") + std::string(17, '\0'));
+  const std::vector<std::string> expected = {"\\GAMES", "\\UTIL", "\\GAMES\\CHESS", "\\UTIL\\BIN", "\\UTIL\\DOC"};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(dirs.text(i + 1), expected[i] + '\0' + std::string(20 - expected[i].size() - 1, ' ')) << i;
+  }
+  EXPECT_EQ(dirs.text(6), std::string(20, ' '));
+}
+
+TEST_F(AllDirsTest, KeepsTheDriveLetterAsGiven) {
+  Strings dirs(10, 20);
+  EXPECT_EQ(run(dirs, 10, "c").status, 0);
+  EXPECT_EQ(dirs.untilZero(0), "c:\\");
+}
+
+TEST_F(AllDirsTest, RootWithoutSubdirectoriesGivesOnlyTheRoot) {
+  TempFolder flat;
+  flat.file("only.txt");
+  pc.disk().mount('D', flat.path());
+  Strings dirs(3, 10);
+  const auto [status, count] = run(dirs, 3, "D");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(dirs.text(0), std::string("D:\\") + std::string(7, '\0'));
+  EXPECT_EQ(dirs.text(1), std::string(10, ' '));
+}
+
+TEST_F(AllDirsTest, StatusesAndCountsWhenRoomRunsOut) {
+  struct Case {
+    const char* what;
+    std::size_t elements;
+    std::size_t length;
+    Integer dirCount;
+    Integer status;
+    Integer count;
+    std::size_t filled;  // elements after the first that hold a path
+  };
+  const std::vector<Case> cases = {
+      {"one element",                 1, 20, 1,  -2, 2, 0},
+      {"count smaller than the tree", 6, 20, 3,  -2, 4, 2},
+      {"count zero",                  2, 20, 0,  -2, 2, 0},
+ // "\GAMES\CHESS" is 12 characters: an element of 12 leaves no room
+  // for its zero byte.
+      {"path as long as its element", 6, 12, 6,  -2, 4, 2},
+      {"span shorter than the count", 3, 20, 10, -2, 4, 2},
+      {"exactly enough",              6, 13, 6,  0,  6, 5},
+  };
+  for (const auto& c : cases) {
+    Strings dirs(c.elements, c.length);
+    const auto [status, count] = run(dirs, c.dirCount);
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(count, c.count) << c.what;
+    EXPECT_EQ(dirs.text(0), std::string("C:\\") + std::string(c.length - 3, '\0')) << c.what;
+    for (std::size_t i = 1; i < c.elements; ++i) {
+      const bool filled = i <= c.filled;
+      EXPECT_EQ(dirs.text(i).front() == '\\', filled) << c.what << " element " << i + 1;
+      if (!filled) {
+        EXPECT_EQ(dirs.text(i), std::string(c.length, ' ')) << c.what << " element " << i + 1;
+      }
+    }
+  }
+}
+
+TEST_F(AllDirsTest, NoSuchDriveGivesMinusOne) {
+  for (const std::string drive : {"Q", "1", ""}) {
+    Strings dirs(3, 10);
+    const auto [status, count] = run(dirs, 3, drive);
+    EXPECT_EQ(status, -1) << drive;
+    EXPECT_EQ(count, 1) << drive;
+    const char letter = drive.empty() ? '\0' : drive[0];
+    const std::string root = std::string(1, letter) + ":\\";
+    EXPECT_EQ(dirs.text(0), root + std::string(7, '\0')) << drive;
+    EXPECT_EQ(dirs.text(1), std::string(10, ' '));
+  }
+  EXPECT_EQ(pc.dosGetCurrentDisk(), kC);
+}
+
+TEST_F(AllDirsTest, FirstElementTooShortForTheCurrentDirectory) {
+  ASSERT_FALSE(pc.dosSetCurrentDirectory("\\GAMES\\CHESS").failed);
+  // "C:\" and "GAMES\CHESS" need 14 characters and a zero byte.
+  for (const std::size_t length : {std::size_t{14}, std::size_t{3}, std::size_t{2}, std::size_t{0}}) {
+    Strings dirs(4, length);
+    const auto [status, count] = run(dirs, 4);
+    EXPECT_EQ(status, -2) << length;
+    EXPECT_EQ(count, 1) << length;
+    std::string expected = std::string("C:\\").substr(0, length);
+    expected.resize(length, '\0');
+    EXPECT_EQ(dirs.text(0), expected) << length;
+    EXPECT_EQ(currentDirectory(), "GAMES\\CHESS") << length;
+  }
+  Strings dirs(6, 15);
+  EXPECT_EQ(run(dirs, 6).status, 0);
+}
+
+TEST_F(AllDirsTest, OptionAddsHiddenAndSystemDirectoriesForOneCall) {
+  tree.folder(".secret/inner");
+  tree.folder("system");
+  pc.disk().setAttributes('C', "\\SYSTEM", kDosSystem);
+  const auto listed = [&](Integer option) {
+    Strings dirs(12, 20);
+    const auto [status, count] = run(dirs, 12, "C", option);
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> names;
+    for (Integer i = 1; i < count; ++i) names.push_back(dirs.untilZero(static_cast<std::size_t>(i)));
+    return names;
+  };
+  const std::vector<std::string> plain = {"\\GAMES", "\\UTIL", "\\GAMES\\CHESS", "\\UTIL\\BIN", "\\UTIL\\DOC"};
+  EXPECT_EQ(listed(0x065F), (std::vector<std::string>{"\\GAMES", "\\SECRET", "\\SYSTEM", "\\UTIL", "\\GAMES\\CHESS",
+                                                      "\\SECRET\\INNER", "\\UTIL\\BIN", "\\UTIL\\DOC"}));
+  EXPECT_EQ(listed(0), plain);
+  EXPECT_EQ(listed(0x025F).size(), 7u);
+  EXPECT_EQ(listed(0x045F).size(), 6u);
+  // A high byte above 7, or another low byte, leaves the search at
+  // directories only.
+  EXPECT_EQ(listed(0x0E5F), plain);
+  EXPECT_EQ(listed(0x0660), plain);
+}
+
+TEST_F(AllDirsTest, PutsBackTheCurrentDriveDirectoryAndTransferArea) {
+  TempFolder other;
+  other.folder("docs/old");
+  pc.disk().mount('D', other.path());
+  ASSERT_FALSE(pc.dosSetCurrentDirectory("C:\\UTIL\\BIN").failed);
+  ASSERT_FALSE(pc.dosSetCurrentDirectory("D:\\DOCS").failed);
+  pc.dosSelectDisk(kD);
+  std::array<std::uint8_t, kDiskTransferAreaSize> callerArea{};
+  callerArea.fill(0x5A);
+  pc.dosSetDiskTransferAddress(callerArea);
+
+  for (const auto& [drive, size] : {
+           std::pair{"C", std::size_t{20}},
+           std::pair{"D", std::size_t{20}},
+           std::pair{"C", std::size_t{1} },
+           std::pair{"Q", std::size_t{20}}
+  }) {
+    Strings dirs(3, size);
+    run(dirs, 3, drive);
+    EXPECT_EQ(pc.dosGetCurrentDisk(), kD) << drive;
+    EXPECT_EQ(currentDirectory(), "DOCS") << drive;
+    std::array<char, 64> buffer{};
+    pc.dosGetCurrentDirectory(kC + 1, buffer);
+    EXPECT_EQ(std::string(buffer.data()), "UTIL\\BIN") << drive;
+    EXPECT_EQ(pc.dosGetDiskTransferAddress().data(), callerArea.data()) << drive;
+    for (const auto byte : callerArea) EXPECT_EQ(byte, 0x5A);
+  }
+}
+
+TEST_F(AllDirsTest, OldDosChangesNothing) {
+  pc.setDosVersion({1, 10});
+  std::array<std::uint8_t, kDiskTransferAreaSize> callerArea{};
+  pc.dosSetDiskTransferAddress(callerArea);
+  Strings dirs(3, 10);
+  const auto [status, count] = run(dirs, 3);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(dirs.text(0), std::string(10, ' '));
+  EXPECT_EQ(pc.dosGetDiskTransferAddress().data(), callerArea.data());
+}
+
+TEST_F(AllDirsTest, PathsBeyondTheDosLimitAreLeftOut) {
+  TempFolder deep;
+  std::string host;
+  for (int level = 0; level < 8; ++level) {
+    host += std::string(level == 0 ? "" : "/") + std::string(8, static_cast<char>('a' + level));
+  }
+  deep.folder(host);
+  pc.disk().mount('D', deep.path());
+  Strings dirs(12, 80);
+  const auto [status, count] = run(dirs, 12, "D");
+  EXPECT_EQ(status, 0);
+  // The root and seven levels: the eighth would be 72 characters long.
+  EXPECT_EQ(count, 8);
+  EXPECT_EQ(dirs.untilZero(7).size(), 63u);
+}
+
+// Forwards every service to the machine but refuses to enter one
+// directory, as if it had been removed after it was listed.
+class RefusingCd final : public Platform {
+ public:
+  RefusingCd(EmulatedPc& pc, std::string_view refused) : pc_(pc), refused_(refused) {}
+  DosResult dosSetCurrentDirectory(std::string_view path) override {
+    if (path == refused_) return {true, kDosPathNotFound};
+    return pc_.dosSetCurrentDirectory(path);
+  }
+  std::uint8_t dosSelectDisk(std::uint8_t d) override { return pc_.dosSelectDisk(d); }
+  std::uint8_t dosGetCurrentDisk() override { return pc_.dosGetCurrentDisk(); }
+  void dosSetDiskTransferAddress(DiskTransferArea a) override { pc_.dosSetDiskTransferAddress(a); }
+  DiskTransferArea dosGetDiskTransferAddress() override { return pc_.dosGetDiskTransferAddress(); }
+  DosDate dosGetDate() override { return pc_.dosGetDate(); }
+  DosTime dosGetTime() override { return pc_.dosGetTime(); }
+  DosVersion dosGetVersion() override { return pc_.dosGetVersion(); }
+  DosResult dosGetCurrentDirectory(std::uint8_t d, std::span<char, 64> b) override {
+    return pc_.dosGetCurrentDirectory(d, b);
+  }
+  DosResult dosFindFirstFile(std::string_view p, std::uint16_t a) override { return pc_.dosFindFirstFile(p, a); }
+  DosResult dosFindNextFile() override { return pc_.dosFindNextFile(); }
+  void videoSetCursorShape(std::uint8_t, std::uint8_t) override {}
+  void videoSetCursorPosition(std::uint8_t, std::uint8_t, std::uint8_t) override {}
+  CursorInfo videoGetCursorPositionAndShape(std::uint8_t) override { return {}; }
+  VideoModeInfo videoGetCurrentMode() override { return {}; }
+  EgaInformation videoGetEgaInformation(EgaInformation preset) override { return preset; }
+  DisplayCombination videoGetDisplayCombination() override { return {}; }
+  Keystroke keyboardReadKeystroke() override { return {}; }
+  KeystrokeCheck keyboardCheckKeystroke() override { return {}; }
+  std::uint8_t keyboardGetShiftFlags() override { return 0; }
+  void keyboardSetKeyclick(std::uint8_t) override {}
+  std::uint8_t printerInitialize(std::uint16_t) override { return 0; }
+  std::uint8_t printerGetStatus(std::uint16_t) override { return 0; }
+  std::uint8_t biosDataByte(std::uint16_t) override { return 0; }
+  std::uint16_t biosDataWord(std::uint16_t) override { return 0; }
+  std::uint8_t biosRomByte(std::uint16_t, std::uint16_t) override { return 0; }
+  std::span<std::uint8_t> screenMemory(std::uint16_t) override { return {}; }
+  std::uint8_t portRead(std::uint16_t) override { return 0; }
+  void portWrite(std::uint16_t, std::uint8_t) override {}
+  void interruptsDisable() override {}
+  void interruptsEnable() override {}
+  MouseResetResult mouseReset(std::uint16_t) override { return {}; }
+  void mouseShowCursor() override {}
+  void mouseHideCursor() override {}
+  MousePosition mouseGetPosition() override { return {}; }
+  void mouseSetPosition(std::uint16_t, std::uint16_t) override {}
+  MouseButtonEvents mouseGetPressInfo(std::uint16_t) override { return {}; }
+  MouseButtonEvents mouseGetReleaseInfo(std::uint16_t) override { return {}; }
+  void mouseSetHorizontalRange(std::uint16_t, std::uint16_t) override {}
+  void mouseSetVerticalRange(std::uint16_t, std::uint16_t) override {}
+  void busyWait(std::uint32_t) override {}
+
+ private:
+  EmulatedPc& pc_;
+  std::string refused_;
+};
+
+TEST_F(AllDirsTest, ADirectoryThatCannotBeEnteredIsPassedOver) {
+  RefusingCd refusing(pc, "\\GAMES");
+  setPlatform(refusing);
+  Strings dirs(10, 20);
+  const auto [status, count] = run(dirs, 10);
+  setPlatform(pc);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(dirs.untilZero(4), "\\UTIL\\DOC");
+  EXPECT_EQ(dirs.text(5), std::string(20, ' '));
+}
+
+}  // namespace
+}  // namespace fieldbox

@@ -1,0 +1,387 @@
+// The emulated DOS disk: drives on host folders, 8.3 names, DOS wildcards
+// and attribute rules, current directories, the transfer area, and that no
+// DOS path leads outside a mounted folder.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "disk/temp_folder.hpp"
+#include "fieldbox/emulated_pc.hpp"
+#include "platform/dos_names.hpp"
+
+namespace fieldbox {
+namespace {
+
+using test::TempFolder;
+
+constexpr std::uint8_t kC = 2;
+
+struct Found {
+  std::string name;
+  std::uint8_t attribute;
+  bool operator==(const Found&) const = default;
+};
+
+// Every entry a search finds, through a transfer area of its own.
+std::vector<Found> findAll(DosDisk& disk, std::string_view pattern, std::uint16_t attributes) {
+  std::array<std::uint8_t, kDiskTransferAreaSize> area{};
+  disk.setTransferArea(area);
+  std::vector<Found> found;
+  for (DosResult r = disk.findFirst(pattern, attributes); !r.failed; r = disk.findNext()) {
+    found.push_back(
+        {std::string(reinterpret_cast<const char*>(area.data() + kDtaNameOffset)), area[kDtaAttributeOffset]});
+  }
+  return found;
+}
+
+std::vector<std::string> namesOf(const std::vector<Found>& found) {
+  std::vector<std::string> names;
+  for (const auto& f : found) names.push_back(f.name);
+  return names;
+}
+
+std::string currentDirectory(DosDisk& disk, std::uint8_t drive = 0) {
+  std::array<char, 64> buffer{};
+  disk.currentDirectory(drive, buffer);
+  return buffer.data();
+}
+
+class DosDiskTest : public ::testing::Test {
+ protected:
+  DosDiskTest() { disk.mount('C', tree.path()); }
+  TempFolder tree;
+  EmulatedPc pc;
+  DosDisk& disk = pc.disk();
+};
+
+TEST(DosDiskSetUp, DefaultMountsTheWorkingFolderAsTheCurrentDriveC) {
+  EmulatedPc pc;
+  EXPECT_TRUE(pc.disk().mounted('C'));
+  EXPECT_EQ(pc.dosGetCurrentDisk(), kC);
+  EXPECT_EQ(currentDirectory(pc.disk()), "");
+  const std::size_t hostEntries = static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator{}));
+  if (hostEntries > 0) {
+    EXPECT_FALSE(findAll(pc.disk(), "*.*", 0x16).empty());
+  }
+}
+
+TEST(DosDiskSetUp, MountThrowsForAMissingFolderOrABadLetter) {
+  TempFolder tree;
+  DosDisk disk;
+  EXPECT_THROW(disk.mount('D', (tree.root() / "missing").string()), std::system_error);
+  tree.file("plain");
+  EXPECT_THROW(disk.mount('D', (tree.root() / "plain").string()), std::system_error);
+  EXPECT_THROW(disk.mount('1', tree.path()), std::invalid_argument);
+  EXPECT_FALSE(disk.mounted('D'));
+  EXPECT_NO_THROW(disk.mount('d', tree.path()));
+  EXPECT_TRUE(disk.mounted('D'));
+}
+
+TEST(DosDiskSetUp, UnmountingTheCurrentDriveMakesTheLowestMountedOneCurrent) {
+  TempFolder tree;
+  DosDisk disk;
+  disk.mount('E', tree.path());
+  disk.unmount('C');
+  EXPECT_EQ(disk.currentDisk(), 4);
+  disk.unmount('E');
+  EXPECT_EQ(disk.currentDisk(), 4);
+  EXPECT_TRUE(disk.findFirst("*.*", 0x16).failed);
+}
+
+TEST(DosNames, HostNamesMapOntoEightThreeNames) {
+  struct Case {
+    std::vector<std::string> host;
+    std::vector<std::string> dos;
+  };
+  const std::vector<Case> cases = {
+      {{"readme.txt", "Config.Sys", "A"},              {"README.TXT", "CONFIG.SYS", "A"}           },
+      {{"longfilename.txt"},                           {"LONGFI~1.TXT"}                            },
+ // A capital name keeps its own form; the clash gets the alias.
+      {{"readme.txt", "README.TXT"},                   {"README~1.TXT", "README.TXT"}              },
+      {{"a.b.c", "x.toolong", "trailing.", "sp ace"},  {"AB~1.C", "X~1.TOO", "TRAILI~1", "SPACE~1"}},
+      {{"con", "nul.txt", "CLOCK$"},                   {"CON~1", "NUL~1.TXT", "CLOCK$~1"}          },
+ // Hidden entries are named from the rest; a visible name wins a clash.
+      {{".git", "git", ".profile"},                    {"GIT~1", "GIT", "PROFILE"}                 },
+      {{"caf\xC3\xA9.txt", "a+b", "[x]"},              {"CAF_~1.TXT", "A_B~1", "_X_~1"}            },
+      {{"veryverylong1", "veryverylong2", "VERYVE~1"}, {"VERYVE~2", "VERYVE~3", "VERYVE~1"}        },
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dosnames::assignNames(c.host), c.dos) << c.host.front();
+  }
+}
+
+TEST(DosNames, WildcardTemplatesMatchAsDosMatchesThem) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const std::vector<Case> cases = {
+      {"*.*",              "README",       true },
+      {"*.*",              "CONFIG.SYS",   true },
+      {"*.*",              "..",           true },
+      {"*",                "README",       true },
+      {"*",                "CONFIG.SYS",   false},
+      {"*.SYS",            "CONFIG.SYS",   true },
+      {"c*.s?s",           "CONFIG.SYS",   true },
+      {"?.B",              "A.B",          true },
+      {"?.B",              "AB.B",         false},
+      {"A?.B",             "A.B",          true },
+      {"A*Z.TXT",          "ABC.TXT",      true },
+      {"LONGFILENAME.TXT", "LONGFILE.TXT", true },
+      {"*.T",              "A.TXT",        false},
+      {".",                ".",            true },
+      {".",                "..",           false},
+      {"",                 "README",       false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dosnames::templateMatches(dosnames::searchTemplate(c.pattern), dosnames::fcbForm(c.name)), c.matches)
+        << c.pattern << " against " << c.name;
+  }
+}
+
+TEST_F(DosDiskTest, SearchFindsEntriesByNameWithTheirAttributes) {
+  tree.file("readme.txt", 5);
+  tree.file("CONFIG.SYS");
+  tree.folder("util");
+  tree.file(".hidden");
+  disk.setAttributes('C', "\\CONFIG.SYS", kDosSystem);
+  EXPECT_EQ(findAll(disk, "*.*", 0), (std::vector<Found>{
+                                         {"README.TXT", kDosArchive}
+  }));
+  EXPECT_EQ(findAll(disk, "*.*", 0x10), (std::vector<Found>{
+                                            {"README.TXT", kDosArchive  },
+                                            {"UTIL",       kDosDirectory}
+  }));
+  EXPECT_EQ(findAll(disk, "*.*", 0x16), (std::vector<Found>{
+                                            {"CONFIG.SYS", kDosArchive | kDosSystem},
+                                            {"HIDDEN",     kDosArchive | kDosHidden},
+                                            {"README.TXT", kDosArchive             },
+                                            {"UTIL",       kDosDirectory           }
+  }));
+  EXPECT_EQ(namesOf(findAll(disk, "c:\\READ*.t?t", 0)), std::vector<std::string>{"README.TXT"});
+}
+
+TEST_F(DosDiskTest, TransferAreaHoldsAttributeStampSizeAndName) {
+  tree.file("data.bin", 70000);
+  std::array<std::uint8_t, kDiskTransferAreaSize + 4> buffer{};
+  buffer.fill(0xAB);
+  disk.setTransferArea(DiskTransferArea(buffer.data(), kDiskTransferAreaSize));
+  ASSERT_FALSE(disk.findFirst("DATA.BIN", 0).failed);
+  EXPECT_EQ(buffer[kDtaAttributeOffset], kDosArchive);
+  const std::uint32_t size = buffer[26] | (buffer[27] << 8) | (buffer[28] << 16) | (buffer[29] << 24);
+  EXPECT_EQ(size, 70000u);
+  const auto date = static_cast<std::uint16_t>(buffer[24] | (buffer[25] << 8));
+  EXPECT_GE(date >> 9, 44);  // written after 2024
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data() + kDtaNameOffset)), "DATA.BIN");
+  for (std::size_t i = kDiskTransferAreaSize; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xAB);
+  EXPECT_TRUE(disk.findNext().failed);
+}
+
+TEST_F(DosDiskTest, ASmallTransferAreaIsNeverWrittenPast) {
+  tree.file("data.bin");
+  std::array<std::uint8_t, 32> buffer{};
+  buffer.fill(0xAB);
+  disk.setTransferArea(DiskTransferArea(buffer.data(), 24));
+  EXPECT_FALSE(disk.findFirst("*.*", 0).failed);
+  for (std::size_t i = 24; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xAB);
+  EXPECT_TRUE(disk.findNext().failed);
+}
+
+TEST_F(DosDiskTest, DotEntriesAppearInSubdirectoriesOnly) {
+  tree.folder("sub/inner");
+  tree.file("sub/file.txt");
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x10)), std::vector<std::string>{"SUB"});
+  EXPECT_EQ(findAll(disk, "SUB\\*.*", 0x10),
+            (std::vector<Found>{
+                {".",        kDosDirectory},
+                {"..",       kDosDirectory},
+                {"FILE.TXT", kDosArchive  },
+                {"INNER",    kDosDirectory}
+  }));
+  EXPECT_EQ(namesOf(findAll(disk, "SUB\\*.*", 0)), std::vector<std::string>{"FILE.TXT"});
+}
+
+TEST_F(DosDiskTest, VolumeLabelIsFoundOnlyWhenAskedFor) {
+  tree.file("a.txt");
+  tree.folder("sub");
+  disk.setVolumeLabel('C', "fieldbox dsk");
+  EXPECT_EQ(findAll(disk, "*.*", 0x08), (std::vector<Found>{
+                                            {"FIELDBOX. DS", kDosVolumeLabel}
+  }));
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x18)), (std::vector<std::string>{"FIELDBOX. DS", "A.TXT", "SUB"}));
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0)), std::vector<std::string>{"A.TXT"});
+  EXPECT_TRUE(findAll(disk, "SUB\\*.*", 0x08).empty());
+}
+
+TEST_F(DosDiskTest, NoMatchAndNoPathFailWithTheirCodes) {
+  tree.file("a.txt");
+  EXPECT_EQ(disk.findFirst("*.DOC", 0).errorCode, kDosNoMoreFiles);
+  EXPECT_EQ(disk.findFirst("NOWHERE\\*.*", 0).errorCode, kDosPathNotFound);
+  EXPECT_EQ(disk.findFirst("Q:*.*", 0).errorCode, kDosPathNotFound);
+  EXPECT_EQ(disk.findFirst("A.TXT\\*.*", 0).errorCode, kDosPathNotFound);
+}
+
+TEST_F(DosDiskTest, SearchGoesOnFromWhicheverAreaHoldsIt) {
+  for (const char* name : {"a", "b", "c"}) tree.file(name);
+  tree.folder("sub");
+  tree.file("sub/x");
+  std::array<std::uint8_t, kDiskTransferAreaSize> first{};
+  std::array<std::uint8_t, kDiskTransferAreaSize> second{};
+  const auto name = [](const auto& area) { return std::string(reinterpret_cast<const char*>(&area[kDtaNameOffset])); };
+  disk.setTransferArea(first);
+  ASSERT_FALSE(disk.findFirst("*.*", 0).failed);
+  const auto saved = first;
+  disk.setTransferArea(second);
+  ASSERT_FALSE(disk.findFirst("SUB\\*.*", 0).failed);
+  EXPECT_EQ(name(second), "X");
+  disk.setTransferArea(first);
+  ASSERT_FALSE(disk.findNext().failed);
+  EXPECT_EQ(name(first), "B");
+  disk.setTransferArea(second);
+  EXPECT_TRUE(disk.findNext().failed);
+  // A copy of the area taken after the first match goes on from there too.
+  auto copy = saved;
+  disk.setTransferArea(copy);
+  ASSERT_FALSE(disk.findNext().failed);
+  EXPECT_EQ(name(copy), "B");
+  // An area that holds no search finds nothing next.
+  std::array<std::uint8_t, kDiskTransferAreaSize> blank{};
+  disk.setTransferArea(blank);
+  EXPECT_TRUE(disk.findNext().failed);
+}
+
+TEST_F(DosDiskTest, CurrentDirectoryFollowsDosPathRules) {
+  tree.folder("Util/Bin");
+  tree.folder("games");
+  struct Step {
+    const char* path;
+    bool ok;
+    const char* after;
+  };
+  const std::vector<Step> steps = {
+      {"util",         true,  "UTIL"     },
+      {"bin",          true,  "UTIL\\BIN"},
+      {"..",           true,  "UTIL"     },
+      {".\\BIN\\.",    true,  "UTIL\\BIN"},
+      {"\\GAMES",      true,  "GAMES"    },
+      {"C:\\util/bin", true,  "UTIL\\BIN"},
+      {"\\",           true,  ""         },
+      {"NOWHERE",      false, ""         },
+      {"UT*",          false, ""         },
+      {"",             false, ""         },
+      {"Q:\\",         false, ""         },
+      {"c:..\\..\\..", true,  ""         },
+      {"UTILITIES",    false, ""         },
+  };
+  for (const auto& s : steps) {
+    EXPECT_EQ(!disk.setCurrentDirectory(s.path).failed, s.ok) << s.path;
+    EXPECT_EQ(currentDirectory(disk), s.after) << s.path;
+  }
+}
+
+TEST_F(DosDiskTest, ZeroByteEndsAPath) {
+  tree.folder("games");
+  tree.folder("util");
+  using namespace std::string_view_literals;
+  EXPECT_FALSE(disk.setCurrentDirectory("GAMES\0\\..\\UTIL"sv).failed);
+  EXPECT_EQ(currentDirectory(disk), "GAMES");
+  EXPECT_EQ(disk.findFirst("\\*.*\0/../.."sv, 0x10).errorCode, 0);
+}
+
+TEST_F(DosDiskTest, EachDriveKeepsItsOwnCurrentDirectory) {
+  TempFolder other;
+  other.folder("docs");
+  tree.folder("util");
+  disk.mount('D', other.path());
+  EXPECT_FALSE(disk.setCurrentDirectory("D:\\DOCS").failed);
+  EXPECT_FALSE(disk.setCurrentDirectory("UTIL").failed);
+  EXPECT_EQ(currentDirectory(disk, 0), "UTIL");
+  EXPECT_EQ(currentDirectory(disk, 4), "DOCS");
+  EXPECT_EQ(disk.selectDisk(3), 5);
+  EXPECT_EQ(disk.currentDisk(), 3);
+  EXPECT_EQ(currentDirectory(disk), "DOCS");
+  disk.selectDisk(7);
+  EXPECT_EQ(disk.currentDisk(), 3);
+  std::array<char, 64> buffer{};
+  EXPECT_EQ(disk.currentDirectory(8, buffer).errorCode, kDosInvalidDrive);
+}
+
+TEST_F(DosDiskTest, CurrentDirectoryStaysWithinTheDosLimit) {
+  // Seven levels of eight-letter names make 62 characters with their
+  // backslashes; an eighth would make 71.
+  std::string host;
+  std::string dos;
+  for (int level = 0; level < 8; ++level) {
+    host += std::string(level == 0 ? "" : "/") + std::string(8, static_cast<char>('a' + level));
+    dos += std::string(level == 0 ? "" : "\\") + std::string(8, static_cast<char>('A' + level));
+  }
+  tree.folder(host);
+  const std::string seven = dos.substr(0, 7 * 9 - 1);
+  EXPECT_FALSE(disk.setCurrentDirectory("\\" + seven).failed);
+  EXPECT_EQ(currentDirectory(disk), seven);
+  EXPECT_TRUE(disk.setCurrentDirectory("\\" + dos).failed);
+  EXPECT_EQ(currentDirectory(disk), seven);
+}
+
+// The mounted folder holds "inside"; beside it lies "outside" with a
+// secret. No DOS path or pattern may show or enter anything of outside.
+class DosDiskEscapeTest : public ::testing::Test {
+ protected:
+  DosDiskEscapeTest() {
+    base.folder("mount/inside");
+    base.file("mount/inside/mine.txt");
+    base.file("outside/secret.txt");
+    base.folder("outside/secretdir");
+    std::filesystem::create_directory_symlink(base.at("outside"), base.at("mount/link"));
+    std::filesystem::create_symlink(base.at("outside/secret.txt"), base.at("mount/inside/secret.txt"));
+    std::filesystem::create_directory_symlink(base.at("mount/inside"), base.at("mount/alias"));
+    disk.mount('C', base.at("mount").string());
+  }
+  TempFolder base;
+  DosDisk disk;
+};
+
+TEST_F(DosDiskEscapeTest, SymbolicLinksAreNeitherShownNorFollowed) {
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x16)), std::vector<std::string>{"INSIDE"});
+  EXPECT_EQ(namesOf(findAll(disk, "INSIDE\\*.*", 0x16)), (std::vector<std::string>{".", "..", "MINE.TXT"}));
+  EXPECT_TRUE(disk.setCurrentDirectory("\\LINK").failed);
+  EXPECT_TRUE(disk.setCurrentDirectory("\\ALIAS").failed);
+  EXPECT_TRUE(disk.findFirst("LINK\\*.*", 0x16).failed);
+  EXPECT_EQ(currentDirectory(disk), "");
+}
+
+TEST_F(DosDiskEscapeTest, NoPathOrPatternReachesOutsideTheMount) {
+  const std::string outside = base.at("outside").string();
+  const std::vector<std::string> patterns = {
+      "..\\*.*",
+      "\\..\\..\\*.*",
+      "C:..\\OUTSIDE\\*.*",
+      "../outside/*.*",
+      "/../outside/*.*",
+      "..\\..\\..\\..\\..\\..\\*.*",
+      outside + "/*.*",
+      outside + "\\*.*",
+      "C:" + outside + "\\*",
+      std::string("INSIDE\0/../../outside/*.*", 26),
+  };
+  for (const auto& p : patterns) {
+    for (const auto& f : findAll(disk, p, 0x16)) {
+      EXPECT_TRUE(f.name == "INSIDE" || f.name == "MINE.TXT" || f.name == "." || f.name == "..")
+          << p << " found " << f.name;
+    }
+    disk.setCurrentDirectory(p.substr(0, p.rfind('*') == std::string::npos ? p.size() : p.rfind('*')));
+    EXPECT_TRUE(currentDirectory(disk) == "" || currentDirectory(disk) == "INSIDE") << p;
+    disk.setCurrentDirectory("\\");
+  }
+  EXPECT_FALSE(disk.setCurrentDirectory("\\..\\..\\..").failed);
+  EXPECT_EQ(currentDirectory(disk), "");
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x10)), std::vector<std::string>{"INSIDE"});
+}
+
+}  // namespace
+}  // namespace fieldbox
