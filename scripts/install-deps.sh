@@ -15,6 +15,7 @@ have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
 have_file /usr/include/ncursesw/ncurses.h || need+=(libncurses-dev)
 have_cmd tmux || need+=(tmux)
 have_cmd pkg-config || need+=(pkg-config)
+have_file /usr/include/alsa/asoundlib.h || need+=(libasound2-dev)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0

@@ -8,6 +8,11 @@
 extern "C" {
 #endif
 
+void SNDON(void);
+void SNDOFF(void);
+void GLISSANDO(int16_t* fromFrequency, int16_t* toFrequency);
+void GUN(int16_t* shots);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,26 +1,132 @@
-// The emulated timer channel 2 and speaker control port, and the busy-wait
-// time base.
+// The emulated speaker: system control port B (61h), channel 2 of the
+// programmable interval timer (control port 43h, counter port 42h), and the
+// busy-wait time base.
+//
+// Port 61h reads back the byte last written; bit 0 gates timer channel 2
+// and bit 1 is the speaker data bit. The cone is at rest while bit 1 is 0.
+// With bit 1 set it follows channel 2's output: a square wave while the
+// channel counts in mode 3 with its gate on, and otherwise the steady high
+// level the channel gives with its gate off (so with the gate off the cone
+// follows bit 1 directly).
+//
+// Emulated time (see audio.hpp) advances by a fixed cost for every access
+// to these three ports and by the turns of each busy wait; nothing else
+// moves it. The machine logs every access and wait and every change of the
+// speaker's output, and feeds the changes to an attached audio sink. With a
+// sink that plays in real time attached, emulated time is held in step with
+// the host clock: the machine sleeps when it runs ahead, and catches up when
+// the program has spent host time away from the speaker.
 #ifndef FIELDBOX_EMULATED_SPEAKER_HPP
 #define FIELDBOX_EMULATED_SPEAKER_HPP
 
 #include <cstdint>
+#include <vector>
+
+#include "fieldbox/emulated/audio.hpp"
 
 namespace fieldbox {
 
+// Port 61h bits.
+inline constexpr std::uint8_t kSpeakerGate = 0x01;  // timer channel 2 gate
+inline constexpr std::uint8_t kSpeakerData = 0x02;  // speaker data
+
+// One access to the speaker's ports, or one busy wait.
+struct BusEntry {
+  enum class Kind : std::uint8_t { read, write, wait };
+
+  std::uint64_t time = 0;  // emulated cycles at the start of the access
+  Kind kind = Kind::read;
+  std::uint16_t port = 0;   // 0 for a wait
+  std::uint32_t value = 0;  // the byte read or written, or the turns waited
+
+  bool operator==(const BusEntry&) const = default;
+};
+
 class Speaker {
  public:
-  std::uint8_t readControl() const { return control_; }
-  void writeControl(std::uint8_t value) { control_ = value; }
-  void writeTimerControl(std::uint8_t value) { timerControl_ = value; }
-  void writeChannel2(std::uint8_t value) { channel2_ = value; }
-  void busyWait(std::uint32_t turns) { turns_ += turns; }
+  // Each log keeps this many entries; later ones are counted, not kept.
+  static constexpr std::size_t kLogCapacity = 1u << 16;
+
+  Speaker() = default;
+  Speaker(const Speaker&) = delete;
+  Speaker& operator=(const Speaker&) = delete;
+  ~Speaker();
+
+  // --- ports and the time base --------------------------------------------
+  std::uint8_t readControl();                  // IN 61h
+  void writeControl(std::uint8_t value);       // OUT 61h
+  void writeTimerControl(std::uint8_t value);  // OUT 43h
+  void writeChannel2(std::uint8_t value);      // OUT 42h
+  void busyWait(std::uint32_t turns);
+
+  // --- state, read without an access ------------------------------------------
+  std::uint64_t now() const { return now_; }
   std::uint64_t turnsWaited() const { return turns_; }
+  std::uint8_t control() const { return control_; }
+  std::uint8_t timerMode() const { return mode_; }  // 0 to 5
+  // The count channel 2 was last given, 1 to 65536 (a count of 0 is 65536,
+  // or 10,000 in BCD).
+  std::uint32_t divisor() const { return divisor_; }
+  // A count has been loaded since the last control word.
+  bool counting() const { return armed_; }
+  // The output now, as an event at now().
+  SpeakerEvent output() const;
+
+  // --- test controls -------------------------------------------------------------
+  // Port 61h as the program finds it, set without an access.
+  void presetControl(std::uint8_t value);
+  const std::vector<BusEntry>& bus() const { return bus_; }
+  const std::vector<SpeakerEvent>& events() const { return events_; }
+  std::uint64_t accessCount() const { return accesses_; }  // port accesses
+  bool logComplete() const { return dropped_ == 0; }
+  void clearLog();
+
+  // --- sound ---------------------------------------------------------------------
+  // Connects a sink, or none (nullptr); a sink already attached is told it
+  // is detached. The sink must outlive its attachment.
+  void attachSink(AudioSink* sink);
+  AudioSink* sink() const { return sink_; }
 
  private:
-  std::uint8_t control_ = 0;
-  std::uint8_t timerControl_ = 0;
-  std::uint8_t channel2_ = 0;
+  enum class Cone : std::uint8_t { low, high, wave };
+
+  // Channel 2's control word: counter select, read/write order, mode, BCD.
+  enum class ByteOrder : std::uint8_t { latch, lowOnly, highOnly, lowThenHigh };
+
+  void beginAccess();
+  void catchUp();
+  void endAccess();
+  void log(BusEntry entry);
+  void record(const SpeakerEvent& event);
+  Cone cone() const;
+  void update(bool countLoaded);
+  void loadCount(std::uint16_t count);
+  void keepPace();
+
+  std::uint64_t now_ = 0;
   std::uint64_t turns_ = 0;
+  std::uint8_t control_ = 0;
+
+  // Channel 2.
+  ByteOrder order_ = ByteOrder::lowThenHigh;
+  std::uint8_t mode_ = 3;
+  bool bcd_ = false;
+  bool highByteNext_ = false;
+  std::uint8_t lowByte_ = 0;
+  bool armed_ = false;
+  std::uint32_t divisor_ = 0x10000;
+
+  Cone cone_ = Cone::low;
+
+  std::vector<BusEntry> bus_;
+  std::vector<SpeakerEvent> events_;
+  std::uint64_t accesses_ = 0;
+  std::uint64_t dropped_ = 0;
+
+  AudioSink* sink_ = nullptr;
+  bool paced_ = false;
+  std::uint64_t anchorCycles_ = 0;
+  HostClock::time_point anchorHost_{};
 };
 
 }  // namespace fieldbox

@@ -1,0 +1,185 @@
+// What the emulated speaker sounds like: its time base, the events its
+// output is made of, the sinks that take them, the renderer that turns
+// them into 16-bit mono PCM, and a sink that writes a WAV file.
+//
+// Emulated time counts clock cycles of the original 4.77 MHz processor,
+// four to each tick of the timer's 1,193,181 Hz input clock. The speaker
+// cone has three states: at rest (speaker data bit 0), held out (data bit
+// 1 with the timer gate off), or following timer channel 2's square wave.
+#ifndef FIELDBOX_EMULATED_AUDIO_HPP
+#define FIELDBOX_EMULATED_AUDIO_HPP
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fieldbox {
+
+// --- time base ---------------------------------------------------------------
+
+inline constexpr std::uint32_t kTimerClockHz = 1'193'181;
+inline constexpr std::uint64_t kCyclesPerTimerTick = 4;
+inline constexpr std::uint64_t kCyclesPerSecond = kTimerClockHz * kCyclesPerTimerTick;
+// One pass of an empty count-down loop (LOOP to itself) on an 8088: about
+// 3.6 microseconds.
+inline constexpr std::uint64_t kCyclesPerTurn = 17;
+// An IN or OUT to the timer or the speaker port with the instructions that
+// load and test around it: about 27 microseconds, so that one step of a
+// sweep (three accesses) lasts somewhat under 0.1 ms.
+inline constexpr std::uint64_t kCyclesPerPortAccess = 128;
+
+using HostClock = std::chrono::steady_clock;
+
+// Host time as emulated cycles and back, exact to the nanosecond for any
+// span a program can run.
+inline std::uint64_t cyclesOf(HostClock::duration elapsed) {
+  constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+  const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
+  if (ns <= 0) return 0;
+  const auto whole = static_cast<std::uint64_t>(ns / kNanosecondsPerSecond);
+  const auto part = static_cast<std::uint64_t>(ns % kNanosecondsPerSecond);
+  return whole * kCyclesPerSecond + part * kCyclesPerSecond / kNanosecondsPerSecond;
+}
+
+inline HostClock::duration durationOf(std::uint64_t cycles) {
+  constexpr std::uint64_t kNanosecondsPerSecond = 1'000'000'000;
+  const auto ns = std::chrono::seconds(cycles / kCyclesPerSecond) +
+                  std::chrono::nanoseconds(cycles % kCyclesPerSecond * kNanosecondsPerSecond / kCyclesPerSecond);
+  return std::chrono::duration_cast<HostClock::duration>(ns);
+}
+
+// --- speaker events ------------------------------------------------------------
+
+enum class SpeakerOutput : std::uint8_t {
+  low,     // cone at rest: speaker data bit 0
+  high,    // cone held out: data bit 1, and no square wave reaches it
+  tone,    // a square wave of kTimerClockHz / divisor starts, on its high half
+  retune,  // the running square wave takes a new divisor when its current half ends
+};
+
+struct SpeakerEvent {
+  std::uint64_t time = 0;  // emulated cycles
+  SpeakerOutput output = SpeakerOutput::low;
+  std::uint32_t divisor = 0;  // for tone and retune: 1 to 65536
+
+  double frequency() const { return divisor == 0 ? 0.0 : static_cast<double>(kTimerClockHz) / divisor; }
+  bool operator==(const SpeakerEvent&) const = default;
+};
+
+// Takes the speaker's output as it changes. Events come in time order; a
+// sink must not call back into the machine.
+class AudioSink {
+ public:
+  AudioSink() = default;
+  AudioSink(const AudioSink&) = delete;
+  AudioSink& operator=(const AudioSink&) = delete;
+  virtual ~AudioSink() = default;
+
+  // The speaker is connected: `current` is its output at that moment (as a
+  // tone event while it sounds). For a sink that plays in real time,
+  // `hostTime` is the host instant that matches current.time; from then on
+  // the machine keeps emulated time in step with the host clock.
+  virtual void attached(const SpeakerEvent& current, HostClock::time_point hostTime) = 0;
+  virtual void changed(const SpeakerEvent& event) = 0;
+  // Emulated time has reached `time` with no change.
+  virtual void reached(std::uint64_t time) { (void)time; }
+  virtual void detached(std::uint64_t time) { (void)time; }
+  // True for a sink that plays as the program runs.
+  virtual bool playsInRealTime() const { return false; }
+};
+
+// --- rendering -------------------------------------------------------------------
+
+inline constexpr std::uint32_t kSampleRate = 44'100;
+
+// Turns speaker events into PCM. The cone's position is averaged over
+// intervals of an eighth of a sample, low-pass filtered below 16 kHz and
+// taken at every eighth interval, so tones above the audible range
+// (divisors of 36 and less) blur into a steady level instead of folding
+// back as whistles. A high-pass filter at about 10 Hz then removes steady levels,
+// as a real cone does not hold a position: what is left are the clicks and
+// the square waves.
+class SpeakerRenderer {
+ public:
+  // Sample 0 begins at current.time, with the output `current` gives.
+  void start(const SpeakerEvent& current);
+  // Renders up to event.time with the output in force, then applies the
+  // event. An event older than what is already rendered applies now.
+  void apply(const SpeakerEvent& event, std::vector<std::int16_t>& out);
+  // Renders every whole sample that ends by `time`.
+  void renderUntil(std::uint64_t time, std::vector<std::int16_t>& out);
+
+  bool started() const { return started_; }
+  std::uint64_t position() const { return position_; }  // emulated cycles rendered
+
+  static constexpr std::uint32_t kOversampling = 8;
+  static constexpr std::size_t kTaps = 128;
+
+ private:
+  std::uint64_t sampleStart(std::uint64_t sample) const;
+  std::uint64_t halfLength(bool highHalf) const;
+  void setOutput(const SpeakerEvent& event);
+  void integrate(std::uint64_t until);
+  void emit(std::uint64_t length, std::vector<std::int16_t>& out);
+  void settle(double level);
+
+  bool started_ = false;
+  std::uint64_t base_ = 0;       // emulated time of sample 0
+  std::uint64_t sample_ = 0;     // the eighth of a sample being accumulated
+  std::uint64_t position_ = 0;   // emulated time integrated up to
+  std::uint64_t outCycles_ = 0;  // cycles of the current sample with the cone out
+  SpeakerOutput output_ = SpeakerOutput::low;
+  std::uint32_t divisor_ = 0;      // of the half cycle running
+  std::uint32_t nextDivisor_ = 0;  // for the half cycles that follow
+  bool highHalf_ = true;
+  std::uint64_t halfEnd_ = 0;
+  std::array<double, kTaps> history_{};  // the latest eighths of a sample, a ring
+  std::size_t historyAt_ = 0;
+  std::uint32_t phase_ = 0;
+  double lastIn_ = 0.0;
+  double lastOut_ = 0.0;
+};
+
+// Writes what the speaker plays to a WAV file: 16-bit mono PCM at
+// 44,100 Hz, rendered as fast as the events come (it does not pace the
+// machine). The file is complete after close() or destruction; a file that
+// cannot be written is reported by ok() and otherwise ignored.
+class WavFileSink final : public AudioSink {
+ public:
+  explicit WavFileSink(const std::string& path);
+  ~WavFileSink() override;
+
+  void attached(const SpeakerEvent& current, HostClock::time_point hostTime) override;
+  void changed(const SpeakerEvent& event) override;
+  void reached(std::uint64_t time) override;
+  void detached(std::uint64_t time) override;
+
+  void close();
+  bool ok() const { return ok_; }
+  std::uint64_t samplesWritten() const { return written_; }
+
+ private:
+  void flush();
+  void writeHeader(std::uint64_t samples);
+
+  std::ofstream file_;
+  bool ok_ = false;
+  SpeakerRenderer renderer_;
+  std::vector<std::int16_t> pending_;
+  std::uint64_t written_ = 0;
+};
+
+// A WAV file's samples, as WavFileSink writes them; empty when the file is
+// not a 16-bit mono PCM WAV file. For tests and tools.
+struct WavContents {
+  std::uint32_t sampleRate = 0;
+  std::vector<std::int16_t> samples;
+};
+WavContents readWavFile(const std::string& path);
+
+}  // namespace fieldbox
+
+#endif  // FIELDBOX_EMULATED_AUDIO_HPP

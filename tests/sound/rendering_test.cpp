@@ -1,0 +1,137 @@
+// The effects as sound: rendered to a WAV file and measured, and played
+// through the host's sound device where there is one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fieldbox/emulated/audio.hpp"
+#include "fieldbox/sound.hpp"
+#include "support/machine_fixture.hpp"
+
+#if FIELDBOX_TEST_PLAYBACK
+#include "fieldbox/console/playback_sink.hpp"
+#endif
+
+namespace fieldbox {
+namespace {
+
+// Zero crossings over a stretch of samples, as a frequency.
+double crossingFrequency(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+  to = std::min(to, samples.size());
+  int crossings = 0;
+  int last = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    const int sign = samples[i] > 0 ? 1 : (samples[i] < 0 ? -1 : 0);
+    if (sign != 0 && last != 0 && sign != last) ++crossings;
+    if (sign != 0) last = sign;
+  }
+  return crossings / 2.0 * kSampleRate / static_cast<double>(to - from);
+}
+
+// The largest jump from one sample to the next: clicks jump, while the
+// filter's slow settling after them is no sound.
+int steepest(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+  int jump = 0;
+  for (std::size_t i = std::max<std::size_t>(from, 1); i < std::min(to, samples.size()); ++i) {
+    jump = std::max(jump, std::abs(samples[i] - samples[i - 1]));
+  }
+  return jump;
+}
+
+std::size_t sampleAt(double seconds) { return static_cast<std::size_t>(seconds * kSampleRate); }
+
+class RenderingTest : public test::MachineTest {
+ protected:
+  // Runs `effect` with a WAV sink attached and reads the file back.
+  template <typename Effect>
+  std::vector<std::int16_t> record(const std::string& name, Effect effect) {
+    const std::string path = ::testing::TempDir() + name + ".wav";
+    {
+      WavFileSink sink(path);
+      EXPECT_TRUE(sink.ok());
+      pc.speaker().attachSink(&sink);
+      effect();
+      pc.speaker().attachSink(nullptr);
+      sink.close();
+    }
+    const WavContents wav = readWavFile(path);
+    EXPECT_EQ(wav.sampleRate, kSampleRate);
+    return wav.samples;
+  }
+};
+
+TEST_F(RenderingTest, ToneLeftByASweepSoundsAtItsFrequency) {
+  const auto samples = record("sndon_440", [&] {
+    GLISSANDO(440, 440);
+    SNDON();
+    pc.busyWait(static_cast<std::uint32_t>(kCyclesPerSecond / kCyclesPerTurn));  // about a second
+    SNDOFF();
+  });
+  ASSERT_GT(samples.size(), sampleAt(0.99));
+  EXPECT_NEAR(crossingFrequency(samples, sampleAt(0.1), sampleAt(0.95)), 1193181.0 / 2711, 1.0);
+}
+
+TEST_F(RenderingTest, SweepRisesFromItsFirstToItsLastFrequency) {
+  const auto samples = record("glissando", [] { GLISSANDO(200, 4000); });
+  // 3,801 steps of about 80 microseconds.
+  const double seconds = static_cast<double>(samples.size()) / kSampleRate;
+  ASSERT_NEAR(seconds, 3801 * 80e-6, 0.05);
+  const double early = crossingFrequency(samples, 0, sampleAt(0.05));
+  const double late = crossingFrequency(samples, samples.size() - sampleAt(0.05), samples.size());
+  EXPECT_LT(early, 900.0);
+  EXPECT_GT(late, 3000.0);
+  EXPECT_LT(late, 4100.0);
+}
+
+TEST_F(RenderingTest, ShotIsClicksThenSilence) {
+  const auto samples = record("gun", [] { GUN(2); });
+  const double shot = (7633.0 + 16384.0) * kCyclesPerTurn / kCyclesPerSecond;  // about 86 ms
+  EXPECT_NEAR(static_cast<double>(samples.size()) / kSampleRate, 2 * shot, 0.003);
+  for (int n = 0; n < 2; ++n) {
+    const double start = n * shot;
+    EXPECT_GT(steepest(samples, sampleAt(start), sampleAt(start + 0.027)), 5'000) << "clicks of shot " << n;
+    EXPECT_LT(steepest(samples, sampleAt(start + 0.029), sampleAt(start + shot - 0.001)), 50) << "pause of shot " << n;
+  }
+}
+
+#if FIELDBOX_TEST_PLAYBACK
+// Here there may be no sound card: the sink then stays silent, and the
+// machine is still held to real time.
+TEST_F(RenderingTest, PlaybackSinkPlaysOrFailsSoftlyAndPacesTheMachine) {
+  console::PlaybackSink sink;
+  if (!sink.playing()) std::cout << "[          ] no sound device: the playback sink is silent\n";
+  const auto before = HostClock::now();
+  pc.speaker().attachSink(&sink);
+  GUN(1);
+  SNDON();
+  GLISSANDO(400, 600);
+  SNDOFF();
+  pc.speaker().attachSink(nullptr);
+  // A shot lasts about 86 ms on the original: it may not end sooner.
+  EXPECT_GE(HostClock::now() - before, std::chrono::milliseconds(80));
+  EXPECT_EQ(pc.speaker().control(), 0x00);
+}
+
+// ALSA's null device takes samples and discards them: where it exists, the
+// worker renders and writes all the way.
+TEST_F(RenderingTest, PlaybackSinkWritesToADeviceThatOpens) {
+  console::PlaybackSink sink("null");
+  if (!sink.playing()) GTEST_SKIP() << "no ALSA null device";
+  pc.speaker().attachSink(&sink);
+  GLISSANDO(400, 400);
+  SNDON();
+  pc.busyWait(static_cast<std::uint32_t>(kCyclesPerSecond / 10 / kCyclesPerTurn));
+  SNDOFF();
+  GUN(1);
+  pc.speaker().attachSink(nullptr);
+  EXPECT_TRUE(sink.playing());
+}
+#endif
+
+}  // namespace
+}  // namespace fieldbox
