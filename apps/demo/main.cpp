@@ -1,13 +1,14 @@
 // The demo: the routines as a ported BASIC program calls them, shown in the
 // terminal. A box that opens in steps with the date, the time and a number
 // in words; a grid with the last key and the mouse; the lock-key indicators
-// on the top row. Esc quits.
+// on the top row; the speaker effects on F2 and F3. Esc quits.
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "fieldbox/console/playback_sink.hpp"
 #include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
@@ -26,6 +27,10 @@ constexpr std::string_view kUsage =
     "Lock and Scroll Lock indicators at the right of the top row.\n"
     "\n"
     "Type any key, press Ins or the lock keys, move and click the mouse.\n"
+    "F2 fires two gunshots (GUN 2) and F3 sweeps the speaker up from 200 Hz\n"
+    "to 2000 Hz and back down (GLISSANDO 200 2000, then 2000 200), on the\n"
+    "sound device where there is one; the program is busy while an effect\n"
+    "plays, and keys typed meanwhile wait their turn.\n"
     "Esc quits. Standard output must be a terminal.\n"
     "\n"
     "  --cga   run on a colour graphics adapter: the screen writer waits for\n"
@@ -33,6 +38,8 @@ constexpr std::string_view kUsage =
     "          and the box and the grid are seen opening step by step.\n";
 
 constexpr std::uint8_t kEscape = 0x1B;
+constexpr std::uint8_t kScanF2 = 0x3C;
+constexpr std::uint8_t kScanF3 = 0x3D;
 constexpr Integer kBarAttribute = 0x70;     // black on grey
 constexpr Integer kScreenAttribute = 0x17;  // grey on blue
 constexpr Integer kBoxAttribute = 0x1F;     // white on blue
@@ -71,6 +78,7 @@ std::string hex(unsigned value) {
 
 class Demo {
  public:
+  explicit Demo(fieldbox::console::TerminalHost& host) : host_(host) {}
   void drawScreen();
   void run();
 
@@ -79,6 +87,8 @@ class Demo {
   void showKeyCount();
   void showKey(const fieldbox::Keystroke& key);
   void showMouse();
+  void showSound(std::string_view text);
+  void playSound(std::uint8_t scanCode);
   void putIfChanged(std::string& shown, int row, int column, const std::string& text, Integer attribute);
 
   // The grid's corner and its cells' rows and columns on the screen.
@@ -87,6 +97,7 @@ class Demo {
   static constexpr std::array<int, 3> kCellColumns = {kGridLeft + 1, kGridLeft + 14, kGridLeft + 27};
   static constexpr std::array<int, 4> kCellRows = {kGridTop + 1, kGridTop + 3, kGridTop + 5, kGridTop + 7};
 
+  fieldbox::console::TerminalHost& host_;
   unsigned keyCount_ = 0;
   std::string shownTime_;
   std::string shownDate_;
@@ -97,7 +108,7 @@ class Demo {
 void Demo::drawScreen() {
   for (int row = 1; row <= 25; ++row) put(row, 1, std::string(80, ' '), row == 1 || row == 25 ? kBarAttribute : kScreenAttribute);
   put(1, 2, "fieldbox demo", kBarAttribute);
-  put(25, 2, "Type keys, press Ins and the lock keys, move and click the mouse.  Esc quits.", kBarAttribute);
+  put(25, 2, "Type keys, Ins, lock keys; use the mouse.  F2 gunshot  F3 sweep  Esc quits.", kBarAttribute);
 
   // The indicators, restyled and right-aligned on the top row.
   const std::array<std::string_view, 4> texts = {" INS ", " CAPS ", " NUM ", " SCRL "};
@@ -128,6 +139,7 @@ void Demo::drawScreen() {
     }
   }
   showKeyCount();
+  showSound("F2 fires GUN 2, F3 a GLISSANDO up and down.");
 }
 
 void Demo::putIfChanged(std::string& shown, int row, int column, const std::string& text, Integer attribute) {
@@ -188,6 +200,31 @@ void Demo::showMouse() {
                fit(names, 12) + '\xB3' + fit(" bits " + std::to_string(buttons), 12), kGridAttribute);
 }
 
+void Demo::showSound(std::string_view text) {
+  put(10, 8, fit("Sound: " + std::string(text), 62), kBoxAttribute);
+}
+
+// As a BASIC program has them: CALL GUN(shots%), CALL GLISSANDO(from%, to%).
+// The routines return when the effect ends, so the screen says what plays
+// before the call.
+void Demo::playSound(std::uint8_t scanCode) {
+  if (scanCode == kScanF2) {
+    showSound("playing GUN 2 ...");
+    host_.present();
+    const Integer shots = 2;
+    fieldbox::GUN(shots);
+    showSound("played GUN 2.  F2 again, or F3 for a GLISSANDO.");
+  } else {
+    showSound("playing GLISSANDO 200 2000, then 2000 200 ...");
+    host_.present();
+    const Integer low = 200;
+    const Integer high = 2000;
+    fieldbox::GLISSANDO(low, high);
+    fieldbox::GLISSANDO(high, low);
+    showSound("played GLISSANDO 200 2000 2000 200.  F3 again, or F2.");
+  }
+}
+
 void Demo::run() {
   Integer buttons = 0;
   fieldbox::TVKMOUSE(buttons);
@@ -203,6 +240,7 @@ void Demo::run() {
     ++keyCount_;
     showKey(key);
     showKeyCount();
+    if (key.character == 0 && (key.scanCode == kScanF2 || key.scanCode == kScanF3)) playSound(key.scanCode);
   }
   fieldbox::MCURSORM(0);
 }
@@ -231,15 +269,21 @@ int main(int argc, char** argv) {
     pc.video().setAdapter(fieldbox::Adapter::equipmentOnly(2));
     pc.video().useHostPacedStatus();
   }
+  // The sound device is opened before the terminal is taken, so that
+  // whatever a sound system may print lands before the demo's screen.
+  // Without a device the effects are silent but take their time.
+  fieldbox::console::PlaybackSink sound;
   fieldbox::console::TerminalHost host;
   std::string error;
   if (!host.start(pc, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  Demo demo;
+  pc.speaker().attachSink(&sound);
+  Demo demo(host);
   demo.drawScreen();
   demo.run();
+  pc.speaker().attachSink(nullptr);
   host.stop();
   return 0;
 }

@@ -6,6 +6,8 @@
 // moment that has been played already.
 #include "fieldbox/console/playback_sink.hpp"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -82,7 +84,16 @@ bool PlaybackSink::Device::open(const std::string& name) {
     pcm = nullptr;
     return false;
   }
+  // The worker takes none of the program's signals: a Ctrl+C, a resize or
+  // a stop is handled on the program's own thread, and the worker's ALSA
+  // calls are never cut short by them. Faults stay deliverable.
+  sigset_t blocked;
+  sigset_t previous;
+  sigfillset(&blocked);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&blocked, fault);
+  pthread_sigmask(SIG_BLOCK, &blocked, &previous);
   worker = std::thread([this] { run(); });
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return true;
 #else
   (void)name;
@@ -132,16 +143,23 @@ void PlaybackSink::Device::run() {
   std::vector<SpeakerEvent> due;
   for (;;) {
     std::uint64_t target = 0;
+    bool last = false;
     {
       std::unique_lock lock(mutex);
       wake.wait(lock, [this] { return stopping || connected; });
-      if (stopping) return;
+      // A sink closed right after its detach still owes the device the
+      // render delay's worth of sound before it: the end of a sweep.
+      if (stopping) {
+        if (!connected || !detachPending) return;
+        last = true;
+      }
       if (restart) {
         renderer.start(startState);
         restart = false;
       }
       const std::uint64_t host = anchorCycles + cyclesOf(HostClock::now() - anchorHost);
       target = host > anchorCycles + kRenderDelay ? host - kRenderDelay : anchorCycles;
+      if (last) target = detachTime;
       if (detachPending) target = std::min(target, detachTime);
       while (!queue.empty() && queue.front().time <= target) {
         due.push_back(queue.front());
@@ -162,6 +180,7 @@ void PlaybackSink::Device::run() {
       return;
     }
     samples.clear();
+    if (last) return;
     std::this_thread::sleep_for(kWorkerPeriod);
   }
 }

@@ -21,7 +21,7 @@ static void check(int ok, const char* what) {
 }
 
 /* A descriptor over the caller's own text. */
-static fieldbox_string describe(char* text, size_t length) {
+static inline fieldbox_string describe(char* text, size_t length) {
   fieldbox_string s;
   s.length = (uint16_t)length;
   s.text = text;

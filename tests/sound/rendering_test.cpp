@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,11 @@
 #include "support/machine_fixture.hpp"
 
 #if FIELDBOX_TEST_PLAYBACK
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "fieldbox/console/playback_sink.hpp"
 #endif
 
@@ -100,11 +107,12 @@ TEST_F(RenderingTest, ShotIsClicksThenSilence) {
 }
 
 #if FIELDBOX_TEST_PLAYBACK
-// Here there may be no sound card: the sink then stays silent, and the
-// machine is still held to real time.
-TEST_F(RenderingTest, PlaybackSinkPlaysOrFailsSoftlyAndPacesTheMachine) {
-  console::PlaybackSink sink;
-  if (!sink.playing()) std::cout << "[          ] no sound device: the playback sink is silent\n";
+// A device that does not open leaves the sink silent, and the machine is
+// still held to real time. (A named device that cannot exist: the user's
+// default one would make the tests audible.)
+TEST_F(RenderingTest, PlaybackSinkWithoutADeviceIsSilentAndPacesTheMachine) {
+  console::PlaybackSink sink("fieldbox-no-such-device");
+  EXPECT_FALSE(sink.playing());
   const auto before = HostClock::now();
   pc.speaker().attachSink(&sink);
   GUN(1);
@@ -130,6 +138,60 @@ TEST_F(RenderingTest, PlaybackSinkWritesToADeviceThatOpens) {
   GUN(1);
   pc.speaker().attachSink(nullptr);
   EXPECT_TRUE(sink.playing());
+}
+
+// The worker takes none of the program's signals, so the terminal's
+// handlers run on the program's thread, between its writes to the screen.
+TEST_F(RenderingTest, PlaybackWorkerBlocksTheProgramsSignals) {
+  console::PlaybackSink sink("null");
+  if (!sink.playing()) GTEST_SKIP() << "no ALSA null device";
+  // A thread being created has every signal blocked until it starts: by
+  // the end of 50 ms of sound the worker has long been rendering.
+  pc.speaker().attachSink(&sink);
+  pc.busyWait(static_cast<std::uint32_t>(kCyclesPerSecond / 20 / kCyclesPerTurn));
+  pc.speaker().attachSink(nullptr);
+  const std::string self = std::to_string(::getpid());
+  int workers = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line) && line.rfind("SigBlk:", 0) != 0) {}
+    const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH}) {
+      EXPECT_NE(blocked & (1ull << (signal - 1)), 0u) << "signal " << signal;
+    }
+    EXPECT_EQ(blocked & (1ull << (SIGSEGV - 1)), 0u) << "faults stay deliverable";
+    ++workers;
+  }
+  EXPECT_GE(workers, 1);
+}
+
+// ALSA's file device keeps what reaches it: a sink closed as soon as the
+// program detaches must still play everything up to the detach, though it
+// renders a little behind the program.
+TEST_F(RenderingTest, PlaybackSinkClosedAtTheDetachPlaysToTheEnd) {
+  const std::string path = ::testing::TempDir() + "playback_tail.raw";
+  std::remove(path.c_str());
+  std::uint64_t played = 0;
+  {
+    console::PlaybackSink sink("file:'" + path + "',raw");
+    if (!sink.playing()) GTEST_SKIP() << "no ALSA file device";
+    pc.speaker().attachSink(&sink);
+    const std::uint64_t start = pc.speaker().now();
+    GLISSANDO(400, 400);
+    SNDON();
+    pc.busyWait(static_cast<std::uint32_t>(kCyclesPerSecond / 10 / kCyclesPerTurn));
+    SNDOFF();
+    played = pc.speaker().now() - start;
+    pc.speaker().attachSink(nullptr);
+  }
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  ASSERT_TRUE(file.is_open());
+  const auto samples = static_cast<std::uint64_t>(file.tellg()) / sizeof(std::int16_t);
+  EXPECT_GE(samples + 2, played * kSampleRate / kCyclesPerSecond);
+  file.close();
+  std::remove(path.c_str());
 }
 #endif
 

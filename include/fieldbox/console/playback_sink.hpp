@@ -1,7 +1,9 @@
 // Plays the emulated speaker on the host's sound device, through ALSA,
 // while the program runs. A worker thread renders the speaker's events a
 // little behind the host clock (so every event is known before its moment
-// is played) and writes the samples to the device.
+// is played) and writes the samples to the device. A sink destroyed after
+// its detach first plays everything up to the detach; its worker takes
+// none of the program's signals.
 //
 // Without a device (none opens, or the build has no ALSA) the sink is
 // silent, and says so through playing(); the machine is paced to real time
