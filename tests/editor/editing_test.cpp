@@ -75,12 +75,20 @@ TEST_F(EditingTest, EditsAFreeFormField) {
  // Backspace and refused characters leave the K state on.
       {"\x01",                  "hello     ", 5,  0, false, keys({kBackspace, "Z", kEnter}), "Z_________", 1,  2 },
       {"\x01",                  "hello     ", 5,  0, false, keys({"\x80", "Z", kEnter}),     "Z_________", 1,  2 },
+ // Ins is one of the keys that end it; an ignored extended key is not.
+      {"\x01",                  "hello     ", 5,  0, false, keys({kIns, "Z", kEnter}),       "Zhello____", 6,  2 },
+      {"\x01",                  "hello     ", 5,  0, false, keys({kF1, "Z", kEnter}),        "Z_________", 1,  2 },
  // A class that refuses the space refuses Tab too.
       {compiled(" AAAAAAAAAA"), "hello     ", 5,  0, false, keys({kTab, kEnter}),            "hello_____", 5,  6 },
  // Classes convert what they store.
       {compiled(" UUUUULLLLL"), "          ", 0,  0, false, keys({"abcdeFGHIJ", kEnter}),    "ABCDEfghij", 10, 11},
   };
   for (const Row& row : rows) check(row);
+}
+
+TEST_F(EditingTest, AClickMovesTheCursorAndKeepsTheKState) {
+  host.click(kColumn + 2, kRow);
+  check({"\x01", "hello     ", 5, 0, false, keys({"Z", kEnter}), "heZ_______", 3, 4});
 }
 
 TEST_F(EditingTest, TabTypesTheConfiguredNumberOfSpaces) {
@@ -114,6 +122,9 @@ TEST_F(EditingTest, KeepsTheLiteralsOfAFixedLayoutField) {
       {phone,              "              ", 0,  0, false, keys({"5551234567", kEnter}),     "(555) 123-4567", 14, 15},
       {phone,              "              ", 0,  0, false, keys({"55512345678", kEnter}),    "(555) 123-4567", 14, 15},
       {phone,              "              ", 0,  0, false, keys({"a5b", kEnter}),            "(5  )    -    ", 14, 3 },
+ // The start position is weighed against the length passed in, before the
+  // literals make the field full: past it, the cursor starts at the end.
+      {phone,              "              ", 0,  8, false, keys({"7", kEnter}),              "(7  )    -    ", 14, 3 },
       {phone,              "(555) 123-4567", 14, 0, false, keys({kHome, "9", kEnter}),       "(955) 123-4567", 14, 3 },
       {phone,              "(555) 123-4567", 14, 2, true,  keys({"9", kEnter}),              "(955) 123-4567", 14, 3 },
       {phone,              "(555) 123-4567", 14, 2, false, keys({kDel, kEnter}),             "(55_) 123-4567", 14, 2 },
