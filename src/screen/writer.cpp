@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "fieldbox/frame.hpp"
 #include "fieldbox/platform.hpp"
 #include "fieldbox/screen.hpp"
@@ -33,24 +37,45 @@ struct Run {
   bool characterMode;
 };
 
-// Where the machine has them, the interleaving loop also gets a build for
-// 32-byte vector stores, chosen when the program loads.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
-#define FIELDBOX_WIDE_STORES __attribute__((target_clones("avx2", "default")))
-#else
-#define FIELDBOX_WIDE_STORES
-#endif
-
 // One 16-bit store a cell, character low and attribute high, as the adapter
 // lays them out.
 static_assert(std::endian::native == std::endian::little, "a cell is stored as a little-endian word");
-FIELDBOX_WIDE_STORES void storeCells(std::uint8_t* out, const char* in, std::size_t cells, std::uint8_t attribute) {
+void storeCellsPlain(std::uint8_t* out, const char* in, std::size_t cells, std::uint8_t attribute) {
   const auto high = static_cast<std::uint16_t>(attribute << 8);
   for (std::size_t i = 0; i < cells; ++i) {
     const auto cell = static_cast<std::uint16_t>(high | static_cast<std::uint8_t>(in[i]));
     std::memcpy(out + 2 * i, &cell, sizeof cell);
   }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen characters widened to sixteen cells in one 32-byte store: a page
+// then takes as many stores as copying it would, which is what keeps the
+// writer as fast as a plain copy of the cells.
+__attribute__((target("avx2"))) void storeCellsWide(std::uint8_t* out, const char* in, std::size_t cells,
+                                                   std::uint8_t attribute) {
+  const __m256i high = _mm256_set1_epi16(static_cast<short>(attribute << 8));
+  std::size_t i = 0;
+  for (; i + 16 <= cells; i += 16) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i), _mm256_or_si256(_mm256_cvtepu8_epi16(chars), high));
+  }
+  storeCellsPlain(out + 2 * i, in + i, cells - i, attribute);
+}
+
+void storeCells(std::uint8_t* out, const char* in, std::size_t cells, std::uint8_t attribute) {
+  static const bool wide = __builtin_cpu_supports("avx2") != 0;
+  if (wide) {
+    storeCellsWide(out, in, cells, attribute);
+  } else {
+    storeCellsPlain(out, in, cells, attribute);
+  }
+}
+#else
+void storeCells(std::uint8_t* out, const char* in, std::size_t cells, std::uint8_t attribute) {
+  storeCellsPlain(out, in, cells, attribute);
+}
+#endif
 
 // Cells [first, last) of the text, one after another from run.offset on.
 // Offsets wrap at 65536 as the segment does; bytes that fall outside the
