@@ -137,6 +137,7 @@ std::vector<DosEntry> listFolder(int fd, const std::string& hostPath,
   std::vector<DosEntry> entries;
   entries.reserve(found.size());
   for (std::size_t i = 0; i < found.size(); ++i) {
+    if (names[i].empty()) continue;
     DosEntry e;
     e.name = names[i];
     e.hostName = std::move(found[i].name);

@@ -82,11 +82,14 @@ std::string aliasName(std::string_view hostName, unsigned number) {
   std::string extension = dot == std::string_view::npos ? std::string{} : aliasPiece(visible.substr(dot + 1));
   std::string suffix(1, '~');
   suffix.append(std::to_string(number));
+  // The base keeps at least one character. A cut suffix would give two
+  // numbers the same alias, so a number too long for the base has none.
+  if (suffix.size() > kBaseWidth - 1) return {};
   if (base.empty()) base.push_back('_');
-  base.resize(std::min(base.size(), kBaseWidth - std::min(kBaseWidth - 1, suffix.size())));
+  base.resize(std::min(base.size(), kBaseWidth - suffix.size()));
   extension.resize(std::min(extension.size(), kExtensionWidth));
   std::string alias = base;
-  alias.append(suffix, 0, kBaseWidth - base.size());
+  alias.append(suffix);
   if (!extension.empty()) {
     alias.push_back('.');
     alias.append(extension);
@@ -117,10 +120,11 @@ std::vector<std::string> assignNames(std::span<const std::string> hostNames) {
     if (!names[i].empty()) continue;
     const std::string_view visible = visiblePart(hostNames[i]);
     unsigned& number = lastNumber[aliasName(visible, 0)];
-    std::string alias;
-    do alias = aliasName(visible, ++number);
-    while (!used.insert(alias).second);
-    names[i] = alias;
+    while (names[i].empty()) {
+      std::string alias = aliasName(visible, ++number);
+      if (alias.empty()) break;  // the stem's numbers have run out
+      if (used.insert(alias).second) names[i] = std::move(alias);
+    }
   }
   return names;
 }

@@ -20,14 +20,17 @@ using FcbName = std::array<char, 11>;
 // The 8.3 name in capitals of a host name that has a faithful one.
 std::optional<std::string> faithfulName(std::string_view hostName);
 
-// The alias BASE~N.EXT made from a host name, 12 characters at most.
+// The alias BASE~N.EXT made from a host name, 12 characters at most;
+// empty when N has more digits than the base leaves room for (above
+// 999999).
 std::string aliasName(std::string_view hostName, unsigned number);
 
 // DOS names for all the names of one host folder, in the same order. A
 // name that begins with "." is named from the rest (the entry is hidden).
 // Faithful names win over aliases; of names that clash, a visible one wins
 // over a hidden one, then the first in byte order; the others get the
-// lowest free alias number, in that same order.
+// lowest free alias number, in that same order. A name left when its
+// alias numbers have run out gets an empty one: DOS cannot show it.
 std::vector<std::string> assignNames(std::span<const std::string> hostNames);
 
 // A directory name of a DOS path as DOS reads it: capitals, the base cut

@@ -114,6 +114,16 @@ TEST(DosNames, HostNamesMapOntoEightThreeNames) {
   }
 }
 
+// A folder of a million long names that share a stem runs the alias
+// numbers up to seven digits. No number may give the alias of another:
+// the namer would search for a free one for ever.
+TEST(DosNames, AliasNumbersStopWhereTheBaseRunsOut) {
+  EXPECT_EQ(dosnames::aliasName("longname.txt", 99999), "LO~99999.TXT");
+  EXPECT_EQ(dosnames::aliasName("longname.txt", 999999), "L~999999.TXT");
+  EXPECT_EQ(dosnames::aliasName("longname.txt", 1000000), "");
+  EXPECT_EQ(dosnames::aliasName("longname.txt", 1000000000), "");
+}
+
 TEST(DosNames, WildcardTemplatesMatchAsDosMatchesThem) {
   struct Case {
     const char* pattern;

@@ -5,7 +5,8 @@
 // folders under 8.3 names: a host name that has a faithful 8.3 form is shown
 // in capitals; any other (too long, two dots, characters DOS forbids, a
 // device name, a name that clashes with another once in capitals) gets a
-// unique alias BASE~N.EXT within its folder. A host name that begins with
+// unique alias BASE~N.EXT within its folder, while numbers last (a million
+// to a stem; past that the entry is not shown). A host name that begins with
 // "." is a hidden entry named from the rest. Host symbolic links are never
 // followed and never shown, so nothing outside a mounted folder can be
 // reached through it, whatever path or pattern a program gives.
