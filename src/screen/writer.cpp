@@ -63,12 +63,33 @@ __attribute__((target("avx2"))) void storeCellsWide(std::uint8_t* out, const cha
   storeCellsPlain(out + 2 * i, in + i, cells - i, attribute);
 }
 
+// Where 64-byte stores exist, thirty-two cells go in each, as a copy of the
+// page would go.
+__attribute__((target("avx512bw"))) void storeCellsWidest(std::uint8_t* out, const char* in, std::size_t cells,
+                                                         std::uint8_t attribute) {
+  const __m512i high = _mm512_set1_epi16(static_cast<short>(attribute << 8));
+  std::size_t i = 0;
+  for (; i + 32 <= cells; i += 32) {
+    const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    _mm512_storeu_si512(out + 2 * i, _mm512_or_si512(_mm512_cvtepu8_epi16(chars), high));
+  }
+  storeCellsWide(out + 2 * i, in + i, cells - i, attribute);
+}
+
+enum class StoreWidth : std::uint8_t { plain, wide, widest };
+
+StoreWidth storeWidth() {
+  if (__builtin_cpu_supports("avx512bw") != 0) return StoreWidth::widest;
+  if (__builtin_cpu_supports("avx2") != 0) return StoreWidth::wide;
+  return StoreWidth::plain;
+}
+
 void storeCells(std::uint8_t* out, const char* in, std::size_t cells, std::uint8_t attribute) {
-  static const bool wide = __builtin_cpu_supports("avx2") != 0;
-  if (wide) {
-    storeCellsWide(out, in, cells, attribute);
-  } else {
-    storeCellsPlain(out, in, cells, attribute);
+  static const StoreWidth width = storeWidth();
+  switch (width) {
+    case StoreWidth::widest: storeCellsWidest(out, in, cells, attribute); break;
+    case StoreWidth::wide: storeCellsWide(out, in, cells, attribute); break;
+    case StoreWidth::plain: storeCellsPlain(out, in, cells, attribute); break;
   }
 }
 #else

@@ -117,6 +117,33 @@ TEST_F(WriterTest, ZapwrtAlwaysWritesAttributes) {
   EXPECT_EQ(joinRows(attributeRows(video(), {3, 0, 1, 3})), "\n1E1E1E");
 }
 
+// The writer stores many cells at a time where it can; every run length
+// and starting column must still give each cell its own character and the
+// attribute, and touch nothing after the run.
+TEST_F(WriterTest, EveryRunLengthAndStartGivesExactlyItsCells) {
+  ZAPINI();
+  for (std::size_t length = 1; length <= 100; ++length) {
+    for (std::uint8_t column : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{7}}) {
+      video().fill({' ', 0x07});
+      std::string text(length, ' ');
+      for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('!' + (i * 7 + length) % 90);
+      write(2, column, text, 0x4E);
+      const auto cells = static_cast<std::size_t>(column) + length;
+      const std::string shown = joinRows(screenRows(video(), {2, 0, 2, 80}));
+      const std::string flat = shown.substr(1, 80) + shown.substr(82, 80);
+      EXPECT_EQ(flat.substr(column, length), text) << length << " cells at column " << int{column};
+      EXPECT_EQ(flat.substr(cells, 160 - cells), std::string(160 - cells, ' ')) << length;
+      const std::string attributes = joinRows(attributeRows(video(), {2, 0, 2, 80}));
+      const std::string flatAttributes = attributes.substr(1, 160) + attributes.substr(162, 160);
+      std::string expected(2 * column, '0');
+      for (std::size_t i = 0; i < static_cast<std::size_t>(column); ++i) expected.replace(2 * i, 2, "07");
+      for (std::size_t i = 0; i < length; ++i) expected += "4E";
+      while (expected.size() < 320) expected += "07";
+      EXPECT_EQ(flatAttributes, expected) << length << " cells at column " << int{column};
+    }
+  }
+}
+
 TEST_F(WriterTest, Zapwrt2CharacterModeLeavesAttributes) {
   ZAPINI();
   write(4, 0, "......", 0x2A);
