@@ -126,39 +126,17 @@ FcbName labelForm(const std::string& label) {
   return form;
 }
 
-// The entries of an open folder under their DOS names, sorted by name.
-std::vector<DosEntry> listFolder(int fd, const std::string& hostPath,
-                                 const std::map<std::string, std::uint8_t>& extraAttributes) {
-  std::vector<doshost::HostEntry> found = doshost::readFolder(fd, true);
-  std::vector<std::string> hostNames;
-  hostNames.reserve(found.size());
-  for (const auto& f : found) hostNames.push_back(f.name);
-  const std::vector<std::string> names = dosnames::assignNames(hostNames);
-  std::vector<DosEntry> entries;
-  entries.reserve(found.size());
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    if (names[i].empty()) continue;
-    DosEntry e;
-    e.name = names[i];
-    e.hostName = std::move(found[i].name);
-    if (found[i].directory) {
-      e.attribute = kDosDirectory;
-    } else {
-      e.attribute = kDosArchive;
-      if (found[i].readOnly) e.attribute |= kDosReadOnly;
-      e.size = found[i].size;
-    }
-    if (e.hostName.front() == '.') e.attribute |= kDosHidden;
-    if (!extraAttributes.empty()) {
-      const auto extra = extraAttributes.find(hostPath + "/" + e.hostName);
-      if (extra != extraAttributes.end()) e.attribute |= extra->second;
-    }
-    e.time = found[i].time;
-    e.date = found[i].date;
-    entries.push_back(std::move(e));
-  }
-  std::sort(entries.begin(), entries.end(), [](const DosEntry& a, const DosEntry& b) { return a.name < b.name; });
-  return entries;
+// Folders of fewer entries are read afresh each time: reading them costs
+// about what showing them unchanged does.
+constexpr std::size_t kWorthKeeping = 16;
+// Bounds on the listings kept, past which all are let go.
+constexpr std::size_t kMaxKeptFolders = 1024;
+constexpr std::size_t kMaxKeptNames = std::size_t{1} << 18;
+
+void setName(DosEntry& entry, std::string_view name) {
+  const std::size_t length = std::min(name.size(), entry.name.size() - 1);
+  std::copy_n(name.begin(), length, entry.name.begin());
+  entry.name[length] = '\0';
 }
 
 // Closes a drive's folder descriptor, if it has one.
@@ -169,7 +147,85 @@ void closeFolder(int& fd) {
 
 }  // namespace
 
-DosDisk::DosDisk() {
+struct DosDisk::Listing {
+  doshost::FolderNames host;
+  std::vector<dosnames::ShortName> names;  // one for each of host.items
+  std::vector<std::uint32_t> byName;       // the items that have a DOS name, in its order
+
+  explicit Listing(int fd) : host(doshost::readNames(fd)) {
+    std::vector<std::string_view> hostNames;
+    hostNames.reserve(host.items.size());
+    for (const auto& item : host.items) hostNames.push_back(host.name(item));
+    names.resize(host.items.size());
+    dosnames::assignNames(hostNames, names);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> places;
+    places.reserve(names.size());
+    for (std::uint32_t i = 0; i < names.size(); ++i) {
+      if (!names[i].empty()) places.emplace_back(dosnames::leadingBytes(names[i].view()), i);
+    }
+    std::sort(places.begin(), places.end(), [&](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return names[a.second].view() < names[b.second].view();
+    });
+    byName.reserve(places.size());
+    for (const auto& place : places) byName.push_back(place.second);
+  }
+
+  // The item of that DOS name; names are unique within a folder.
+  const doshost::FolderNames::Item* find(std::string_view dosName) const {
+    const auto at =
+        std::lower_bound(byName.begin(), byName.end(), dosName,
+                         [&](std::uint32_t i, std::string_view wanted) { return names[i].view() < wanted; });
+    if (at == byName.end() || names[*at].view() != dosName) return nullptr;
+    return &host.items[*at];
+  }
+};
+
+// A listing is kept under its folder's device and inode with the version
+// the folder had just before it was read, and used again only while a
+// fresh stat gives that very version. Kept are only folders whose last
+// change was settled before the moment taken ahead of that stat: any
+// change since must then carry a later change time, which no program can
+// set. A clock set back since makes the listing useless.
+class DosDisk::ListingCache {
+ public:
+  std::shared_ptr<const Listing> get(int fd) {
+    const doshost::Instant taken = doshost::now();
+    const auto version = doshost::folderVersion(fd);
+    if (version) {
+      const auto found = kept_.find({version->device, version->inode});
+      if (found != kept_.end()) {
+        if (found->second.version == *version && !(taken < found->second.taken)) return found->second.listing;
+        names_ -= found->second.listing->host.items.size();
+        kept_.erase(found);
+      }
+    }
+    auto fresh = std::make_shared<const Listing>(fd);
+    const std::size_t count = fresh->host.items.size();
+    if (version && fresh->host.complete && count >= kWorthKeeping && count <= kMaxKeptNames &&
+        doshost::settled(*version, taken)) {
+      if (kept_.size() >= kMaxKeptFolders || names_ + count > kMaxKeptNames) {
+        kept_.clear();
+        names_ = 0;
+      }
+      const std::pair key{version->device, version->inode};
+      kept_.insert_or_assign(key, Kept{*version, taken, fresh});
+      names_ += count;
+    }
+    return fresh;
+  }
+
+ private:
+  struct Kept {
+    doshost::FolderVersion version;
+    doshost::Instant taken;
+    std::shared_ptr<const Listing> listing;
+  };
+  std::map<std::pair<std::uint64_t, std::uint64_t>, Kept> kept_;
+  std::size_t names_ = 0;
+};
+
+DosDisk::DosDisk() : listings_(std::make_unique<ListingCache>()) {
   // The default machine must come up even where the working folder has
   // gone; C: then stays current with nothing behind it.
   try {
@@ -239,14 +295,11 @@ void DosDisk::setAttributes(char letter, std::string_view dosPath, std::uint8_t 
   const auto resolved = resolve(*index, parent);
   if (!resolved) throw std::invalid_argument("no such entry: " + std::string(dosPath));
   const doshost::Folder folder{resolved->folder};
-  for (const auto& entry : listFolder(folder.fd(), resolved->hostPath, {})) {
-    if (entry.name == *name) {
-      drives_[*index].extraAttributes[resolved->hostPath + "/" + entry.hostName] |=
-          static_cast<std::uint8_t>(bits & (kDosReadOnly | kDosHidden | kDosSystem));
-      return;
-    }
-  }
-  throw std::invalid_argument("no such entry: " + std::string(dosPath));
+  const auto entries = listing(folder.fd());
+  const auto* item = entries->find(*name);
+  if (item == nullptr) throw std::invalid_argument("no such entry: " + std::string(dosPath));
+  drives_[*index].extraAttributes[resolved->hostPath + "/" + std::string(entries->host.name(*item))] |=
+      static_cast<std::uint8_t>(bits & (kDosReadOnly | kDosHidden | kDosSystem));
 }
 
 const DosDisk::Drive* DosDisk::driveAt(std::uint8_t drive) const {
@@ -281,24 +334,25 @@ std::optional<DosDisk::Resolved> DosDisk::resolve(std::uint8_t drive, std::strin
     names.push_back(std::move(*name));
   }
 
-  doshost::Folder folder = doshost::duplicate(d->folder);
+  doshost::Folder folder;
+  int at = d->folder;
   std::string hostPath;
   for (const auto& name : names) {
+    const auto entries = listing(at);
+    const auto* item = entries->find(name);
+    if (item == nullptr || !item->directory) return std::nullopt;
+    folder = doshost::openChild(at, entries->host.terminated(*item));
     if (!folder.valid()) return std::nullopt;
-    const std::vector<doshost::HostEntry> found = doshost::readFolder(folder.fd(), false);
-    std::vector<std::string> hostNames;
-    hostNames.reserve(found.size());
-    for (const auto& f : found) hostNames.push_back(f.name);
-    const std::vector<std::string> dosNames = dosnames::assignNames(hostNames);
-    std::size_t i = 0;
-    while (i < found.size() && !(found[i].directory && dosNames[i] == name)) ++i;
-    if (i == found.size()) return std::nullopt;
-    folder = doshost::openChild(folder.fd(), found[i].name);
-    hostPath += "/" + found[i].name;
+    at = folder.fd();
+    hostPath += '/';
+    hostPath += entries->host.name(*item);
   }
+  if (names.empty()) folder = doshost::duplicate(d->folder);
   if (!folder.valid()) return std::nullopt;
   return Resolved{folder.release(), std::move(hostPath), std::move(names)};
 }
+
+std::shared_ptr<const DosDisk::Listing> DosDisk::listing(int folder) const { return listings_->get(folder); }
 
 std::uint8_t DosDisk::selectDisk(std::uint8_t drive) {
   if (driveAt(drive) != nullptr) current_ = drive;
@@ -351,32 +405,62 @@ DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes)
   const auto search = static_cast<std::uint8_t>(attributes & 0xFF);
   const FcbName wanted = dosnames::searchTemplate(namePart);
   std::vector<DosEntry> matches;
+  DosEntry own;
+  own.attribute = kDosDirectory;
+  doshost::folderStamp(folder.fd(), own.time, own.date);
   const auto offer = [&](DosEntry entry, const FcbName& form) {
     if (matches.size() < kMaxMatches && attributeMatches(entry.attribute, search) &&
         dosnames::templateMatches(wanted, form)) {
-      matches.push_back(std::move(entry));
+      matches.push_back(entry);
     }
   };
   if (resolved->dosPath.empty()) {
     if (!d.volumeLabel.empty()) {
-      DosEntry label;
-      label.name = labelName(d.volumeLabel);
+      DosEntry label = own;
+      setName(label, labelName(d.volumeLabel));
       label.attribute = kDosVolumeLabel;
-      doshost::folderStamp(folder.fd(), label.time, label.date);
-      offer(std::move(label), labelForm(d.volumeLabel));
+      offer(label, labelForm(d.volumeLabel));
     }
   } else {
     for (const char* dots : {".", ".."}) {
-      DosEntry entry;
-      entry.name = dots;
-      entry.attribute = kDosDirectory;
-      doshost::folderStamp(folder.fd(), entry.time, entry.date);
-      offer(std::move(entry), dosnames::fcbForm(dots));
+      DosEntry entry = own;
+      setName(entry, dots);
+      offer(entry, dosnames::fcbForm(dots));
     }
   }
-  for (auto& entry : listFolder(folder.fd(), resolved->hostPath, d.extraAttributes)) {
-    const FcbName form = dosnames::fcbForm(entry.name);
-    offer(std::move(entry), form);
+
+  const auto entries = listing(folder.fd());
+  std::string hostPath;
+  for (const std::uint32_t i : entries->byName) {
+    if (matches.size() >= kMaxMatches) break;
+    const std::string_view name = entries->names[i].view();
+    if (!dosnames::templateMatches(wanted, dosnames::fcbForm(name))) continue;
+    const auto& item = entries->host.items[i];
+    const std::string_view hostName = entries->host.name(item);
+    std::uint8_t marks = hostName.front() == '.' ? kDosHidden : 0;
+    if (!d.extraAttributes.empty()) {
+      hostPath.assign(resolved->hostPath).append("/").append(hostName);
+      const auto extra = d.extraAttributes.find(hostPath);
+      if (extra != d.extraAttributes.end()) marks |= extra->second;
+    }
+    // Only what can match is looked at on the host; the type read with
+    // the name decides that, and the look gives the type it has now.
+    if (!attributeMatches(static_cast<std::uint8_t>((item.directory ? kDosDirectory : kDosArchive) | marks), search)) {
+      continue;
+    }
+    const auto details = doshost::readDetails(folder.fd(), entries->host.terminated(item));
+    if (!details) continue;
+    DosEntry entry;
+    setName(entry, name);
+    entry.attribute = details->directory ? kDosDirectory : kDosArchive;
+    if (!details->directory) {
+      if (details->readOnly) entry.attribute |= kDosReadOnly;
+      entry.size = details->size;
+    }
+    entry.attribute |= marks;
+    entry.time = details->time;
+    entry.date = details->date;
+    if (attributeMatches(entry.attribute, search)) matches.push_back(entry);
   }
   if (matches.empty()) return {true, kDosNoMoreFiles};
 
@@ -422,9 +506,9 @@ void DosDisk::writeFound(const DosEntry& entry) {
   put16(area, kDtaTime, entry.time);
   put16(area, kDtaDate, entry.date);
   put32(area, kDtaSize, entry.size);
+  static_assert(std::tuple_size_v<decltype(entry.name)> == kDtaNameLength);
   for (std::size_t i = 0; i < kDtaNameLength; ++i) {
-    const char c = i < entry.name.size() && i + 1 < kDtaNameLength ? entry.name[i] : '\0';
-    put8(area, kDtaNameOffset + i, static_cast<std::uint8_t>(c));
+    put8(area, kDtaNameOffset + i, static_cast<std::uint8_t>(entry.name[i]));
   }
 }
 

@@ -7,9 +7,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -18,6 +22,16 @@ namespace fieldbox::doshost {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// Local file systems that stamp a folder's change time from the kernel's
+// clock whenever an entry is added, removed or renamed in it, and whose
+// change time no program can set: ext2, ext3 and ext4; XFS; Btrfs; tmpfs;
+// F2FS. Elsewhere (NFS, SMB, FUSE, overlays) the time may come from
+// another clock, from a cache, or not move at all.
+constexpr std::array<std::uint32_t, 5> kLocalClockFileSystems = {0xEF53, 0x58465342, 0x9123683E, 0x01021994,
+                                                                 0xF2F52010};
+// Whole-second stamps and a tick of up to 10 ms fit well within this.
+constexpr std::int64_t kSettleSeconds = 2;
 
 // DOS dates run from 1980 to 2107; a host time outside that range is held
 // at its nearer end.
@@ -58,43 +72,90 @@ Folder openMountFolder(const std::string& path) {
   return Folder(fd);
 }
 
-Folder openChild(int parent, const std::string& name) {
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return Folder{};
-  return Folder(::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW));
+Folder openChild(int parent, const char* name) {
+  if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 ||
+      std::strchr(name, '/') != nullptr) {
+    return Folder{};
+  }
+  return Folder(::openat(parent, name, kFolderFlags | O_NOFOLLOW));
 }
 
 Folder duplicate(int fd) { return Folder(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
 
-std::vector<HostEntry> readFolder(int fd, bool withDetails) {
-  std::vector<HostEntry> entries;
+FolderNames readNames(int fd) {
+  FolderNames names;
   Folder copy = duplicate(fd);
-  if (!copy.valid()) return entries;
+  if (!copy.valid()) return names;
   DIR* dir = ::fdopendir(copy.fd());
-  if (dir == nullptr) return entries;
+  if (dir == nullptr) return names;
   copy.release();  // the stream owns it now
   ::rewinddir(dir);
-  while (const dirent* item = ::readdir(dir)) {
-    const std::string name = item->d_name;
-    if (name == "." || name == "..") continue;
-    HostEntry entry;
-    entry.name = name;
-    if (!withDetails && (item->d_type == DT_DIR || item->d_type == DT_REG)) {
-      entry.directory = item->d_type == DT_DIR;
-      entries.push_back(std::move(entry));
-      continue;
+  while (true) {
+    errno = 0;
+    const dirent* item = ::readdir(dir);
+    if (item == nullptr) {
+      names.complete = errno == 0;
+      break;
     }
-    struct stat info {};
-    if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
-    entry.directory = S_ISDIR(info.st_mode);
-    entry.readOnly = (info.st_mode & S_IWUSR) == 0;
-    packStamp(info.st_mtime, entry.time, entry.date);
-    entry.size = static_cast<std::uint64_t>(info.st_size) > 0xFFFFFFFFull ? 0xFFFFFFFFu
-                                                                          : static_cast<std::uint32_t>(info.st_size);
-    entries.push_back(std::move(entry));
+    const char* name = item->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    bool directory = item->d_type == DT_DIR;
+    if (item->d_type != DT_DIR && item->d_type != DT_REG) {
+      if (item->d_type != DT_UNKNOWN) continue;
+      struct stat info {};
+      if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+      directory = S_ISDIR(info.st_mode);
+    }
+    const std::size_t length = std::strlen(name);
+    names.items.push_back({names.text.size(), static_cast<std::uint16_t>(length), directory});
+    names.text.append(name, length + 1);
   }
   ::closedir(dir);
-  return entries;
+  return names;
+}
+
+std::optional<Details> readDetails(int folder, const char* name) {
+  struct stat info {};
+  if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) return std::nullopt;
+  Details details;
+  details.directory = S_ISDIR(info.st_mode);
+  details.readOnly = (info.st_mode & S_IWUSR) == 0;
+  packStamp(info.st_mtime, details.time, details.date);
+  details.size =
+      static_cast<std::uint64_t>(info.st_size) > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(info.st_size);
+  return details;
+}
+
+Instant now() {
+  timespec clock{};
+  ::clock_gettime(CLOCK_REALTIME, &clock);
+  return {static_cast<std::int64_t>(clock.tv_sec), static_cast<std::int64_t>(clock.tv_nsec)};
+}
+
+std::optional<FolderVersion> folderVersion(int fd) {
+  struct statfs system {};
+  if (::fstatfs(fd, &system) != 0) return std::nullopt;
+  const auto type = static_cast<std::uint32_t>(system.f_type);
+  if (std::find(kLocalClockFileSystems.begin(), kLocalClockFileSystems.end(), type) == kLocalClockFileSystems.end()) {
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  FolderVersion version;
+  version.device = static_cast<std::uint64_t>(info.st_dev);
+  version.inode = static_cast<std::uint64_t>(info.st_ino);
+  version.changed = {static_cast<std::int64_t>(info.st_ctim.tv_sec), static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
+  version.modified = {static_cast<std::int64_t>(info.st_mtim.tv_sec), static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+  version.links = static_cast<std::uint64_t>(info.st_nlink);
+  version.size = static_cast<std::int64_t>(info.st_size);
+  return version;
+}
+
+bool settled(const FolderVersion& version, Instant takenBefore) {
+  const Instant margin{version.changed.seconds + kSettleSeconds, version.changed.nanoseconds};
+  return margin < takenBefore;
 }
 
 void folderStamp(int fd, std::uint16_t& time, std::uint16_t& date) {

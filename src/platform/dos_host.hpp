@@ -1,11 +1,15 @@
 // The host side of the emulated DOS drives: folders opened by descriptor,
-// one name at a time, never through a symbolic link, and read into plain
-// entry records.
+// one name at a time, never through a symbolic link, read into plain
+// records, and the version that shows a folder unchanged since it was read.
 #ifndef FIELDBOX_SRC_PLATFORM_DOS_HOST_HPP
 #define FIELDBOX_SRC_PLATFORM_DOS_HOST_HPP
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fieldbox::doshost {
@@ -37,11 +41,32 @@ class Folder {
 Folder openMountFolder(const std::string& path);
 // The folder name inside parent, if it is a real folder and not a
 // symbolic link; an invalid Folder otherwise.
-Folder openChild(int parent, const std::string& name);
+Folder openChild(int parent, const char* name);
 Folder duplicate(int fd);
 
-struct HostEntry {
-  std::string name;
+// The plain files and folders of a folder, by name: the names lie back to
+// back in one string, each ended by a zero byte.
+struct FolderNames {
+  struct Item {
+    std::size_t offset = 0;
+    std::uint16_t length = 0;
+    bool directory = false;
+  };
+  std::string text;
+  std::vector<Item> items;
+  bool complete = false;  // false when the folder could not be read to its end
+
+  std::string_view name(const Item& item) const { return {text.data() + item.offset, item.length}; }
+  const char* terminated(const Item& item) const { return text.data() + item.offset; }
+};
+
+// Symbolic links and special files (devices, pipes, sockets) are left
+// out. The type readdir gives serves; only where the file system gives
+// none is the entry looked at.
+FolderNames readNames(int fd);
+
+// What a search shows of an entry besides its name.
+struct Details {
   bool directory = false;
   bool readOnly = false;
   std::uint16_t time = 0;  // DOS packed
@@ -49,10 +74,42 @@ struct HostEntry {
   std::uint32_t size = 0;
 };
 
-// The plain files and folders of an open folder. Symbolic links and
-// special files (devices, pipes, sockets) are left out. Times and sizes
-// are read only when asked for.
-std::vector<HostEntry> readFolder(int fd, bool withDetails);
+// The entry name of the open folder, not followed if it is a link;
+// nothing if it has gone or is no longer a plain file or folder.
+std::optional<Details> readDetails(int folder, const char* name);
+
+// A moment of the host's real-time clock, the clock file times come from.
+struct Instant {
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+  auto operator<=>(const Instant&) const = default;
+};
+Instant now();
+
+// What shows that a folder's names have not changed: the folder itself
+// (device and inode) and the stamps and counts every change of its
+// entries moves.
+struct FolderVersion {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  Instant changed;
+  Instant modified;
+  std::uint64_t links = 0;
+  std::int64_t size = 0;
+  bool operator==(const FolderVersion&) const = default;
+};
+
+// The version of an open folder; nothing where its file system does not
+// stamp changes from this machine's clock (network and user-space file
+// systems), as there an unchanged version proves nothing.
+std::optional<FolderVersion> folderVersion(int fd);
+
+// Whether a folder of that version, stat'ed after the moment taken, had
+// its last change long enough before that moment that any later change
+// must carry a later change time. A file system stamps a change with its
+// clock's coarse tick, or in whole seconds, so a change just after the
+// last one may carry the same time to the nanosecond.
+bool settled(const FolderVersion& version, Instant takenBefore);
 
 // The DOS packed time and date of the folder itself.
 void folderStamp(int fd, std::uint16_t& time, std::uint16_t& date);

@@ -2,9 +2,8 @@
 #include "platform/dos_names.hpp"
 
 #include <algorithm>
-#include <numeric>
-#include <set>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
 
 namespace fieldbox::dosnames {
 
@@ -23,13 +22,16 @@ constexpr std::string_view kNameSymbols = "!#$%&'()-@^_`{}~";
 constexpr std::array<std::string_view, 12> kDeviceNames = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
                                                            "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
 
-bool allowedInName(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte >= 'A' && byte <= 'Z') return true;
-  if (byte >= 'a' && byte <= 'z') return true;
-  if (byte >= '0' && byte <= '9') return true;
-  return kNameSymbols.find(c) != std::string_view::npos;
-}
+constexpr std::array<bool, 256> kAllowedInName = [] {
+  std::array<bool, 256> allowed{};
+  for (int c = 'A'; c <= 'Z'; ++c) allowed[static_cast<std::size_t>(c)] = true;
+  for (int c = 'a'; c <= 'z'; ++c) allowed[static_cast<std::size_t>(c)] = true;
+  for (int c = '0'; c <= '9'; ++c) allowed[static_cast<std::size_t>(c)] = true;
+  for (const char c : kNameSymbols) allowed[static_cast<unsigned char>(c)] = true;
+  return allowed;
+}();
+
+bool allowedInName(char c) { return kAllowedInName[static_cast<unsigned char>(c)]; }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -37,17 +39,27 @@ bool isDevice(std::string_view base) {
   return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
 }
 
-// The characters an alias keeps of a piece of a host name: capitals,
-// spaces and dots dropped, one "_" for each other forbidden character (a
-// UTF-8 sequence counts as one).
-std::string aliasPiece(std::string_view piece) {
-  std::string out;
+// The start of an alias: the first characters a host name's base and
+// extension keep (capitals; spaces and dots dropped; one "_" for each other
+// forbidden character, a UTF-8 sequence counting as one). The base never
+// keeps more than 6, as the shortest suffix is "~1".
+struct AliasStem {
+  std::array<char, 6> base{};
+  std::uint8_t baseSize = 0;
+  std::array<char, 3> extension{};
+  std::uint8_t extensionSize = 0;
+};
+
+template <std::size_t N>
+std::uint8_t aliasPiece(std::string_view piece, std::array<char, N>& out) {
+  std::uint8_t size = 0;
   for (const char c : piece) {
+    if (size == N) break;
     const auto byte = static_cast<unsigned char>(c);
     if (c == ' ' || c == '.' || (byte >= 0x80 && byte < 0xC0)) continue;
-    out.push_back(allowedInName(c) ? upper(c) : '_');
+    out[size++] = allowedInName(c) ? upper(c) : '_';
   }
-  return out;
+  return size;
 }
 
 std::string_view withoutLeadingDots(std::string_view name) {
@@ -59,73 +71,206 @@ std::string_view visiblePart(std::string_view hostName) {
   return !hostName.empty() && hostName.front() == '.' ? hostName.substr(1) : hostName;
 }
 
-}  // namespace
+AliasStem aliasStem(std::string_view hostName) {
+  const std::string_view visible = withoutLeadingDots(hostName);
+  const std::size_t dot = visible.rfind('.');
+  AliasStem stem;
+  stem.baseSize = aliasPiece(visible.substr(0, dot), stem.base);
+  if (dot != std::string_view::npos) stem.extensionSize = aliasPiece(visible.substr(dot + 1), stem.extension);
+  if (stem.baseSize == 0) stem.base[stem.baseSize++] = '_';
+  return stem;
+}
 
-std::optional<std::string> faithfulName(std::string_view hostName) {
+// The base keeps at least one character. A cut suffix would give two
+// numbers the same alias, so a number too long for the base has none.
+bool aliasInto(const AliasStem& stem, unsigned number, ShortName& out) {
+  std::array<char, 10> digits{};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  const std::size_t suffix = 1 + count;
+  if (suffix > kBaseWidth - 1) return false;
+  const std::size_t keep = std::min<std::size_t>(stem.baseSize, kBaseWidth - suffix);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < keep; ++i) out.text[at++] = stem.base[i];
+  out.text[at++] = '~';
+  while (count > 0) out.text[at++] = digits[--count];
+  if (stem.extensionSize > 0) {
+    out.text[at++] = '.';
+    for (std::size_t i = 0; i < stem.extensionSize; ++i) out.text[at++] = stem.extension[i];
+  }
+  out.size = static_cast<std::uint8_t>(at);
+  return true;
+}
+
+bool faithfulInto(std::string_view hostName, ShortName& out) {
   const std::size_t dot = hostName.find('.');
   const std::string_view base = hostName.substr(0, dot);
   const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : hostName.substr(dot + 1);
-  if (base.empty() || base.size() > kBaseWidth) return std::nullopt;
-  if (dot != std::string_view::npos && (extension.empty() || extension.size() > kExtensionWidth)) return std::nullopt;
-  if (!std::all_of(base.begin(), base.end(), allowedInName)) return std::nullopt;
-  if (!std::all_of(extension.begin(), extension.end(), allowedInName)) return std::nullopt;
-  std::string name(hostName);
-  std::transform(name.begin(), name.end(), name.begin(), upper);
-  if (isDevice(std::string_view(name).substr(0, base.size()))) return std::nullopt;
-  return name;
+  if (base.empty() || base.size() > kBaseWidth) return false;
+  if (dot != std::string_view::npos && (extension.empty() || extension.size() > kExtensionWidth)) return false;
+  if (!std::all_of(base.begin(), base.end(), allowedInName)) return false;
+  if (!std::all_of(extension.begin(), extension.end(), allowedInName)) return false;
+  // The checks above leave at most 8 + 1 + 3 characters.
+  const std::size_t size = std::min(hostName.size(), out.text.size());
+  for (std::size_t i = 0; i < size; ++i) out.text[i] = upper(hostName[i]);
+  out.size = static_cast<std::uint8_t>(size);
+  return !isDevice(out.view().substr(0, base.size()));
+}
+
+// The names of a folder are looked up in tables of fixed 16-byte keys,
+// open addressing, so naming a folder allocates a few arrays and no more.
+using Key = std::array<char, 16>;
+constexpr std::size_t kKeyMark = 15;  // never zero in a key in use
+
+Key keyOf(const ShortName& name) {
+  Key key{};
+  std::copy_n(name.text.begin(), name.size, key.begin());
+  key[kKeyMark] = static_cast<char>(name.size + 1);
+  return key;
+}
+
+Key keyOf(const AliasStem& stem) {
+  Key key{};
+  std::copy_n(stem.base.begin(), stem.baseSize, key.begin());
+  std::copy_n(stem.extension.begin(), stem.extensionSize, key.begin() + 6);
+  key[9] = static_cast<char>(stem.baseSize);
+  key[10] = static_cast<char>(stem.extensionSize);
+  key[kKeyMark] = 1;
+  return key;
+}
+
+template <typename Value>
+class KeyTable {
+ public:
+  explicit KeyTable(std::size_t expected) { rehash(expected); }
+
+  // The value kept for key, added value-initialised if new; whether it
+  // was new. The pointer lasts until the next insert.
+  std::pair<Value*, bool> insert(const Key& key) {
+    if (2 * (size_ + 1) > keys_.size()) rehash(2 * size_ + 2);
+    std::size_t i = hash(key) & (keys_.size() - 1);
+    while (keys_[i][kKeyMark] != 0) {
+      if (keys_[i] == key) return {&values_[i], false};
+      i = (i + 1) & (keys_.size() - 1);
+    }
+    keys_[i] = key;
+    ++size_;
+    return {&values_[i], true};
+  }
+
+ private:
+  static std::size_t hash(const Key& key) {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, key.data(), sizeof low);
+    std::memcpy(&high, key.data() + sizeof low, sizeof high);
+    // The two halves mixed so that every bit of the key reaches the low
+    // bits the table uses: names in a folder often differ in one place.
+    std::uint64_t h = low ^ (high * 0x9E3779B97F4A7C15ull);
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+  }
+
+  void rehash(std::size_t expected) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * expected) capacity *= 2;
+    std::vector<Key> oldKeys(capacity);
+    std::vector<Value> oldValues(capacity);
+    oldKeys.swap(keys_);
+    oldValues.swap(values_);
+    size_ = 0;
+    for (std::size_t i = 0; i < oldKeys.size(); ++i) {
+      if (oldKeys[i][kKeyMark] != 0) *insert(oldKeys[i]).first = oldValues[i];
+    }
+  }
+
+  std::vector<Key> keys_;
+  std::vector<Value> values_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
+std::uint64_t leadingBytes(std::string_view text) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < sizeof value; ++i) {
+    const auto byte = i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+    value = (value << 8) | byte;
+  }
+  return value;
+}
+
+std::optional<std::string> faithfulName(std::string_view hostName) {
+  ShortName name;
+  if (!faithfulInto(hostName, name)) return std::nullopt;
+  return std::string(name.view());
 }
 
 std::string aliasName(std::string_view hostName, unsigned number) {
-  const std::string_view visible = withoutLeadingDots(hostName);
-  const std::size_t dot = visible.rfind('.');
-  std::string base = aliasPiece(visible.substr(0, dot));
-  std::string extension = dot == std::string_view::npos ? std::string{} : aliasPiece(visible.substr(dot + 1));
-  std::string suffix(1, '~');
-  suffix.append(std::to_string(number));
-  // The base keeps at least one character. A cut suffix would give two
-  // numbers the same alias, so a number too long for the base has none.
-  if (suffix.size() > kBaseWidth - 1) return {};
-  if (base.empty()) base.push_back('_');
-  base.resize(std::min(base.size(), kBaseWidth - suffix.size()));
-  extension.resize(std::min(extension.size(), kExtensionWidth));
-  std::string alias = base;
-  alias.append(suffix);
-  if (!extension.empty()) {
-    alias.push_back('.');
-    alias.append(extension);
-  }
-  return alias;
+  ShortName alias;
+  if (!aliasInto(aliasStem(hostName), number, alias)) return {};
+  return std::string(alias.view());
 }
 
-std::vector<std::string> assignNames(std::span<const std::string> hostNames) {
-  std::vector<std::size_t> order(hostNames.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const bool hiddenA = !hostNames[a].empty() && hostNames[a].front() == '.';
-    const bool hiddenB = !hostNames[b].empty() && hostNames[b].front() == '.';
-    if (hiddenA != hiddenB) return hiddenB;
-    return hostNames[a] < hostNames[b];
+void assignNames(std::span<const std::string_view> hostNames, std::span<ShortName> names) {
+  // Visible names first, then in byte order: sorted on the first eight
+  // bytes as a number, the whole names compared only where those tie.
+  struct Place {
+    std::uint64_t start;
+    std::string_view name;
+    std::uint32_t index;
+    bool hidden;
+  };
+  std::vector<Place> places;
+  places.reserve(hostNames.size());
+  for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
+    const std::string_view name = hostNames[i];
+    places.push_back({leadingBytes(name), name, i, !name.empty() && name.front() == '.'});
+  }
+  std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+    if (a.hidden != b.hidden) return b.hidden;
+    if (a.start != b.start) return a.start < b.start;
+    return a.name < b.name;
   });
+  std::vector<std::uint32_t> order;
+  order.reserve(places.size());
+  for (const auto& place : places) order.push_back(place.index);
 
-  std::vector<std::string> names(hostNames.size());
-  std::set<std::string, std::less<>> used;
-  for (const std::size_t i : order) {
-    const auto faithful = faithfulName(visiblePart(hostNames[i]));
-    if (faithful && used.insert(*faithful).second) names[i] = *faithful;
+  std::fill(names.begin(), names.end(), ShortName{});
+  KeyTable<std::uint8_t> used(2 * hostNames.size());
+  for (const std::uint32_t i : order) {
+    ShortName faithful;
+    if (faithfulInto(visiblePart(hostNames[i]), faithful) && used.insert(keyOf(faithful)).second) names[i] = faithful;
   }
   // Numbers go on from the last one given to the same stem, so a folder of
   // many long names that share a start is named in one pass.
-  std::unordered_map<std::string, unsigned> lastNumber;
-  for (const std::size_t i : order) {
+  KeyTable<unsigned> lastNumber(hostNames.size());
+  for (const std::uint32_t i : order) {
     if (!names[i].empty()) continue;
-    const std::string_view visible = visiblePart(hostNames[i]);
-    unsigned& number = lastNumber[aliasName(visible, 0)];
-    while (names[i].empty()) {
-      std::string alias = aliasName(visible, ++number);
-      if (alias.empty()) break;  // the stem's numbers have run out
-      if (used.insert(alias).second) names[i] = std::move(alias);
+    const AliasStem stem = aliasStem(visiblePart(hostNames[i]));
+    unsigned& number = *lastNumber.insert(keyOf(stem)).first;
+    ShortName alias;
+    // Past the last number the stem has, the entry is left without a name.
+    while (aliasInto(stem, ++number, alias)) {
+      if (used.insert(keyOf(alias)).second) {
+        names[i] = alias;
+        break;
+      }
     }
   }
+}
+
+std::vector<std::string> assignNames(std::span<const std::string> hostNames) {
+  const std::vector<std::string_view> views(hostNames.begin(), hostNames.end());
+  std::vector<ShortName> assigned(hostNames.size());
+  assignNames(views, assigned);
+  std::vector<std::string> names;
+  names.reserve(assigned.size());
+  for (const auto& name : assigned) names.emplace_back(name.view());
   return names;
 }
 

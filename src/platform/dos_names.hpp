@@ -7,6 +7,7 @@
 #define FIELDBOX_SRC_PLATFORM_DOS_NAMES_HPP
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,15 @@
 namespace fieldbox::dosnames {
 
 using FcbName = std::array<char, 11>;
+
+// An 8.3 name held in place: 12 characters at most, empty for none.
+struct ShortName {
+  std::array<char, 12> text{};
+  std::uint8_t size = 0;
+
+  std::string_view view() const { return {text.data(), size}; }
+  bool empty() const { return size == 0; }
+};
 
 // The 8.3 name in capitals of a host name that has a faithful one.
 std::optional<std::string> faithfulName(std::string_view hostName);
@@ -31,7 +41,13 @@ std::string aliasName(std::string_view hostName, unsigned number);
 // over a hidden one, then the first in byte order; the others get the
 // lowest free alias number, in that same order. A name left when its
 // alias numbers have run out gets an empty one: DOS cannot show it.
+// names must have the size of hostNames.
+void assignNames(std::span<const std::string_view> hostNames, std::span<ShortName> names);
 std::vector<std::string> assignNames(std::span<const std::string> hostNames);
+
+// The first eight bytes of a text as a number, zeros past its end: these
+// numbers order texts as their bytes do, up to a tie.
+std::uint64_t leadingBytes(std::string_view text);
 
 // A directory name of a DOS path as DOS reads it: capitals, the base cut
 // to 8 and the extension to 3 characters. Nothing for wildcards or for

@@ -3,9 +3,12 @@
 // DOS path leads outside a mounted folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "disk/temp_folder.hpp"
@@ -336,6 +339,52 @@ TEST_F(DosDiskTest, CurrentDirectoryStaysWithinTheDosLimit) {
   EXPECT_EQ(currentDirectory(disk), seven);
   EXPECT_TRUE(disk.setCurrentDirectory("\\" + dos).failed);
   EXPECT_EQ(currentDirectory(disk), seven);
+}
+
+// A wide folder's listing may be kept between calls once the folder has
+// not changed for a while, but no change may ever be missed: not one made
+// within the same tick of the host's clock as the last, not one to a
+// listing kept, not a renamed alias, not a folder swapped for a link.
+TEST_F(DosDiskTest, ChangesToAWideFolderShowAtTheNextCall) {
+  TempFolder outside;
+  outside.file("secret.txt");
+  for (int i = 0; i < 24; ++i) tree.folder("dir" + std::to_string(10 + i));
+  tree.file("longnamezz/zz.txt");
+  const auto has = [&](const char* name) {
+    const auto names = namesOf(findAll(disk, "*.*", 0x10));
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  const auto onlyFileIn = [&](const std::string& path) {
+    const auto names = namesOf(findAll(disk, path + "\\*.*", 0));
+    return names.size() == 1 ? names.front() : std::string("?");
+  };
+
+  EXPECT_FALSE(has("NEW.TXT"));
+  tree.file("new.txt");
+  EXPECT_TRUE(has("NEW.TXT"));
+  EXPECT_EQ(onlyFileIn("LONGNA~1"), "ZZ.TXT");
+
+  // Let the folder settle, so its listing is kept; then an added name
+  // that sorts first takes the alias the other had.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  EXPECT_EQ(onlyFileIn("LONGNA~1"), "ZZ.TXT");
+  EXPECT_FALSE(disk.setCurrentDirectory("\\LONGNA~1").failed);
+  EXPECT_FALSE(disk.setCurrentDirectory("\\").failed);
+  tree.file("longnameaa/aa.txt");
+  EXPECT_EQ(onlyFileIn("LONGNA~1"), "AA.TXT");
+  EXPECT_EQ(onlyFileIn("LONGNA~2"), "ZZ.TXT");
+
+  std::filesystem::remove(tree.at("new.txt"));
+  EXPECT_FALSE(has("NEW.TXT"));
+  std::filesystem::rename(tree.at("dir12"), tree.at("dir99"));
+  EXPECT_TRUE(disk.setCurrentDirectory("\\DIR12").failed);
+  EXPECT_FALSE(disk.setCurrentDirectory("\\DIR99").failed);
+  EXPECT_FALSE(disk.setCurrentDirectory("\\").failed);
+  std::filesystem::remove(tree.at("dir13"));
+  std::filesystem::create_directory_symlink(outside.root(), tree.at("dir13"));
+  EXPECT_FALSE(has("DIR13"));
+  EXPECT_TRUE(disk.setCurrentDirectory("\\DIR13").failed);
+  EXPECT_TRUE(disk.findFirst("DIR13\\*.*", 0).failed);
 }
 
 // The mounted folder holds "inside"; beside it lies "outside" with a

@@ -11,6 +11,11 @@
 // followed and never shown, so nothing outside a mounted folder can be
 // reached through it, whatever path or pattern a program gives.
 //
+// Each look-up reads the folders on its path afresh, except that the names
+// of a wide folder on a local file system are kept while a stat shows the
+// folder unchanged since a moment well after its last change; sizes, times
+// and the read-only bit are read at every search.
+//
 // The instance built by default mounts C: on the process's working folder
 // and makes it the current drive.
 #ifndef FIELDBOX_EMULATED_DOS_DISK_HPP
@@ -19,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,8 +47,7 @@ inline constexpr std::uint8_t kDosDriveLetters = 26;
 
 // One entry of an emulated directory as a search hands it back.
 struct DosEntry {
-  std::string name;      // the 8.3 name, "." or ".."
-  std::string hostName;  // the host's own name; empty for ".", ".." and the label
+  std::array<char, 13> name{};  // the 8.3 name, "." or "..", ended by a zero byte
   std::uint8_t attribute = 0;
   std::uint16_t time = 0;  // DOS packed time and date of last change
   std::uint16_t date = 0;
@@ -112,11 +117,16 @@ class DosDisk {
     std::string hostPath;
     std::vector<std::string> dosPath;
   };
+  // A folder's entries under their DOS names, and the listings of wide
+  // folders kept while they are shown to be unchanged.
+  struct Listing;
+  class ListingCache;
   static constexpr std::size_t kSearchSlots = 8;
 
   const Drive* driveAt(std::uint8_t drive) const;
   std::optional<std::uint8_t> parseDrive(std::string_view& path) const;
   std::optional<Resolved> resolve(std::uint8_t drive, std::string_view directoryPath) const;
+  std::shared_ptr<const Listing> listing(int folder) const;
   void writeFound(const DosEntry& entry);
 
   std::array<Drive, kDosDriveLetters> drives_{};
@@ -126,6 +136,7 @@ class DosDisk {
   std::array<Search, kSearchSlots> searches_{};
   std::size_t nextSlot_ = 0;
   std::uint32_t nextSerial_ = 1;
+  std::unique_ptr<ListingCache> listings_;
 };
 
 }  // namespace fieldbox
