@@ -25,6 +25,7 @@ constexpr unsigned kKittyLeftShift = 57441;
 constexpr unsigned kKittyRightMeta = 57452;
 constexpr unsigned kKittyCapsBit = 64;
 constexpr unsigned kKittyNumBit = 128;
+constexpr unsigned kKittyRelease = 3;  // the event type of a key going up
 
 Decoded ignored(std::size_t consumed) { return {consumed, {}}; }
 
@@ -95,9 +96,11 @@ Decoded decodeCharacter(Bytes b, std::uint8_t modifiers, const DecoderOptions& o
 
   const std::size_t length = utf8Length(c);
   if (length < 2) return ignored(1);
-  if (b.size() < length) return options.final ? ignored(b.size()) : Decoded{};
+  // A byte that continues nothing ends the character there, even before
+  // the rest of it has come: what follows is a key of its own.
   char32_t codePoint = c & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
+    if (i == b.size()) return options.final ? ignored(i) : Decoded{};
     if ((b[i] & 0xC0) != 0x80) return ignored(i);
     codePoint = (codePoint << 6) | (b[i] & 0x3F);
   }
@@ -277,7 +280,7 @@ std::uint8_t shifted(std::uint8_t character) {
 // event type (1 press, 2 repeat, 3 release).
 Decoded kittyKey(std::size_t consumed, unsigned code, unsigned shiftedCode, unsigned bits, unsigned eventType,
                  const DecoderOptions& options) {
-  const bool released = eventType == 3;
+  const bool released = eventType == kKittyRelease;
   if (code >= kKittyLeftShift && code <= kKittyRightMeta) {
     static constexpr std::array<ModifierKey, 12> kModifiers = {
         ModifierKey::leftShift,  ModifierKey::leftCtrl, ModifierKey::leftAlt, ModifierKey::leftAlt,
@@ -372,6 +375,9 @@ Decoded decodeCsi(Bytes b, const DecoderOptions& options) {
     return d;
   }
   if (csi.prefix != 0 || csi.intermediate != 0) return ignored(n);
+  // With event types on, the kitty protocol reports a key's release in the
+  // legacy forms too (CSI 1;1:3 D): it is no keystroke.
+  if (csi.final != 'u' && csi.sub(1, 1, 1) == kKittyRelease) return ignored(n);
 
   if (csi.final == 'R' && options.expectCursorReport) {
     Decoded d{n, {}};
@@ -497,6 +503,17 @@ Decoded decodeInput(std::span<const std::uint8_t> bytes, const DecoderOptions& o
   if (bytes.empty()) return {};
   if (bytes[0] == kEsc) return decodeEscape(bytes, options);
   return decodeCharacter(bytes, 0, options);
+}
+
+InputEvent withConsoleModifiers(const InputEvent& event, std::uint8_t held) {
+  if (event.kind != InputKind::key || event.pcKey == PcKey::none) return event;
+  InputEvent result = event;
+  result.modifiers = static_cast<std::uint8_t>(event.modifiers | (held & (kModShift | kModAlt | kModCtrl)));
+  if ((held & kModShift) != 0 && (event.pcKey == PcKey::f11 || event.pcKey == PcKey::f12)) {
+    result.pcKey = event.pcKey == PcKey::f11 ? PcKey::f1 : PcKey::f2;
+  }
+  result.key = biosKey(result.pcKey, result.modifiers);
+  return result;
 }
 
 }  // namespace fieldbox::console

@@ -93,8 +93,12 @@ CellStyle styleOf(std::uint8_t attribute, bool monochrome) {
   return style;
 }
 
-// The driver's default text cursor: screen mask 77FFh, cursor mask 7700h.
-std::uint8_t mouseCursorAttribute(std::uint8_t attribute) { return static_cast<std::uint8_t>(attribute ^ 0x77); }
+// The driver's default text cursor: the cell ANDed with the screen mask
+// 77FFh, then XORed with the cursor mask 7700h. The AND drops blink and
+// intensity, so the cursor cell is always steady and dark on light.
+std::uint8_t mouseCursorAttribute(std::uint8_t attribute) {
+  return static_cast<std::uint8_t>((attribute & 0x77) ^ 0x77);
+}
 
 std::uint32_t vgaColour(std::uint8_t colour) { return kVgaPalette[colour & 0x0F]; }
 

@@ -44,7 +44,6 @@ constexpr auto kReadInterval = 4ms;
 // Modifiers a legacy terminal reported with a key count as held this long.
 constexpr auto kMomentaryModifiers = 250ms;
 
-// CAN first: it ends any sequence a frame cut off by a signal left open.
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 constexpr std::string_view kQueries = "\x1b[?2026$p\x1b[?u\x1b[c";
@@ -63,7 +62,9 @@ std::string setupBytes(bool kitty) {
 }
 
 std::string restoreBytes(bool kitty, bool linuxConsole) {
-  std::string bytes = "\x18";
+  // CAN first: it ends any sequence a frame cut off by a signal left
+  // open; then the end of a synchronized frame the signal cut short.
+  std::string bytes = "\x18\x1b[?2026l";
   bytes += kMouseOff;
   bytes += kitty ? kKittyPop : kOtherKeysOff;
   bytes += "\x1b[0m";
@@ -219,18 +220,25 @@ void TerminalHost::present() {
   lastFrame_ = Clock::now();
 }
 
-void TerminalHost::screenChanged(EmulatedPc&) { dirty_ = true; }
+// The machine says so before a write to screen memory, so the frame shown
+// here holds the earlier changes only and the screen stays marked changed.
+// A program that writes without ever looking at its input (a long sort
+// reporting its progress) is still shown at the frame rate.
+void TerminalHost::screenChanged(EmulatedPc& pc) {
+  if (&pc == pc_ && dirty_ && Clock::now() - lastFrame_ >= kFrameInterval) present();
+  dirty_ = true;
+}
 
 void TerminalHost::checkSignals() {
-  if (session::takeResized()) {
+  // A terminal resized while the program was stopped sent its SIGWINCH to
+  // the shell, not to this process: after a suspend the size is read again.
+  const bool resized = session::takeResized();
+  const bool continued = session::takeContinued();
+  if (resized || continued) {
     std::uint16_t width = 0;
     std::uint16_t height = 0;
     terminalSize(fd_, width, height);
     writer_.resize(width, height);
-    dirty_ = true;
-  }
-  if (session::takeContinued()) {
-    writer_.invalidate();
     dirty_ = true;
   }
 }
@@ -290,7 +298,8 @@ void TerminalHost::handleEvent(const InputEvent& event) {
         momentaryModifiers_ = true;
         modifiersSeen_ = Clock::now();
       }
-      pc_->keyboard().pushKey(event.key.character, event.key.scanCode);
+      const Keystroke key = linuxConsole_ ? withConsoleModifiers(event, consoleModifiers()).key : event.key;
+      pc_->keyboard().pushKey(key.character, key.scanCode);
       break;
     }
     case InputKind::modifierKey: {
@@ -339,6 +348,19 @@ void TerminalHost::handleEvent(const InputEvent& event) {
   }
 }
 
+// The modifiers held on the Linux console now, as kMod bits.
+std::uint8_t TerminalHost::consoleModifiers() const {
+#if defined(__linux__)
+  char state = TIOCL_GETSHIFTSTATE;
+  if (::ioctl(fd_, TIOCLINUX, &state) != 0) return 0;
+  // Bits by the console's modifier numbers: 0 Shift, 2 Ctrl, 3 Alt.
+  return static_cast<std::uint8_t>(((state & 0x01) != 0 ? kModShift : 0) | ((state & 0x04) != 0 ? kModCtrl : 0) |
+                                   ((state & 0x08) != 0 ? kModAlt : 0));
+#else
+  return 0;
+#endif
+}
+
 // The Linux console knows its lock states and which modifiers are down;
 // a pseudo-terminal answers neither question.
 void TerminalHost::followConsoleLocks() {
@@ -353,13 +375,10 @@ void TerminalHost::followConsoleLocks() {
     setFlagBits(kKeyFlagNumLock, (leds & 0x02) != 0);
     setFlagBits(kKeyFlagCapsLock, (leds & 0x04) != 0);
   }
-  char state = TIOCL_GETSHIFTSTATE;
-  if (::ioctl(fd_, TIOCLINUX, &state) == 0) {
-    // Bits by the console's modifier numbers: 0 Shift, 2 Ctrl, 3 Alt.
-    setFlagBits(kKeyFlagLeftShift, (state & 0x01) != 0);
-    setFlagBits(kKeyFlagCtrl, (state & 0x04) != 0);
-    setFlagBits(kKeyFlagAlt, (state & 0x08) != 0);
-  }
+  const std::uint8_t held = consoleModifiers();
+  setFlagBits(kKeyFlagLeftShift, (held & kModShift) != 0);
+  setFlagBits(kKeyFlagCtrl, (held & kModCtrl) != 0);
+  setFlagBits(kKeyFlagAlt, (held & kModAlt) != 0);
 #endif
 }
 

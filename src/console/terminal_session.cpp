@@ -65,7 +65,10 @@ void writeAll(int fd, const char* data, std::size_t length) {
 void drain(int fd) {
   writeAll(fd, "\x1b[6n", 4);
   std::array<char, 256> buffer{};
-  for (int step = 0, reads = 0; step < kDrainSteps && reads < 64; ++reads) {
+  // The report ends in a digit and R; an R typed meanwhile is no end.
+  char previous = 0;
+  bool answered = false;
+  for (int step = 0, reads = 0; step < kDrainSteps && reads < 64 && !answered; ++reads) {
     pollfd p{fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, 20);
     if (ready <= 0) {
@@ -74,7 +77,10 @@ void drain(int fd) {
     }
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n <= 0) break;
-    if (std::memchr(buffer.data(), 'R', static_cast<std::size_t>(n)) != nullptr) break;
+    for (ssize_t i = 0; i < n && !answered; ++i) {
+      answered = buffer[static_cast<std::size_t>(i)] == 'R' && previous >= '0' && previous <= '9';
+      previous = buffer[static_cast<std::size_t>(i)];
+    }
   }
   ::tcflush(fd, TCIFLUSH);
 }
@@ -132,10 +138,21 @@ void onSignal(int signal) {
   errno = savedErrno;
 }
 
+// The signals the session handles. While the terminal is being put back,
+// all of them wait: a second signal arriving then would find the session
+// already marked inactive and end the process with the modes still raw.
+sigset_t handledSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  for (int signal : kOtherSignals) sigaddset(&set, signal);
+  return set;
+}
+
 void install(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  action.sa_mask = handledSignals();
   action.sa_flags = SA_RESTART | SA_ONSTACK;
   ::sigaction(signal, &action, nullptr);
 }
@@ -199,13 +216,20 @@ void update(std::string_view setup, std::string_view restore) {
 }
 
 void end() {
+  // A signal that comes while the terminal is put back waits until the
+  // handlers are gone and then takes its old course.
+  const sigset_t handled = handledSignals();
+  sigset_t old;
+  ::sigprocmask(SIG_BLOCK, &handled, &old);
   putBack();
-  if (!state.handlersInstalled) return;
-  std::size_t slot = 0;
-  for (int signal : kEndingSignals) ::sigaction(signal, &state.previous[slot++], nullptr);
-  for (int signal : kOtherSignals) ::sigaction(signal, &state.previous[slot++], nullptr);
-  state.handlersInstalled = false;
-  state.suspended = 0;
+  if (state.handlersInstalled) {
+    std::size_t slot = 0;
+    for (int signal : kEndingSignals) ::sigaction(signal, &state.previous[slot++], nullptr);
+    for (int signal : kOtherSignals) ::sigaction(signal, &state.previous[slot++], nullptr);
+    state.handlersInstalled = false;
+    state.suspended = 0;
+  }
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 bool takeResized() {

@@ -178,9 +178,38 @@ TEST(KeyDecoder, KittyReportsLocksAndModifierKeys) {
     EXPECT_EQ(d.event.modifierKey, c.key) << printable(c.bytes);
     EXPECT_EQ(d.event.released, c.released) << printable(c.bytes);
   }
-  // Releases of other keys, and the super key, are nothing for the BIOS.
-  EXPECT_EQ(decode("\x1b[97;1:3u", kitty).event.kind, InputKind::ignored);
-  EXPECT_EQ(decode("\x1b[57444;9u", kitty).event.kind, InputKind::ignored);
+  // Releases of other keys, and the super key, are nothing for the BIOS,
+  // in the CSI u form and in the legacy forms alike: a release typed as a
+  // second press would move twice, or toggle Ins back.
+  for (std::string_view bytes : {"\x1b[97;1:3u"sv, "\x1b[57444;9u"sv, "\x1b[1;1:3D"sv, "\x1b[1;5:3C"sv,
+                                 "\x1b[2;1:3~"sv, "\x1b[3;1:3~"sv, "\x1b[1;1:3P"sv, "\x1b[24;3:3~"sv}) {
+    d = decode(bytes, kitty);
+    EXPECT_EQ(d.consumed, bytes.size()) << printable(bytes);
+    EXPECT_EQ(d.event.kind, InputKind::ignored) << printable(bytes);
+  }
+}
+
+TEST(KeyDecoder, LinuxConsoleShiftStateSuppliesTheModifiers) {
+  struct Case {
+    std::string_view bytes;
+    std::uint8_t held;
+    std::uint8_t character;
+    std::uint8_t scan;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"\x1b[D", kModCtrl, 0, 0x73}, {"\x1b[C", kModCtrl, 0, 0x74}, {"\x1b[1~", kModCtrl, 0, 0x77},
+           {"\x1b[4~", kModCtrl, 0, 0x75}, {"\x1b[5~", kModCtrl, 0, 0x84}, {"\x1b[6~", kModCtrl, 0, 0x76},
+           {"\x1b[A", kModAlt, 0, 0x98}, {"\x1b[[A", kModCtrl, 0, 0x5E}, {"\x1b[D", 0, 0, 0x4B},
+           // The keymap's Shift+F1 and Shift+F2 are F11 and F12; Shift+F3 is F13.
+           {"\x1b[23~", kModShift, 0, 0x54}, {"\x1b[24~", kModShift, 0, 0x55}, {"\x1b[25~", kModShift, 0, 0x56},
+           {"\x1b[23~", 0, 0, 0x85},
+           // Characters keep what the console made of them.
+           {"a", kModCtrl, 'a', 0x1E}, {"\x01", kModCtrl, 0x01, 0x1E},
+       }) {
+    const InputEvent event = withConsoleModifiers(decode(c.bytes).event, c.held);
+    EXPECT_EQ(event.key.character, c.character) << printable(c.bytes) << " held " << int(c.held);
+    EXPECT_EQ(event.key.scanCode, c.scan) << printable(c.bytes) << " held " << int(c.held);
+  }
 }
 
 TEST(KeyDecoder, LinuxConsoleAndRxvtForms) {
@@ -205,6 +234,11 @@ TEST(KeyDecoder, IncompleteSequencesWaitAndLoneEscapeIsEsc) {
   // A cut sequence is dropped whole rather than typed as keys.
   EXPECT_EQ(decode("\x1b[1;5").event.kind, InputKind::ignored);
   EXPECT_EQ(decode("\x1b[1;5").consumed, 5U);
+  // A character cut short by a byte that continues nothing gives up only
+  // its own bytes: the byte after it is the next key.
+  EXPECT_EQ(decode("\xE2" "A").consumed, 1U);
+  EXPECT_EQ(decode("\xE2" "A", {}, false).consumed, 1U);
+  EXPECT_EQ(decode("\xE2\x94").consumed, 2U);
   // Two ESC and nothing after them are Esc twice.
   EXPECT_EQ(decode("\x1b\x1b").consumed, 1U);
   EXPECT_EQ(decode("\x1b\x1b").event.key.scanCode, 0x01);

@@ -50,7 +50,10 @@ TEST(Colours, PcColoursInAnsiOrderAndTheVgaPalette) {
   EXPECT_TRUE(blinking.blink);
   EXPECT_EQ(blinking.background, 1);
   EXPECT_EQ(blinking.foreground, 14);
-  EXPECT_EQ(mouseCursorAttribute(0x1F), 0x68);
+  // The mouse cursor's masks drop intensity and blink before inverting.
+  EXPECT_EQ(mouseCursorAttribute(0x1F), 0x60);
+  EXPECT_EQ(mouseCursorAttribute(0x9E), 0x61);
+  EXPECT_EQ(mouseCursorAttribute(0x70), 0x07);
 }
 
 TEST(Colours, MonochromeAttributes) {

@@ -118,6 +118,30 @@ kill -TERM "$(cat "$work/pid")"
 check_prompt "SIGTERM" 143
 check_modes "sigterm"
 
+# --- run 3: suspended with Ctrl+Z, the pane resized meanwhile, then fg -----
+# The resize's SIGWINCH goes to the shell while the demo is stopped: back in
+# the foreground the demo must still centre its screen in the new size.
+title_column() { screen | awk '{ i = index($0, "fieldbox demo"); if (i) { print i; exit } }'; }
+tmux_ send-keys -t fb "clear; $demo; echo EXIT=\$?" Enter
+wait_for "fieldbox demo" 10
+wait_for "Last key"
+before_column=$(title_column)
+tmux_ send-keys -t fb C-z
+wait_for "Stopped" 5
+check_modes "suspended"
+tmux_ resize-window -t fb -x 100 -y 31
+tmux_ send-keys -t fb "clear; fg; echo EXIT=\$?" Enter
+wait_for "Last key" 10
+sleep 0.3
+after_column=$(title_column)
+[ -n "$before_column" ] && [ "$after_column" = "$((before_column + 10))" ] ||
+  fail "after fg in a wider pane the title is at column '$after_column', not $((before_column + 10))"
+tmux_ resize-window -t fb -x 80 -y 25
+sleep 0.3
+tmux_ send-keys -t fb Escape
+check_prompt "fg" 0
+check_modes "fg"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1

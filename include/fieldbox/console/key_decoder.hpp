@@ -105,6 +105,12 @@ struct DecoderOptions {
 // Decodes the first event of bytes. Empty bytes give consumed 0.
 Decoded decodeInput(std::span<const std::uint8_t> bytes, const DecoderOptions& options);
 
+// The Linux console sends its cursor, editing and function keys without the
+// modifiers held (Ctrl+Left is plain CSI D); the console's shift state, read
+// as the key arrives, supplies them. Its keymap turns Shift+F1 and Shift+F2
+// into F11 and F12. A key event that is not one of these is kept as it is.
+InputEvent withConsoleModifiers(const InputEvent& event, std::uint8_t held);
+
 }  // namespace fieldbox::console
 
 #endif  // FIELDBOX_CONSOLE_KEY_DECODER_HPP

@@ -57,7 +57,7 @@ struct CellStyle {
 // (underline, reverse and invisible made of the same bits).
 CellStyle styleOf(std::uint8_t attribute, bool monochrome);
 // The cell the mouse driver's text cursor shows: the attribute with its
-// foreground and background colours inverted.
+// foreground and background colours inverted, without blink or intensity.
 std::uint8_t mouseCursorAttribute(std::uint8_t attribute);
 // The 24-bit colour of a PC colour, 0xRRGGBB.
 std::uint32_t vgaColour(std::uint8_t colour);

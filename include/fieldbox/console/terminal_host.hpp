@@ -52,6 +52,7 @@ class TerminalHost final : public Host {
   void handleEvent(const InputEvent& event);
   void handleReply(const InputEvent& event);
   void setFlagBits(std::uint8_t mask, bool on);
+  std::uint8_t consoleModifiers() const;
   void followConsoleLocks();
   void expireModifiers();
   void checkSignals();
