@@ -64,12 +64,12 @@ std::vector<std::string> directories(bool hidden, int& status) {
   }
 }
 
-std::vector<std::string> files(const std::string& spec, bool hidden, int& status) {
+std::vector<std::string> files(const std::string& search, bool hidden, int& status) {
   for (std::size_t count = 256;; count *= 2) {
     Array array(count, kNameLength, ' ');
     auto fileCount = static_cast<Integer>(count);
     Integer fileStatus = 0;
-    const std::string pattern = spec + '\0';
+    const std::string pattern = search + '\0';
     fieldbox::ALLFILES(pattern, hidden ? kHiddenAndSystem : Integer{0}, array.spans, fileCount, fileStatus);
     if (fileStatus == -2 && count < 16384) continue;
     status = fileStatus;
@@ -122,10 +122,10 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < tree.size(); ++i) {
     const std::string dos = i == 0 ? std::string("C:\\") : "C:" + tree[i];
     std::printf("%s\n", dos.c_str());
-    const std::string spec = dos + (dos.back() == '\\' ? "" : "\\") + pattern;
+    const std::string search = dos + (dos.back() == '\\' ? "" : "\\") + pattern;
     int fileStatus = 0;
-    for (const auto& name : files(spec, hidden, fileStatus)) std::printf("    %s\n", name.c_str());
-    if (fileStatus != 0) std::fprintf(stderr, "fieldbox-dir: ALLFILES status %d for %s\n", fileStatus, spec.c_str());
+    for (const auto& name : files(search, hidden, fileStatus)) std::printf("    %s\n", name.c_str());
+    if (fileStatus != 0) std::fprintf(stderr, "fieldbox-dir: ALLFILES status %d for %s\n", fileStatus, search.c_str());
   }
   std::printf("%zu directories\n", tree.size());
   return 0;

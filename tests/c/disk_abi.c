@@ -51,8 +51,8 @@ static void testAllDirs(void) {
 static void testAllFiles(void) {
   char texts[3][12];
   fieldbox_string names[3];
-  char spec[] = "*.*";
-  fieldbox_string fileSpec = describe(spec, 3);
+  char pattern[] = "*.*";
+  fieldbox_string fileSpec = describe(pattern, 3);
   int16_t attributes = 0;
   int16_t count = 3;
   int16_t status = 7;

@@ -33,9 +33,9 @@ class AllFilesTest : public test::MachineTest {
     Integer status;
     Integer count;
   };
-  Result run(std::string_view spec, Integer attributes, Strings& names, Integer count) {
+  Result run(std::string_view pattern, Integer attributes, Strings& names, Integer count) {
     Integer status = 99;
-    ALLFILES(ConstString(spec.data(), spec.size()), attributes, names.array(), count, status);
+    ALLFILES(ConstString(pattern.data(), pattern.size()), attributes, names.array(), count, status);
     EXPECT_TRUE(names.guardsIntact());
     return {status, count};
   }
@@ -70,7 +70,7 @@ TEST_F(AllFilesTest, DirectoriesAndDotEntriesWithTheDirectoryBit) {
 
 TEST_F(AllFilesTest, PatternsAttributesAndTheirEnd) {
   struct Case {
-    std::string spec;
+    std::string pattern;
     Integer attributes;
     std::vector<std::string> names;
   };
@@ -88,11 +88,11 @@ TEST_F(AllFilesTest, PatternsAttributesAndTheirEnd) {
   };
   for (const auto& c : cases) {
     Strings names(4, 12);
-    const auto [status, count] = run(c.spec, c.attributes, names, 4);
-    EXPECT_EQ(status, 0) << c.spec;
-    ASSERT_EQ(count, static_cast<Integer>(c.names.size())) << c.spec;
-    for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(names.text(i), c.names[i]) << c.spec;
-    EXPECT_EQ(names.text(c.names.size()), std::string(12, ' ')) << c.spec;
+    const auto [status, count] = run(c.pattern, c.attributes, names, 4);
+    EXPECT_EQ(status, 0) << c.pattern;
+    ASSERT_EQ(count, static_cast<Integer>(c.names.size())) << c.pattern;
+    for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(names.text(i), c.names[i]) << c.pattern;
+    EXPECT_EQ(names.text(c.names.size()), std::string(12, ' ')) << c.pattern;
   }
 }
 
