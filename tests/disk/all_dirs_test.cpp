@@ -11,6 +11,7 @@
 #include "fieldbox/disk.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "support/arity.hpp"
+#include "support/forwarding_platform.hpp"
 #include "support/machine_fixture.hpp"
 
 namespace fieldbox {
@@ -236,58 +237,15 @@ TEST_F(AllDirsTest, PathsBeyondTheDosLimitAreLeftOut) {
 
 // Forwards every service to the machine but refuses to enter one
 // directory, as if it had been removed after it was listed.
-class RefusingCd final : public Platform {
+class RefusingCd final : public test::ForwardingPlatform {
  public:
-  RefusingCd(EmulatedPc& pc, std::string_view refused) : pc_(pc), refused_(refused) {}
+  RefusingCd(EmulatedPc& pc, std::string_view refused) : ForwardingPlatform(pc), refused_(refused) {}
   DosResult dosSetCurrentDirectory(std::string_view path) override {
     if (path == refused_) return {true, kDosPathNotFound};
-    return pc_.dosSetCurrentDirectory(path);
+    return inner_.dosSetCurrentDirectory(path);
   }
-  std::uint8_t dosSelectDisk(std::uint8_t d) override { return pc_.dosSelectDisk(d); }
-  std::uint8_t dosGetCurrentDisk() override { return pc_.dosGetCurrentDisk(); }
-  void dosSetDiskTransferAddress(DiskTransferArea a) override { pc_.dosSetDiskTransferAddress(a); }
-  DiskTransferArea dosGetDiskTransferAddress() override { return pc_.dosGetDiskTransferAddress(); }
-  DosDate dosGetDate() override { return pc_.dosGetDate(); }
-  DosTime dosGetTime() override { return pc_.dosGetTime(); }
-  DosVersion dosGetVersion() override { return pc_.dosGetVersion(); }
-  DosResult dosGetCurrentDirectory(std::uint8_t d, std::span<char, 64> b) override {
-    return pc_.dosGetCurrentDirectory(d, b);
-  }
-  DosResult dosFindFirstFile(std::string_view p, std::uint16_t a) override { return pc_.dosFindFirstFile(p, a); }
-  DosResult dosFindNextFile() override { return pc_.dosFindNextFile(); }
-  void videoSetCursorShape(std::uint8_t, std::uint8_t) override {}
-  void videoSetCursorPosition(std::uint8_t, std::uint8_t, std::uint8_t) override {}
-  CursorInfo videoGetCursorPositionAndShape(std::uint8_t) override { return {}; }
-  VideoModeInfo videoGetCurrentMode() override { return {}; }
-  EgaInformation videoGetEgaInformation(EgaInformation preset) override { return preset; }
-  DisplayCombination videoGetDisplayCombination() override { return {}; }
-  Keystroke keyboardReadKeystroke() override { return {}; }
-  KeystrokeCheck keyboardCheckKeystroke() override { return {}; }
-  std::uint8_t keyboardGetShiftFlags() override { return 0; }
-  void keyboardSetKeyclick(std::uint8_t) override {}
-  std::uint8_t printerInitialize(std::uint16_t) override { return 0; }
-  std::uint8_t printerGetStatus(std::uint16_t) override { return 0; }
-  std::uint8_t biosDataByte(std::uint16_t) override { return 0; }
-  std::uint16_t biosDataWord(std::uint16_t) override { return 0; }
-  std::uint8_t biosRomByte(std::uint16_t, std::uint16_t) override { return 0; }
-  std::span<std::uint8_t> screenMemory(std::uint16_t) override { return {}; }
-  std::uint8_t portRead(std::uint16_t) override { return 0; }
-  void portWrite(std::uint16_t, std::uint8_t) override {}
-  void interruptsDisable() override {}
-  void interruptsEnable() override {}
-  MouseResetResult mouseReset(std::uint16_t) override { return {}; }
-  void mouseShowCursor() override {}
-  void mouseHideCursor() override {}
-  MousePosition mouseGetPosition() override { return {}; }
-  void mouseSetPosition(std::uint16_t, std::uint16_t) override {}
-  MouseButtonEvents mouseGetPressInfo(std::uint16_t) override { return {}; }
-  MouseButtonEvents mouseGetReleaseInfo(std::uint16_t) override { return {}; }
-  void mouseSetHorizontalRange(std::uint16_t, std::uint16_t) override {}
-  void mouseSetVerticalRange(std::uint16_t, std::uint16_t) override {}
-  void busyWait(std::uint32_t) override {}
 
  private:
-  EmulatedPc& pc_;
   std::string refused_;
 };
 

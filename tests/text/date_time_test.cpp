@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/arity.hpp"
+#include "support/forwarding_platform.hpp"
 #include "support/machine_fixture.hpp"
 
 namespace fieldbox {
@@ -158,57 +159,18 @@ TEST_F(DateTimeTest, ReadTheClockOnceACall) {
 }
 
 // A platform with a date or time it cannot name gets no text.
-class OddClock final : public Platform {
+class OddClock final : public test::ForwardingPlatform {
  public:
+  explicit OddClock(Platform& inner) : ForwardingPlatform(inner) {}
   DosDate date{2024, 13, 1, 7};
   DosTime time{24, 0, 0, 100};
 
   DosDate dosGetDate() override { return date; }
   DosTime dosGetTime() override { return time; }
-
-  std::uint8_t dosSelectDisk(std::uint8_t) override { return 0; }
-  std::uint8_t dosGetCurrentDisk() override { return 0; }
-  void dosSetDiskTransferAddress(DiskTransferArea) override {}
-  DiskTransferArea dosGetDiskTransferAddress() override { return {}; }
-  DosVersion dosGetVersion() override { return {}; }
-  DosResult dosSetCurrentDirectory(std::string_view) override { return {}; }
-  DosResult dosGetCurrentDirectory(std::uint8_t, std::span<char, 64>) override { return {}; }
-  DosResult dosFindFirstFile(std::string_view, std::uint16_t) override { return {}; }
-  DosResult dosFindNextFile() override { return {}; }
-  void videoSetCursorShape(std::uint8_t, std::uint8_t) override {}
-  void videoSetCursorPosition(std::uint8_t, std::uint8_t, std::uint8_t) override {}
-  CursorInfo videoGetCursorPositionAndShape(std::uint8_t) override { return {}; }
-  VideoModeInfo videoGetCurrentMode() override { return {}; }
-  EgaInformation videoGetEgaInformation(EgaInformation preset) override { return preset; }
-  DisplayCombination videoGetDisplayCombination() override { return {}; }
-  Keystroke keyboardReadKeystroke() override { return {}; }
-  KeystrokeCheck keyboardCheckKeystroke() override { return {}; }
-  std::uint8_t keyboardGetShiftFlags() override { return 0; }
-  void keyboardSetKeyclick(std::uint8_t) override {}
-  std::uint8_t printerInitialize(std::uint16_t) override { return 0; }
-  std::uint8_t printerGetStatus(std::uint16_t) override { return 0; }
-  std::uint8_t biosDataByte(std::uint16_t) override { return 0; }
-  std::uint16_t biosDataWord(std::uint16_t) override { return 0; }
-  std::uint8_t biosRomByte(std::uint16_t, std::uint16_t) override { return 0; }
-  std::span<std::uint8_t> screenMemory(std::uint16_t) override { return {}; }
-  std::uint8_t portRead(std::uint16_t) override { return 0; }
-  void portWrite(std::uint16_t, std::uint8_t) override {}
-  void interruptsDisable() override {}
-  void interruptsEnable() override {}
-  MouseResetResult mouseReset(std::uint16_t preset) override { return {0, preset}; }
-  void mouseShowCursor() override {}
-  void mouseHideCursor() override {}
-  MousePosition mouseGetPosition() override { return {}; }
-  void mouseSetPosition(std::uint16_t, std::uint16_t) override {}
-  MouseButtonEvents mouseGetPressInfo(std::uint16_t) override { return {}; }
-  MouseButtonEvents mouseGetReleaseInfo(std::uint16_t) override { return {}; }
-  void mouseSetHorizontalRange(std::uint16_t, std::uint16_t) override {}
-  void mouseSetVerticalRange(std::uint16_t, std::uint16_t) override {}
-  void busyWait(std::uint32_t) override {}
 };
 
 TEST_F(DateTimeTest, AnUnnameableDateOrTimeWritesNothing) {
-  OddClock odd;
+  OddClock odd(pc);
   setPlatform(odd);
   Variable text(std::string(40, '.'));
   Integer length = 99;
