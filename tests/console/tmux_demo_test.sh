@@ -4,73 +4,17 @@
 # SIGTERM; each time the terminal must be back in cooked mode with a clean
 # prompt. Every wait is bounded, so the test never hangs.
 set -u
-demo=${1:?usage: tmux_demo_test.sh path/to/fieldbox-demo}
-work=$(mktemp -d)
-socket="$work/tmux.sock"
-tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-screen() { tmux_ capture-pane -p -t fb "$@"; }
+program=${1:?usage: tmux_demo_test.sh path/to/fieldbox-demo}
+subject=demo
+# shellcheck source=tests/console/tmux_harness.sh
+. "$(dirname "$0")/tmux_harness.sh"
 
-# Waits up to $2 seconds (default 5) for the pane to show the text $1.
-wait_for() {
-  local text=$1 limit=${2:-5} waited=0
-  while ! screen | grep -qF -- "$text"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    if [ "$waited" -ge $((limit * 10)) ]; then
-      fail "timed out waiting for '$text'"
-      screen >&2
-      return 1
-    fi
-  done
-}
+check_refuses_without_terminal
 
-# The pane's modes before and after a run must be the same.
-check_modes() {
-  local label=$1
-  tmux_ send-keys -t fb "clear; stty -a > $work/after-$label; echo MODES-DONE-$label" Enter
-  wait_for "MODES-DONE-$label" || return
-  if ! diff -q "$work/before" "$work/after-$label" >/dev/null; then
-    fail "$label: terminal modes differ after the demo"
-    diff "$work/before" "$work/after-$label" >&2
-  fi
-  grep -qE '(^| )icanon( |$)' "$work/after-$label" || fail "$label: not in canonical mode"
-  grep -qE '(^| )echo( |$)' "$work/after-$label" || fail "$label: echo is off"
-}
-
-# A clean prompt: nothing after the exit status but the prompt itself, and no
-# escape-sequence debris anywhere on the shell's screen.
-check_prompt() {
-  local label=$1 status=$2
-  wait_for "EXIT=$status" 10 || return
-  local text
-  text=$(screen)
-  if printf '%s\n' "$text" | grep -qE '\^\[|\[<[0-9]|[0-9];[0-9]+R|\[\?[0-9]'; then
-    fail "$label: stray input reached the shell"
-    printf '%s\n' "$text" >&2
-  fi
-  local last
-  last=$(printf '%s\n' "$text" | grep -v '^$' | tail -n 1)
-  [ "$last" = 'READY$' ] || fail "$label: prompt is '$last'"
-}
-
-# Refuses without a terminal, and writes no escape codes then.
-output=$("$demo" 2>"$work/refused" </dev/null)
-status=$?
-[ "$status" -ne 0 ] || fail "the demo ran with stdout on a pipe"
-[ -z "$output" ] || fail "the demo wrote to a pipe: $output"
-grep -q "not a terminal" "$work/refused" || fail "no clear message without a terminal"
-"$demo" --help | grep -q "Esc quits" || fail "--help says nothing of Esc"
-
-tmux_ new-session -d -s fb -x 80 -y 25 "env -i HOME=$HOME PATH=$PATH TERM=tmux-256color PS1='READY$ ' bash --norc --noprofile"
-tmux_ send-keys -t fb "stty -a > $work/before; clear" Enter
-sleep 0.3
+start_shell
 
 # --- run 1: keys, a click, Esc -------------------------------------------
-tmux_ send-keys -t fb "$demo; echo EXIT=\$?" Enter
+tmux_ send-keys -t fb "$program; echo EXIT=\$?" Enter
 wait_for "fieldbox demo" 10
 wait_for "Last key"
 text=$(screen)
@@ -110,7 +54,7 @@ check_prompt "Esc" 0
 check_modes "esc"
 
 # --- run 2: ended by SIGTERM ----------------------------------------------
-tmux_ send-keys -t fb "clear; sh -c 'echo \$\$ > $work/pid; exec $demo'; echo EXIT=\$?" Enter
+tmux_ send-keys -t fb "clear; sh -c 'echo \$\$ > $work/pid; exec $program'; echo EXIT=\$?" Enter
 wait_for "fieldbox demo" 10
 tmux_ send-keys -t fb -l $'\e[<32;20;5M'
 sleep 0.3
@@ -122,7 +66,7 @@ check_modes "sigterm"
 # The resize's SIGWINCH goes to the shell while the demo is stopped: back in
 # the foreground the demo must still centre its screen in the new size.
 title_column() { screen | awk '{ i = index($0, "fieldbox demo"); if (i) { print i; exit } }'; }
-tmux_ send-keys -t fb "clear; $demo; echo EXIT=\$?" Enter
+tmux_ send-keys -t fb "clear; $program; echo EXIT=\$?" Enter
 wait_for "fieldbox demo" 10
 wait_for "Last key"
 before_column=$(title_column)
@@ -142,8 +86,4 @@ tmux_ send-keys -t fb Escape
 check_prompt "fg" 0
 check_modes "fg"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "tmux demo test passed"
+finish "tmux demo test"

@@ -5,29 +5,10 @@
 # Esc and with SIGTERM; each time the terminal must be back in cooked mode
 # with a clean prompt. Every wait is bounded, so the test never hangs.
 set -u
-entry=${1:?usage: tmux_entry_test.sh path/to/fieldbox-entry}
-work=$(mktemp -d)
-socket="$work/tmux.sock"
-tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-screen() { tmux_ capture-pane -p -t fb; }
-
-# Waits up to $2 seconds (default 5) for the pane to show the text $1.
-wait_for() {
-  local text=$1 limit=${2:-5} waited=0
-  while ! screen | grep -qF -- "$text"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    if [ "$waited" -ge $((limit * 10)) ]; then
-      fail "timed out waiting for '$text'"
-      screen >&2
-      return 1
-    fi
-  done
-}
+program=${1:?usage: tmux_entry_test.sh path/to/fieldbox-entry}
+subject=form
+# shellcheck source=tests/console/tmux_harness.sh
+. "$(dirname "$0")/tmux_harness.sh"
 
 # Waits up to 5 seconds for the pane's first row to show, or with "not" to
 # lack, the Insert indicator.
@@ -63,46 +44,9 @@ wait_cursor() {
   done
 }
 
-# The pane's modes before and after a run must be the same.
-check_modes() {
-  local label=$1
-  tmux_ send-keys -t fb "clear; stty -a > $work/after-$label; echo MODES-DONE-$label" Enter
-  wait_for "MODES-DONE-$label" || return
-  if ! diff -q "$work/before" "$work/after-$label" >/dev/null; then
-    fail "$label: terminal modes differ after the form"
-    diff "$work/before" "$work/after-$label" >&2
-  fi
-  grep -qE '(^| )icanon( |$)' "$work/after-$label" || fail "$label: not in canonical mode"
-  grep -qE '(^| )echo( |$)' "$work/after-$label" || fail "$label: echo is off"
-}
+check_refuses_without_terminal
 
-# A clean prompt: nothing after the exit status but the prompt itself, and no
-# escape-sequence debris anywhere on the shell's screen.
-check_prompt() {
-  local label=$1 status=$2
-  wait_for "EXIT=$status" 10 || return
-  local text
-  text=$(screen)
-  if printf '%s\n' "$text" | grep -qE '\^\[|\[<[0-9]|[0-9];[0-9]+R|\[\?[0-9]'; then
-    fail "$label: stray input reached the shell"
-    printf '%s\n' "$text" >&2
-  fi
-  local last
-  last=$(printf '%s\n' "$text" | grep -v '^$' | tail -n 1)
-  [ "$last" = 'READY$' ] || fail "$label: prompt is '$last'"
-}
-
-# Refuses without a terminal, and writes no escape codes then.
-output=$("$entry" 2>"$work/refused" </dev/null)
-status=$?
-[ "$status" -ne 0 ] || fail "the form ran with stdout on a pipe"
-[ -z "$output" ] || fail "the form wrote to a pipe: $output"
-grep -q "not a terminal" "$work/refused" || fail "no clear message without a terminal"
-"$entry" --help | grep -q "Esc quits" || fail "--help says nothing of Esc"
-
-tmux_ new-session -d -s fb -x 80 -y 25 "env -i HOME=$HOME PATH=$PATH TERM=tmux-256color PS1='READY$ ' bash --norc --noprofile"
-tmux_ send-keys -t fb "stty -a > $work/before; clear" Enter
-sleep 0.3
+start_shell
 
 # The form, as laid out: fields from column 20 on rows 5, 7, 9 and 11, the
 # active one in brackets, the stored values from row 16 on.
@@ -111,7 +55,7 @@ phone_row=7
 first_column=20
 
 # --- run 1: the four fields, edits, a click, Ins, Esc ---------------------
-tmux_ send-keys -t fb "$entry; echo EXIT=\$?" Enter
+tmux_ send-keys -t fb "$program; echo EXIT=\$?" Enter
 wait_for "fieldbox entry" 10
 wait_for "Stored as:"
 text=$(screen)
@@ -190,7 +134,7 @@ check_prompt "Esc" 0
 check_modes "esc"
 
 # --- run 2: ended by SIGTERM in the middle of an edit ---------------------
-tmux_ send-keys -t fb "clear; sh -c 'echo \$\$ > $work/pid; exec $entry'; echo EXIT=\$?" Enter
+tmux_ send-keys -t fb "clear; sh -c 'echo \$\$ > $work/pid; exec $program'; echo EXIT=\$?" Enter
 wait_for "Stored as:" 10
 tmux_ send-keys -t fb -l "Grace"
 wait_for "[Grace_"
@@ -200,8 +144,4 @@ kill -TERM "$(cat "$work/pid")"
 check_prompt "SIGTERM" 143
 check_modes "sigterm"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "tmux entry test passed"
+finish "tmux entry test"
