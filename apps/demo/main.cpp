@@ -11,9 +11,15 @@
 #include "fieldbox/console/playback_sink.hpp"
 #include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/emulated_pc.hpp"
+#include "common/screen_calls.hpp"
 #include "fieldbox/fieldbox.hpp"
 
 namespace {
+
+using apps::drawFrame;
+using apps::fit;
+using apps::locate;
+using apps::put;
 
 using fieldbox::Integer;
 
@@ -40,35 +46,13 @@ constexpr std::string_view kUsage =
 constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kScanF2 = 0x3C;
 constexpr std::uint8_t kScanF3 = 0x3D;
-constexpr Integer kBarAttribute = 0x70;     // black on grey
-constexpr Integer kScreenAttribute = 0x17;  // grey on blue
 constexpr Integer kBoxAttribute = 0x1F;     // white on blue
 constexpr Integer kGridAttribute = 0x1E;    // yellow on blue
-constexpr Integer kOnAttribute = 0x2F;      // white on green
 
 // The box and grid characters of code page 437.
 constexpr std::array<char, 9> kDoubleBox = {'\xC9', '\xCD', '\xBB', '\xBA', ' ', '\xBA', '\xC8', '\xCD', '\xBC'};
 constexpr std::array<char, 16> kSingleGrid = {'\xDA', '\xC4', '\xC2', '\xBF', '\xB3', ' ',    '\xB3', '\xB3',
                                               '\xC3', '\xC4', '\xC5', '\xB4', '\xC0', '\xC4', '\xC1', '\xD9'};
-
-// LOCATE row, column (from 1).
-void locate(int row, int column) {
-  fieldbox::platform().videoSetCursorPosition(0, static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1));
-}
-
-// Text at row, column (from 1) in an attribute, straight into screen memory.
-void put(int row, int column, std::string_view text, Integer attribute) {
-  fieldbox::ZAPINI();
-  const auto position = static_cast<std::uint16_t>(((row - 1) << 8) | (column - 1));
-  fieldbox::ZAPWRT(position, static_cast<std::uint16_t>(attribute), text);
-}
-
-// A text padded or cut to width, so that a shorter value wipes a longer one.
-std::string fit(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 std::string hex(unsigned value) {
   std::array<char, 8> digits{};
@@ -106,19 +90,8 @@ class Demo {
 };
 
 void Demo::drawScreen() {
-  for (int row = 1; row <= 25; ++row) put(row, 1, std::string(80, ' '), row == 1 || row == 25 ? kBarAttribute : kScreenAttribute);
-  put(1, 2, "fieldbox demo", kBarAttribute);
-  put(25, 2, "Type keys, Ins, lock keys; use the mouse.  F2 gunshot  F3 sweep  Esc quits.", kBarAttribute);
-
-  // The indicators, restyled and right-aligned on the top row.
-  const std::array<std::string_view, 4> texts = {" INS ", " CAPS ", " NUM ", " SCRL "};
-  for (Integer indicator = 1; indicator <= 4; ++indicator) {
-    const std::string_view text = texts[static_cast<std::size_t>(indicator - 1)];
-    fieldbox::CNFKEYS(1, 1, {text.data(), text.size()}, kOnAttribute, ' ', kBarAttribute, indicator);
-  }
-  Integer column = 0;
-  fieldbox::KEYORDER(1, column, 1, 2, 3, 4, 1);
-  fieldbox::KEYSTATS(1);
+  drawFrame("fieldbox demo",
+            "Type keys, Ins, lock keys; use the mouse.  F2 gunshot  F3 sweep  Esc quits.");
 
   // A titled box, opening from its centre.
   locate(3, 5);

@@ -11,9 +11,16 @@
 
 #include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/emulated_pc.hpp"
+#include "common/screen_calls.hpp"
 #include "fieldbox/fieldbox.hpp"
 
 namespace {
+
+using apps::drawFrame;
+using apps::fit;
+using apps::kScreenAttribute;
+using apps::locate;
+using apps::put;
 
 using fieldbox::Integer;
 
@@ -37,13 +44,10 @@ constexpr std::string_view kUsage =
     "the one before; a click on a field goes there. Esc quits.\n"
     "Standard output must be a terminal.\n";
 
-constexpr Integer kBarAttribute = 0x70;     // black on grey
-constexpr Integer kScreenAttribute = 0x17;  // grey on blue
 constexpr Integer kLabelAttribute = 0x1F;   // white on blue
 constexpr Integer kFieldAttribute = 0x30;   // black on cyan
 constexpr Integer kActiveAttribute = 0x4F;  // white on red
 constexpr Integer kStoredAttribute = 0x1E;  // yellow on blue
-constexpr Integer kOnAttribute = 0x2F;      // white on green
 
 constexpr std::uint8_t kScanUp = 0x48;
 constexpr std::uint8_t kScanDown = 0x50;
@@ -53,24 +57,6 @@ constexpr int kFieldColumn = 20;  // from 1, of a field's first cell
 constexpr int kStoredRow = 16;
 
 constexpr std::array<char, 9> kSingleBox = {'\xDA', '\xC4', '\xBF', '\xB3', ' ', '\xB3', '\xC0', '\xC4', '\xD9'};
-
-// LOCATE row, column (from 1).
-void locate(int row, int column) {
-  fieldbox::platform().videoSetCursorPosition(0, static_cast<std::uint8_t>(row - 1),
-                                              static_cast<std::uint8_t>(column - 1));
-}
-
-void put(int row, int column, std::string_view text, Integer attribute) {
-  fieldbox::ZAPINI();
-  const auto position = static_cast<std::uint16_t>(((row - 1) << 8) | (column - 1));
-  fieldbox::ZAPWRT(position, static_cast<std::uint16_t>(attribute), text);
-}
-
-std::string fit(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 // A picture compiled once, kept as the program keeps it: LEFT$ of the
 // compiled length.
@@ -134,20 +120,8 @@ void Form::showPlain(std::size_t index) {
 }
 
 void Form::draw() {
-  for (int row = 1; row <= 25; ++row) {
-    put(row, 1, std::string(80, ' '), row == 1 || row == 25 ? kBarAttribute : kScreenAttribute);
-  }
-  put(1, 2, "fieldbox entry", kBarAttribute);
-  put(25, 2, "Enter/Down: next field   Up/Shift+Tab: previous   Click: go there   Esc: quit", kBarAttribute);
-
-  const std::array<std::string_view, 4> texts = {" INS ", " CAPS ", " NUM ", " SCRL "};
-  for (Integer indicator = 1; indicator <= 4; ++indicator) {
-    const std::string_view text = texts[static_cast<std::size_t>(indicator - 1)];
-    fieldbox::CNFKEYS(1, 1, {text.data(), text.size()}, kOnAttribute, ' ', kBarAttribute, indicator);
-  }
-  Integer column = 0;
-  fieldbox::KEYORDER(1, column, 1, 2, 3, 4, 1);
-  fieldbox::KEYSTATS(1);
+  drawFrame("fieldbox entry",
+            "Enter/Down: next field   Up/Shift+Tab: previous   Click: go there   Esc: quit");
 
   locate(3, 3);
   fieldbox::BOX(9, 74, {kSingleBox.data(), kSingleBox.size()}, kLabelAttribute, 0);
