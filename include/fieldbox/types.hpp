@@ -23,6 +23,11 @@ using StringArray = std::span<const String>;
 inline constexpr Integer kTrue = -1;
 inline constexpr Integer kFalse = 0;
 
+// Many arguments are used by their low byte only, whatever the high byte.
+constexpr std::uint8_t lowByte(Integer value) {
+  return static_cast<std::uint8_t>(static_cast<std::uint16_t>(value) & 0xFF);
+}
+
 }  // namespace fieldbox
 
 #endif  // FIELDBOX_TYPES_HPP

@@ -37,11 +37,7 @@ std::uint16_t searchAttributes(Integer option) {
   return kDirectoryAttribute;
 }
 
-// The text of a string up to its first zero byte, never past its end.
-std::string_view untilZero(ConstString text) {
-  const auto zero = std::find(text.begin(), text.end(), '\0');
-  return {text.data(), static_cast<std::size_t>(zero - text.begin())};
-}
+using disk::untilZero;
 
 std::string_view currentDirectory(Platform& pc, std::array<char, 64>& buffer) {
   buffer.fill('\0');

@@ -40,10 +40,7 @@ void layOutName(std::string_view name, String element) {
   }
 }
 
-std::string_view untilZero(ConstString text) {
-  const auto zero = std::find(text.begin(), text.end(), '\0');
-  return {text.data(), static_cast<std::size_t>(zero - text.begin())};
-}
+using disk::untilZero;
 
 }  // namespace
 

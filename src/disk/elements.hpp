@@ -4,7 +4,9 @@
 #ifndef FIELDBOX_SRC_DISK_ELEMENTS_HPP
 #define FIELDBOX_SRC_DISK_ELEMENTS_HPP
 
+#include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 #include "fieldbox/types.hpp"
 
@@ -20,6 +22,12 @@ class Elements {
   const void* array_;
   At at_;
 };
+
+// The text of a string up to its first zero byte, never past its end.
+inline std::string_view untilZero(ConstString text) {
+  const auto zero = std::find(text.begin(), text.end(), '\0');
+  return {text.data(), static_cast<std::size_t>(zero - text.begin())};
+}
 
 // The routines behind ALLDIRS and ALLFILES, over either kind of array.
 void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, Integer& dirStatus);

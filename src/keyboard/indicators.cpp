@@ -38,8 +38,6 @@ constexpr std::array<IndicatorState, kIndicatorCount> kIndicatorStates = {{
     {0x10, false},  // Scroll Lock
 }};
 
-std::uint8_t lowByte(Integer value) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(value) & 0xFF); }
-
 std::uint8_t readKeyFlags() { return platform().biosDataByte(kBiosKeyboardFlags); }
 
 bool indicatorOn(std::size_t index, std::uint8_t flags) {

@@ -15,8 +15,6 @@ namespace {
 // screen's own width.
 constexpr std::uint8_t kScreenWidth = 80;
 
-std::uint8_t lowByte(Integer value) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(value) & 0xFF); }
-
 bool endsList(std::uint16_t n) { return n == 0 || n > kIndicatorCount; }
 
 // Places the listed indicators from column c on, up to the first number of
