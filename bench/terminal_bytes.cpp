@@ -54,11 +54,13 @@ ScreenFrame dataEntryFrame() {
 
 void typeInto(ScreenFrame& frame, int typed) {
   const int column = kFieldColumn + typed % 20;
-  frame.cells[static_cast<std::size_t>(kFieldRow * kColumns + column)].character = static_cast<std::uint8_t>('a' + typed % 26);
+  frame.cells[static_cast<std::size_t>(kFieldRow * kColumns + column)].character =
+      static_cast<std::uint8_t>('a' + typed % 26);
   frame.cursorColumn = static_cast<std::uint16_t>(column + 1 == kFieldColumn + 20 ? kFieldColumn : column + 1);
   if (typed % 20 == 19) {
     // The field is full: start it again, blank.
-    for (int c = kFieldColumn; c < kFieldColumn + 20; ++c) frame.cells[static_cast<std::size_t>(kFieldRow * kColumns + c)].character = ' ';
+    for (int c = kFieldColumn; c < kFieldColumn + 20; ++c)
+      frame.cells[static_cast<std::size_t>(kFieldRow * kColumns + c)].character = ' ';
   }
 }
 

@@ -7,12 +7,12 @@
 //   reading past them;
 // - the Linux console's modifiers can be added to any event;
 // - the same bytes decode the same whether they come at once or not.
+#include "fieldbox/console/key_decoder.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-
-#include "fieldbox/console/key_decoder.hpp"
 
 using namespace fieldbox::console;
 

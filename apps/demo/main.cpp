@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/screen_calls.hpp"
 #include "fieldbox/console/playback_sink.hpp"
 #include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/emulated_pc.hpp"
-#include "common/screen_calls.hpp"
 #include "fieldbox/fieldbox.hpp"
 
 namespace {
@@ -46,8 +46,8 @@ constexpr std::string_view kUsage =
 constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kScanF2 = 0x3C;
 constexpr std::uint8_t kScanF3 = 0x3D;
-constexpr Integer kBoxAttribute = 0x1F;     // white on blue
-constexpr Integer kGridAttribute = 0x1E;    // yellow on blue
+constexpr Integer kBoxAttribute = 0x1F;   // white on blue
+constexpr Integer kGridAttribute = 0x1E;  // yellow on blue
 
 // The box and grid characters of code page 437.
 constexpr std::array<char, 9> kDoubleBox = {'\xC9', '\xCD', '\xBB', '\xBA', ' ', '\xBA', '\xC8', '\xCD', '\xBC'};
@@ -90,8 +90,7 @@ class Demo {
 };
 
 void Demo::drawScreen() {
-  drawFrame("fieldbox demo",
-            "Type keys, Ins, lock keys; use the mouse.  F2 gunshot  F3 sweep  Esc quits.");
+  drawFrame("fieldbox demo", "Type keys, Ins, lock keys; use the mouse.  F2 gunshot  F3 sweep  Esc quits.");
 
   // A titled box, opening from its centre.
   locate(3, 5);
@@ -104,8 +103,8 @@ void Demo::drawScreen() {
   locate(kGridTop, kGridLeft);
   fieldbox::GRID(rowHeights, columnWidths, {kSingleGrid.data(), kSingleGrid.size()}, kGridAttribute, 1);
   put(kGridTop, kGridLeft + 2, " Input ", kGridAttribute);
-  const std::array<std::array<std::string_view, 3>, 4> labels = {{
-      {" Item", " Value", " Detail"}, {" Last key", "", ""}, {" Mouse", "", ""}, {" Buttons", "", ""}}};
+  const std::array<std::array<std::string_view, 3>, 4> labels = {
+      {{" Item", " Value", " Detail"}, {" Last key", "", ""}, {" Mouse", "", ""}, {" Buttons", "", ""}}};
   for (std::size_t r = 0; r < labels.size(); ++r) {
     for (std::size_t c = 0; c < 3; ++c) {
       if (!labels[r][c].empty()) put(kCellRows[r], kCellColumns[c], fit(labels[r][c], 12), kGridAttribute);
@@ -143,14 +142,17 @@ void Demo::showKeyCount() {
       kBoxAttribute);
   words.fill(' ');
   fieldbox::SPELLNUMBER(static_cast<Integer>(count + 1), words, length, 1);
-  put(9, 8, fit("The next will be the " + std::string(words.data(), static_cast<std::size_t>(length < 0 ? 0 : length)) +
-                    " key.", 62),
+  put(9, 8,
+      fit("The next will be the " + std::string(words.data(), static_cast<std::size_t>(length < 0 ? 0 : length)) +
+              " key.",
+          62),
       kBoxAttribute);
 }
 
 void Demo::showKey(const fieldbox::Keystroke& key) {
   const bool printable = key.character >= 0x20;
-  std::string value = printable ? std::string(" '") + static_cast<char>(key.character) + "'" : " code " + hex(key.character);
+  std::string value =
+      printable ? std::string(" '") + static_cast<char>(key.character) + "'" : " code " + hex(key.character);
   put(kCellRows[1], kCellColumns[1], fit(value, 12), kGridAttribute);
   put(kCellRows[1], kCellColumns[2], fit(" scan " + hex(key.scanCode), 12), kGridAttribute);
 }
@@ -173,9 +175,7 @@ void Demo::showMouse() {
                fit(names, 12) + '\xB3' + fit(" bits " + std::to_string(buttons), 12), kGridAttribute);
 }
 
-void Demo::showSound(std::string_view text) {
-  put(10, 8, fit("Sound: " + std::string(text), 62), kBoxAttribute);
-}
+void Demo::showSound(std::string_view text) { put(10, 8, fit("Sound: " + std::string(text), 62), kBoxAttribute); }
 
 // As a BASIC program has them: CALL GUN(shots%), CALL GLISSANDO(from%, to%).
 // The routines return when the effect ends, so the screen says what plays

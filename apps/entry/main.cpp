@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/screen_calls.hpp"
 #include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/emulated_pc.hpp"
-#include "common/screen_calls.hpp"
 #include "fieldbox/fieldbox.hpp"
 
 namespace {
@@ -94,14 +94,12 @@ class Form {
 };
 
 Form::Form()
-    : fields_{
-          {
-           {"Name", 5, std::string(30, ' '), "", 0, 1},
-           {"Telephone", 7, std::string(14, ' '), compile(" (999) 999-9999"), 0, 1},
-           {"Date", 9, std::string(10, ' '), compile(" 99/99/9999"), 0, 1},
-           {"Amount", 11, std::string(10, ' '), compile("N $##,###.##"), 0, 1},
-           }
-} {}
+    : fields_{{
+          {"Name", 5, std::string(30, ' '), "", 0, 1},
+          {"Telephone", 7, std::string(14, ' '), compile(" (999) 999-9999"), 0, 1},
+          {"Date", 9, std::string(10, ' '), compile(" 99/99/9999"), 0, 1},
+          {"Amount", 11, std::string(10, ' '), compile("N $##,###.##"), 0, 1},
+      }} {}
 
 Integer Form::edit(std::size_t index, Integer flags, Integer& attribute) {
   Field& f = fields_[index];
@@ -120,8 +118,7 @@ void Form::showPlain(std::size_t index) {
 }
 
 void Form::draw() {
-  drawFrame("fieldbox entry",
-            "Enter/Down: next field   Up/Shift+Tab: previous   Click: go there   Esc: quit");
+  drawFrame("fieldbox entry", "Enter/Down: next field   Up/Shift+Tab: previous   Click: go there   Esc: quit");
 
   locate(3, 3);
   fieldbox::BOX(9, 74, {kSingleBox.data(), kSingleBox.size()}, kLabelAttribute, 0);

@@ -18,8 +18,7 @@ void show(std::string_view label, std::string_view text) {
 
 void printCase() {
   const std::array<std::pair<Integer, const char*>, 3> modes = {
-      {{0, "CASESTR small"}, {1, "CASESTR capitals"}, {2, "CASESTR swapped"}}
-  };
+      {{0, "CASESTR small"}, {1, "CASESTR capitals"}, {2, "CASESTR swapped"}}};
   for (const auto& [mode, label] : modes) {
     std::string text = "Hello, World 123";
     fieldbox::CASESTR(text, mode);
@@ -53,8 +52,7 @@ void printDateAndTime() {
 
 void printSpelledNumbers() {
   const std::array<std::pair<Integer, Integer>, 8> numbers = {
-      {{0, 0}, {21, 0}, {45, 1}, {100, 0}, {100, 1}, {1234, 0}, {12, 1}, {-1, 0}}
-  };
+      {{0, 0}, {21, 0}, {45, 1}, {100, 0}, {100, 1}, {1234, 0}, {12, 1}, {-1, 0}}};
   for (const auto& [number, ordinal] : numbers) {
     std::string words(80, ' ');
     Integer length = 0;

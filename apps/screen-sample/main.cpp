@@ -19,9 +19,23 @@ struct Glyph {
   const char* utf8;
 };
 constexpr std::array<Glyph, 17> kGlyphs = {{
-    {0xB3, "│"}, {0xB4, "┤"}, {0xBA, "║"}, {0xBB, "╗"}, {0xBC, "╝"}, {0xBF, "┐"},
-    {0xC0, "└"}, {0xC1, "┴"}, {0xC2, "┬"}, {0xC3, "├"}, {0xC4, "─"}, {0xC5, "┼"},
-    {0xC8, "╚"}, {0xC9, "╔"}, {0xCD, "═"}, {0xD9, "┘"}, {0xDA, "┌"},
+    {0xB3, "│"},
+    {0xB4, "┤"},
+    {0xBA, "║"},
+    {0xBB, "╗"},
+    {0xBC, "╝"},
+    {0xBF, "┐"},
+    {0xC0, "└"},
+    {0xC1, "┴"},
+    {0xC2, "┬"},
+    {0xC3, "├"},
+    {0xC4, "─"},
+    {0xC5, "┼"},
+    {0xC8, "╚"},
+    {0xC9, "╔"},
+    {0xCD, "═"},
+    {0xD9, "┘"},
+    {0xDA, "┌"},
 }};
 
 std::string shown(unsigned char code) {

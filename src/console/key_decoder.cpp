@@ -88,7 +88,9 @@ Decoded decodeCharacter(Bytes b, std::uint8_t modifiers, const DecoderOptions& o
   if (c == kEsc) return keyEvent(1, biosKey(PcKey::escape, modifiers), modifiers, true);
   if (c < 0x20) {
     static constexpr std::array<char, 5> kHigh = {'2', '\\', ']', '6', '-'};  // 00h, 1Ch-1Fh
-    const char base = c == 0 ? '2' : c >= 0x1C ? kHigh[static_cast<std::size_t>(c - 0x1B)] : static_cast<char>('a' + c - 1);
+    const char base = c == 0      ? '2'
+                      : c >= 0x1C ? kHigh[static_cast<std::size_t>(c - 0x1B)]
+                                  : static_cast<char>('a' + c - 1);
     const auto mods = static_cast<std::uint8_t>(modifiers | kModCtrl);
     return keyEvent(1, biosCharacter(static_cast<std::uint8_t>(base), mods), mods, true);
   }
@@ -181,14 +183,13 @@ PcKey tildeKey(unsigned n, unsigned& bits) {
     unsigned bits;
   };
   static constexpr std::array<Row, 28> kRows = {{
-      {1, PcKey::home, 0},  {2, PcKey::insert, 0}, {3, PcKey::del, 0},   {4, PcKey::end, 0},
-      {5, PcKey::pageUp, 0}, {6, PcKey::pageDown, 0}, {7, PcKey::home, 0}, {8, PcKey::end, 0},
-      {11, PcKey::f1, 0},   {12, PcKey::f2, 0},    {13, PcKey::f3, 0},   {14, PcKey::f4, 0},
-      {15, PcKey::f5, 0},   {17, PcKey::f6, 0},    {18, PcKey::f7, 0},   {19, PcKey::f8, 0},
-      {20, PcKey::f9, 0},   {21, PcKey::f10, 0},   {23, PcKey::f11, 0},  {24, PcKey::f12, 0},
-      {25, PcKey::f3, kModShift}, {26, PcKey::f4, kModShift}, {28, PcKey::f5, kModShift},
-      {29, PcKey::f6, kModShift}, {31, PcKey::f7, kModShift}, {32, PcKey::f8, kModShift},
-      {33, PcKey::f9, kModShift}, {34, PcKey::f10, kModShift},
+      {1, PcKey::home, 0},        {2, PcKey::insert, 0},      {3, PcKey::del, 0},         {4, PcKey::end, 0},
+      {5, PcKey::pageUp, 0},      {6, PcKey::pageDown, 0},    {7, PcKey::home, 0},        {8, PcKey::end, 0},
+      {11, PcKey::f1, 0},         {12, PcKey::f2, 0},         {13, PcKey::f3, 0},         {14, PcKey::f4, 0},
+      {15, PcKey::f5, 0},         {17, PcKey::f6, 0},         {18, PcKey::f7, 0},         {19, PcKey::f8, 0},
+      {20, PcKey::f9, 0},         {21, PcKey::f10, 0},        {23, PcKey::f11, 0},        {24, PcKey::f12, 0},
+      {25, PcKey::f3, kModShift}, {26, PcKey::f4, kModShift}, {28, PcKey::f5, kModShift}, {29, PcKey::f6, kModShift},
+      {31, PcKey::f7, kModShift}, {32, PcKey::f8, kModShift}, {33, PcKey::f9, kModShift}, {34, PcKey::f10, kModShift},
   }};
   for (const auto& row : kRows) {
     if (row.number == n) {
@@ -238,9 +239,9 @@ Decoded keypadKey(std::size_t consumed, unsigned code, unsigned bits, const Deco
   const bool numLock = !options.kittyLocks || (bits & kKittyNumBit) != 0;
   const bool digits = numLock && (bits & kModShift) == 0;
   const unsigned index = code - kKittyKeypadFirst;
-  static constexpr std::array<PcKey, 10> kNavigation = {PcKey::insert, PcKey::end,  PcKey::down,  PcKey::pageDown,
-                                                       PcKey::left,   PcKey::keypadCentre, PcKey::right, PcKey::home,
-                                                       PcKey::up,     PcKey::pageUp};
+  static constexpr std::array<PcKey, 10> kNavigation = {
+      PcKey::insert,       PcKey::end,   PcKey::down, PcKey::pageDown, PcKey::left,
+      PcKey::keypadCentre, PcKey::right, PcKey::home, PcKey::up,       PcKey::pageUp};
   Decoded d;
   if (index <= 9) {
     d = digits ? keyEvent(consumed, keypadDigit(static_cast<std::uint8_t>('0' + index)), 0, true)
@@ -283,9 +284,9 @@ Decoded kittyKey(std::size_t consumed, unsigned code, unsigned shiftedCode, unsi
   const bool released = eventType == kKittyRelease;
   if (code >= kKittyLeftShift && code <= kKittyRightMeta) {
     static constexpr std::array<ModifierKey, 12> kModifiers = {
-        ModifierKey::leftShift,  ModifierKey::leftCtrl, ModifierKey::leftAlt, ModifierKey::leftAlt,
-        ModifierKey::leftAlt,    ModifierKey::leftAlt,  ModifierKey::rightShift, ModifierKey::rightCtrl,
-        ModifierKey::rightAlt,   ModifierKey::rightAlt, ModifierKey::rightAlt, ModifierKey::rightAlt};
+        ModifierKey::leftShift, ModifierKey::leftCtrl, ModifierKey::leftAlt,    ModifierKey::leftAlt,
+        ModifierKey::leftAlt,   ModifierKey::leftAlt,  ModifierKey::rightShift, ModifierKey::rightCtrl,
+        ModifierKey::rightAlt,  ModifierKey::rightAlt, ModifierKey::rightAlt,   ModifierKey::rightAlt};
     // Super, hyper and meta (the fourth to sixth of each side) are no PC keys.
     const unsigned index = code - kKittyLeftShift;
     if (index % 6 >= 3) return ignored(consumed);
@@ -323,8 +324,8 @@ Decoded kittyKey(std::size_t consumed, unsigned code, unsigned shiftedCode, unsi
   }
   const auto mapped = unicodeToCp437(character);
   if (!mapped) return ignored(consumed);
-  d = keyEvent(consumed, biosCharacter(*mapped, static_cast<std::uint8_t>(modifiers & (kModCtrl | kModAlt))),
-               modifiers, true);
+  d = keyEvent(consumed, biosCharacter(*mapped, static_cast<std::uint8_t>(modifiers & (kModCtrl | kModAlt))), modifiers,
+               true);
   addLocks(d, bits, options);
   return d;
 }
@@ -351,14 +352,14 @@ Decoded decodeCsi(Bytes b, const DecoderOptions& options) {
     if ((button & 64) != 0) return ignored(n);  // the wheel
     Decoded d{n, {}};
     d.event.kind = InputKind::mouse;
-    d.event.mouse.action =
-        csi.final == 'm' ? MouseAction::release : (button & 32) != 0 ? MouseAction::motion : MouseAction::press;
+    d.event.mouse.action = csi.final == 'm'     ? MouseAction::release
+                           : (button & 32) != 0 ? MouseAction::motion
+                                                : MouseAction::press;
     d.event.mouse.button = static_cast<std::uint8_t>(button & 3);
     d.event.mouse.column = static_cast<std::uint16_t>(csi.param(1, 1) > 0 ? csi.param(1, 1) - 1 : 0);
     d.event.mouse.row = static_cast<std::uint16_t>(csi.param(2, 1) > 0 ? csi.param(2, 1) - 1 : 0);
-    d.event.modifiers = static_cast<std::uint8_t>(((button & 4) != 0 ? kModShift : 0) |
-                                                  ((button & 8) != 0 ? kModAlt : 0) |
-                                                  ((button & 16) != 0 ? kModCtrl : 0));
+    d.event.modifiers = static_cast<std::uint8_t>(
+        ((button & 4) != 0 ? kModShift : 0) | ((button & 8) != 0 ? kModAlt : 0) | ((button & 16) != 0 ? kModCtrl : 0));
     return d;
   }
   if (csi.prefix == '?') {

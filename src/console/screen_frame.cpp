@@ -46,8 +46,8 @@ ScreenFrame captureFrame(EmulatedPc& pc) {
   frame.cursorVisible = (cursor.startLine & kCursorHidden) == 0;
   frame.cursorRow = cursor.row;
   frame.cursorColumn = cursor.column;
-  frame.cursorShape = cursorShapeOf(cursor.startLine, cursor.endLine,
-                                    frame.monochrome ? kMonochromeCellHeight : kColourCellHeight);
+  frame.cursorShape =
+      cursorShapeOf(cursor.startLine, cursor.endLine, frame.monochrome ? kMonochromeCellHeight : kColourCellHeight);
 
   const MouseDriver& mouse = std::as_const(pc.mouseDriver());
   frame.mouseVisible = mouse.cursorVisible();

@@ -11,9 +11,9 @@ namespace {
 
 // The VGA's default palette for the sixteen text colours: brown is the one
 // colour whose green is halved rather than full.
-constexpr std::array<std::uint32_t, 16> kVgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr std::array<std::uint32_t, 16> kVgaPalette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // The PC numbers its colours blue, green, red (bit 0 blue); ANSI numbers
 // them red, green, blue (bit 0 red).
@@ -249,8 +249,7 @@ void ScreenWriter::render(const ScreenFrame& frame, std::string& out) {
     // A terminal larger than the screen shows it centred; a smaller one
     // shows its top left corner.
     originRow_ = static_cast<std::uint16_t>(traits_.height > frame.rows ? (traits_.height - frame.rows) / 2 : 0);
-    originColumn_ =
-        static_cast<std::uint16_t>(traits_.width > frame.columns ? (traits_.width - frame.columns) / 2 : 0);
+    originColumn_ = static_cast<std::uint16_t>(traits_.width > frame.columns ? (traits_.width - frame.columns) / 2 : 0);
     repaintAll(out);
   }
 
@@ -299,7 +298,8 @@ void ScreenWriter::render(const ScreenFrame& frame, std::string& out) {
           out.push_back('X');
         }
         for (std::uint16_t c = column; c < column + run; ++c) {
-          shown_[static_cast<std::size_t>(row) * frame.columns + c] = {frame.cells[static_cast<std::size_t>(row) * frame.columns + c], false, true};
+          shown_[static_cast<std::size_t>(row) * frame.columns + c] = {
+              frame.cells[static_cast<std::size_t>(row) * frame.columns + c], false, true};
         }
         column = static_cast<std::uint16_t>(column + run - 1);
         continue;

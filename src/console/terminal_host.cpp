@@ -106,8 +106,9 @@ bool isLinuxConsole(int fd) {
 bool TerminalHost::start(EmulatedPc& pc, std::string& error) {
   if (running()) return true;
   if (::isatty(STDOUT_FILENO) == 0) {
-    error = "fieldbox: standard output is not a terminal (a pipe or a file?), and the screen needs one. "
-            "Run the program in a terminal.";
+    error =
+        "fieldbox: standard output is not a terminal (a pipe or a file?), and the screen needs one. "
+        "Run the program in a terminal.";
     return false;
   }
   fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -303,8 +304,8 @@ void TerminalHost::handleEvent(const InputEvent& event) {
       break;
     }
     case InputKind::modifierKey: {
-      static constexpr std::uint8_t kHeldBits[] = {kKeyFlagLeftShift, kKeyFlagRightShift, 0x01 << 4, 0x02 << 4,
-                                                   0x04 << 4, 0x08 << 4};
+      static constexpr std::uint8_t kHeldBits[] = {kKeyFlagLeftShift, kKeyFlagRightShift, 0x01 << 4,
+                                                   0x02 << 4,         0x04 << 4,          0x08 << 4};
       const auto which = static_cast<std::size_t>(event.modifierKey);
       if (which < 6) {
         // Both Ctrl keys share one flag bit, as do both Alt keys: the
@@ -393,7 +394,8 @@ void TerminalHost::waitForInput(int timeoutMilliseconds) {
   present();
   int timeout = timeoutMilliseconds;
   if (pendingSince_ != Clock::time_point{}) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kEscapeDelay - (Clock::now() - pendingSince_));
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(kEscapeDelay - (Clock::now() - pendingSince_));
     timeout = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
   }
   readInput(timeout);

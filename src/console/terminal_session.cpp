@@ -18,8 +18,8 @@ namespace {
 constexpr std::size_t kSequenceLimit = 512;
 // Signals after which the process ends: the terminal is put back, then the
 // signal is raised again with its default action.
-constexpr std::array<int, 9> kEndingSignals = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGABRT,
-                                               SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr std::array<int, 9> kEndingSignals = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP, SIGABRT,
+                                               SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
 constexpr std::array<int, 3> kOtherSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 // How long the drain waits for the terminal's answer, in steps of 20 ms.
 constexpr int kDrainSteps = 10;

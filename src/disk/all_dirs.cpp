@@ -143,8 +143,7 @@ void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, 
   const auto driveNumber = static_cast<std::uint8_t>(code > 0x60 ? code - 0x61 : code - 0x41);
   Walk walk{
       pc,        directories, static_cast<std::uint16_t>(dirCount), searchAttributes(dirStatus), {letter, ':', '\\'},
-      searchArea
-  };
+      searchArea};
   const std::uint8_t savedDrive = pc.dosGetCurrentDisk();
   const Integer status = walk.run(driveNumber);
 

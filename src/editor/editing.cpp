@@ -24,9 +24,7 @@ struct CharacterRange {
   std::uint8_t low;
   std::uint8_t high;
 };
-constexpr std::array<CharacterRange, 4> kSeparators{
-    {{0x20, 0x2F}, {0x3A, 0x40}, {0x5B, 0x60}, {0x7B, 0x7E}}
-};
+constexpr std::array<CharacterRange, 4> kSeparators{{{0x20, 0x2F}, {0x3A, 0x40}, {0x5B, 0x60}, {0x7B, 0x7E}}};
 
 bool separator(char c) {
   const auto byte = static_cast<std::uint8_t>(c);

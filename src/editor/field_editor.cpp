@@ -71,20 +71,18 @@ struct ExtendedKey {
 };
 
 // Searched in this order; each of them ends the K state before it acts.
-constexpr std::array<ExtendedKey, 10> kExtendedKeys{
-    {
-     {kScanCtrlLeft, moveWordLeft},
-     {kScanCtrlRight, moveWordRight},
-     {kScanLeft, moveLeft},
-     {kScanRight, moveRight},
-     {kScanHome, moveHome},
-     {kScanEnd, moveEnd},
-     {kScanCtrlHome, clearWholeField},
-     {kScanCtrlEnd, clearToEnd},
-     {kScanDelete, deleteAtCursor},
-     {kScanIns, pressInsert},
-     }
-};
+constexpr std::array<ExtendedKey, 10> kExtendedKeys{{
+    {kScanCtrlLeft, moveWordLeft},
+    {kScanCtrlRight, moveWordRight},
+    {kScanLeft, moveLeft},
+    {kScanRight, moveRight},
+    {kScanHome, moveHome},
+    {kScanEnd, moveEnd},
+    {kScanCtrlHome, clearWholeField},
+    {kScanCtrlEnd, clearToEnd},
+    {kScanDelete, deleteAtCursor},
+    {kScanIns, pressInsert},
+}};
 
 void extendedKey(EditorState& s, Keystroke key) {
   for (const ExtendedKey& k : kExtendedKeys) {
@@ -109,16 +107,14 @@ constexpr std::uint8_t kCtrlBackspace = 127;
 constexpr std::uint8_t kEscape = 27;
 
 // Character code 0 (an extended key) is looked at before this table.
-constexpr std::array<CharacterKey, 6> kCharacterKeys{
-    {
-     {kTab, false, typeTab},
-     {kBackspace, false, deleteBeforeCursor},
-     {kEnter, false, pressEnter},
-     {kCtrlBackspace, false, resetMouse},
-     {'.', true, decimalPointKey},
-     {kEscape, false, pressEscape},
-     }
-};
+constexpr std::array<CharacterKey, 6> kCharacterKeys{{
+    {kTab, false, typeTab},
+    {kBackspace, false, deleteBeforeCursor},
+    {kEnter, false, pressEnter},
+    {kCtrlBackspace, false, resetMouse},
+    {'.', true, decimalPointKey},
+    {kEscape, false, pressEscape},
+}};
 
 constexpr std::uint8_t kFirstTyped = 0x20;
 

@@ -1,6 +1,5 @@
 // The keyboard routines as C symbols.
 #include "fieldbox/c/keyboard.h"
-
 #include "fieldbox/keyboard.hpp"
 #include "frame/c_string.hpp"
 
@@ -21,8 +20,8 @@ void CNFKEYS(int16_t* row, int16_t* column, fieldbox_string* onText, int16_t* on
   fieldbox::CNFKEYS(*row, *column, toConstString(onText), *onAttribute, *offChar, *offAttribute, *indicator);
 }
 
-void KEYORDER(int16_t* row, int16_t* column, int16_t* firstIndicator, int16_t* secondIndicator,
-              int16_t* thirdIndicator, int16_t* fourthIndicator, int16_t* gap) {
+void KEYORDER(int16_t* row, int16_t* column, int16_t* firstIndicator, int16_t* secondIndicator, int16_t* thirdIndicator,
+              int16_t* fourthIndicator, int16_t* gap) {
   fieldbox::KEYORDER(*row, *column, *firstIndicator, *secondIndicator, *thirdIndicator, *fourthIndicator, *gap);
 }
 

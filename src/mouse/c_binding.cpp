@@ -1,6 +1,5 @@
 // The mouse routines as C symbols.
 #include "fieldbox/c/mouse.h"
-
 #include "fieldbox/mouse.hpp"
 
 extern "C" {
@@ -9,7 +8,9 @@ void TVKMOUSE(int16_t* mouseStatus) { fieldbox::TVKMOUSE(*mouseStatus); }
 
 void MCURSORM(int16_t* showCursor) { fieldbox::MCURSORM(*showCursor); }
 
-void MLOCATIONM(int16_t* row, int16_t* column, int16_t* locateMode) { fieldbox::MLOCATIONM(*row, *column, *locateMode); }
+void MLOCATIONM(int16_t* row, int16_t* column, int16_t* locateMode) {
+  fieldbox::MLOCATIONM(*row, *column, *locateMode);
+}
 
 void MCLEARM(void) { fieldbox::MCLEARM(); }
 

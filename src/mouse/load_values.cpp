@@ -1,6 +1,7 @@
 // Puts mouseState back to its value at load.
-#include "fieldbox/mouse.hpp"
 #include "frame/load_values.hpp"
+
+#include "fieldbox/mouse.hpp"
 #include "mouse/mouse_state.hpp"
 
 namespace fieldbox {

@@ -58,31 +58,27 @@ struct ClassTable {
   std::uint8_t defaultChar;                 // of the positions past the body
 };
 
-constexpr std::array<CharacterClass, 9> kGeneralClasses{
-    {
-     {'9', Conversion::none, kDigits},
-     {'#', Conversion::none, kDigits | kSigns},
-     {'E', Conversion::capital, kDigits | kSigns | kExponents},
-     {'A', Conversion::none, kLetters},
-     {'B', Conversion::capital, kYesNo},
-     {'N', Conversion::none, kDigits | kLetters},
-     {'X', Conversion::none, kPrintable},
-     {'U', Conversion::capital, kCapitals},
-     {'L', Conversion::small, kSmalls},
-     }
-};
+constexpr std::array<CharacterClass, 9> kGeneralClasses{{
+    {'9', Conversion::none, kDigits},
+    {'#', Conversion::none, kDigits | kSigns},
+    {'E', Conversion::capital, kDigits | kSigns | kExponents},
+    {'A', Conversion::none, kLetters},
+    {'B', Conversion::capital, kYesNo},
+    {'N', Conversion::none, kDigits | kLetters},
+    {'X', Conversion::none, kPrintable},
+    {'U', Conversion::capital, kCapitals},
+    {'L', Conversion::small, kSmalls},
+}};
 
 // A numeric field has no letter classes; "$" and "*" are sign-and-digit
 // positions that the layout of the number fills from the left.
-constexpr std::array<CharacterClass, 5> kNumericClasses{
-    {
-     {'9', Conversion::none, kDigits},
-     {'$', Conversion::none, kDigits | kSigns},
-     {'*', Conversion::none, kDigits | kSigns},
-     {'#', Conversion::none, kDigits | kSigns},
-     {'E', Conversion::capital, kDigits | kSigns | kExponents},
-     }
-};
+constexpr std::array<CharacterClass, 5> kNumericClasses{{
+    {'9', Conversion::none, kDigits},
+    {'$', Conversion::none, kDigits | kSigns},
+    {'*', Conversion::none, kDigits | kSigns},
+    {'#', Conversion::none, kDigits | kSigns},
+    {'E', Conversion::capital, kDigits | kSigns | kExponents},
+}};
 
 ClassTable tableInForce() {
   if (ACTIVET == 0) return {kGeneralClasses, 'X'};

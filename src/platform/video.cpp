@@ -73,7 +73,8 @@ void Video::setCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
 
 void Video::setCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
   if (page >= kPageCount) return;
-  bios_.setWord(static_cast<std::uint16_t>(kBiosCursorPositions + page * 2), static_cast<std::uint16_t>((row << 8) | column));
+  bios_.setWord(static_cast<std::uint16_t>(kBiosCursorPositions + page * 2),
+                static_cast<std::uint16_t>((row << 8) | column));
 }
 
 CursorInfo Video::cursor(std::uint8_t page) const {
@@ -215,8 +216,8 @@ void Video::setAdapter(const Adapter& next) {
   std::uint8_t videoBits = next.equipmentVideoBits;
   if (next.kind == AdapterKind::displayCombination) videoBits = (next.displayCode & 1) != 0 ? 3 : 2;
   if (next.kind == AdapterKind::egaOnly) videoBits = next.egaMonochrome ? 3 : 2;
-  const auto equipment = static_cast<std::uint16_t>((bios_.word(kBiosEquipmentList) & ~kEquipmentVideoMask) |
-                                                    ((videoBits & 3) << 4));
+  const auto equipment =
+      static_cast<std::uint16_t>((bios_.word(kBiosEquipmentList) & ~kEquipmentVideoMask) | ((videoBits & 3) << 4));
   bios_.setWord(kBiosEquipmentList, equipment);
 }
 
@@ -255,12 +256,12 @@ const std::uint8_t* Video::backing(std::uint16_t segment) const {
 std::uint8_t Video::timedStatus() const {
   // The colour adapter draws 262 lines of 63.5 microseconds a frame; in the
   // host-paced model one tick lasts a sixteenth of a line.
-  const std::uint64_t now =
-      hostPaced_ ? static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                  std::chrono::steady_clock::now().time_since_epoch())
-                                                  .count()) /
-                       kNanosecondsPerTick
-                 : clock_;
+  const std::uint64_t now = hostPaced_
+                                ? static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                                 std::chrono::steady_clock::now().time_since_epoch())
+                                                                 .count()) /
+                                      kNanosecondsPerTick
+                                : clock_;
   const std::uint64_t line = (now / kTicksPerLine) % kLinesPerFrame;
   if (line >= kVisibleLines) return kStatusRetrace | kStatusVerticalRetrace;
   const std::uint64_t tick = now % kTicksPerLine;

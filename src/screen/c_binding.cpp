@@ -1,8 +1,7 @@
 // The screen routines as C symbols.
-#include "fieldbox/c/screen.h"
-
 #include <cstddef>
 
+#include "fieldbox/c/screen.h"
 #include "fieldbox/screen.hpp"
 #include "frame/c_string.hpp"
 

@@ -140,8 +140,8 @@ void GRIDSPAN(ConstIntegerArray sizes, Integer& span) {
   span = static_cast<Integer>(total);
 }
 
-void GRID(ConstIntegerArray rowHeights, ConstIntegerArray columnWidths, ConstString gridChars,
-          const Integer& attribute, const Integer& style) {
+void GRID(ConstIntegerArray rowHeights, ConstIntegerArray columnWidths, ConstString gridChars, const Integer& attribute,
+          const Integer& style) {
   ZAPINI();
   if (gridChars.size() < kTemplateLength) return;
 

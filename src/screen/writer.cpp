@@ -53,7 +53,7 @@ void storeCellsPlain(std::uint8_t* out, const char* in, std::size_t cells, std::
 // then takes as many stores as copying it would, which is what keeps the
 // writer as fast as a plain copy of the cells.
 __attribute__((target("avx2"))) void storeCellsWide(std::uint8_t* out, const char* in, std::size_t cells,
-                                                   std::uint8_t attribute) {
+                                                    std::uint8_t attribute) {
   const __m256i high = _mm256_set1_epi16(static_cast<short>(attribute << 8));
   std::size_t i = 0;
   for (; i + 16 <= cells; i += 16) {
@@ -66,7 +66,7 @@ __attribute__((target("avx2"))) void storeCellsWide(std::uint8_t* out, const cha
 // Where 64-byte stores exist, thirty-two cells go in each, as a copy of the
 // page would go.
 __attribute__((target("avx512bw"))) void storeCellsWidest(std::uint8_t* out, const char* in, std::size_t cells,
-                                                         std::uint8_t attribute) {
+                                                          std::uint8_t attribute) {
   const __m512i high = _mm512_set1_epi16(static_cast<short>(attribute << 8));
   std::size_t i = 0;
   for (; i + 32 <= cells; i += 32) {

@@ -11,7 +11,6 @@
 #include "check.h"
 #include "fieldbox/fieldbox.h"
 
-
 static void touch(const char* name) {
   FILE* f = fopen(name, "w");
   if (f != NULL) fclose(f);

@@ -8,7 +8,6 @@
 #include "check.h"
 #include "fieldbox/fieldbox.h"
 
-
 #define BLOCK_SIZE 87
 #define GUARD 8
 

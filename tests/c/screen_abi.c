@@ -9,7 +9,6 @@
 #include "check.h"
 #include "fieldbox/fieldbox.h"
 
-
 struct SpanCase {
   int16_t sizes[4];
   int16_t span;

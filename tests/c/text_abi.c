@@ -6,7 +6,6 @@
 #include "check.h"
 #include "fieldbox/fieldbox.h"
 
-
 static void testPublicData(void) {
   check(memcmp(CFUNCTIONS, "KN#", 3) == 0, "CFUNCTIONS holds KN#");
   check(EFLEN == 3, "EFLEN is 3");

@@ -49,50 +49,128 @@ void expectKeys(const std::vector<KeyCase>& cases, const DecoderOptions& options
 
 TEST(KeyDecoder, CharactersDigitsAndPunctuationWithTheirScanCodes) {
   expectKeys({
-      {"a", 'a', 0x1E}, {"A", 'A', 0x1E}, {"z", 'z', 0x2C}, {"Q", 'Q', 0x10}, {"1", '1', 0x02},
-      {"!", '!', 0x02}, {"0", '0', 0x0B}, {")", ')', 0x0B}, {"-", '-', 0x0C}, {"_", '_', 0x0C},
-      {"=", '=', 0x0D}, {"+", '+', 0x0D}, {"[", '[', 0x1A}, {"}", '}', 0x1B}, {";", ';', 0x27},
-      {"\"", '"', 0x28}, {"`", '`', 0x29}, {"|", '|', 0x2B}, {",", ',', 0x33}, {">", '>', 0x34},
-      {"?", '?', 0x35}, {" ", ' ', 0x39},
+      {"a", 'a', 0x1E},
+      {"A", 'A', 0x1E},
+      {"z", 'z', 0x2C},
+      {"Q", 'Q', 0x10},
+      {"1", '1', 0x02},
+      {"!", '!', 0x02},
+      {"0", '0', 0x0B},
+      {")", ')', 0x0B},
+      {"-", '-', 0x0C},
+      {"_", '_', 0x0C},
+      {"=", '=', 0x0D},
+      {"+", '+', 0x0D},
+      {"[", '[', 0x1A},
+      {"}", '}', 0x1B},
+      {";", ';', 0x27},
+      {"\"", '"', 0x28},
+      {"`", '`', 0x29},
+      {"|", '|', 0x2B},
+      {",", ',', 0x33},
+      {">", '>', 0x34},
+      {"?", '?', 0x35},
+      {" ", ' ', 0x39},
       // Characters of the code page typed in UTF-8 come as the PC's Alt
       // and keypad entry gives them: the character with scan code 0.
-      {"\xC3\xA9", 0x82, 0}, {"\xE2\x94\x80", 0xC4, 0}, {"\xC2\xA3", 0x9C, 0},
+      {"\xC3\xA9", 0x82, 0},
+      {"\xE2\x94\x80", 0xC4, 0},
+      {"\xC2\xA3", 0x9C, 0},
   });
 }
 
 TEST(KeyDecoder, ControlCharactersAndTheBackspaceReversal) {
   expectKeys({
-      {"\r", 0x0D, 0x1C}, {"\t", 0x09, 0x0F}, {"\x1b", 0x1B, 0x01},
+      {"\r", 0x0D, 0x1C},
+      {"\t", 0x09, 0x0F},
+      {"\x1b", 0x1B, 0x01},
       // Terminals send DEL for Backspace and BS for Ctrl+Backspace, the
       // reverse of the PC.
-      {"\x7f", 0x08, 0x0E}, {"\x08", 0x7F, 0x0E},
-      {"\x01", 0x01, 0x1E}, {"\x1a", 0x1A, 0x2C}, {"\x03", 0x03, 0x2E}, {"\0"sv, 0x00, 0x03},
-      {"\x1c", 0x1C, 0x2B}, {"\x1d", 0x1D, 0x1B}, {"\x1e", 0x1E, 0x07}, {"\x1f", 0x1F, 0x0C},
+      {"\x7f", 0x08, 0x0E},
+      {"\x08", 0x7F, 0x0E},
+      {"\x01", 0x01, 0x1E},
+      {"\x1a", 0x1A, 0x2C},
+      {"\x03", 0x03, 0x2E},
+      {"\0"sv, 0x00, 0x03},
+      {"\x1c", 0x1C, 0x2B},
+      {"\x1d", 0x1D, 0x1B},
+      {"\x1e", 0x1E, 0x07},
+      {"\x1f", 0x1F, 0x0C},
   });
 }
 
 TEST(KeyDecoder, AltAsAnEscapePrefix) {
   expectKeys({
-      {"\x1b" "a", 0, 0x1E}, {"\x1b" "A", 0, 0x1E}, {"\x1b" "x", 0, 0x2D}, {"\x1b" "1", 0, 0x78},
-      {"\x1b" "0", 0, 0x81}, {"\x1b" "-", 0, 0x82}, {"\x1b" "=", 0, 0x83}, {"\x1b" ";", 0, 0x27},
-      {"\x1b\r", 0, 0x1C}, {"\x1b\x7f", 0, 0x0E}, {"\x1b\t", 0, 0xA5},
+      {"\x1b"
+       "a",
+       0, 0x1E},
+      {"\x1b"
+       "A",
+       0, 0x1E},
+      {"\x1b"
+       "x",
+       0, 0x2D},
+      {"\x1b"
+       "1",
+       0, 0x78},
+      {"\x1b"
+       "0",
+       0, 0x81},
+      {"\x1b"
+       "-",
+       0, 0x82},
+      {"\x1b"
+       "=",
+       0, 0x83},
+      {"\x1b"
+       ";",
+       0, 0x27},
+      {"\x1b\r", 0, 0x1C},
+      {"\x1b\x7f", 0, 0x0E},
+      {"\x1b\t", 0, 0xA5},
       // Alt with a function key, as older xterm and rxvt send it.
-      {"\x1b\x1b[A", 0, 0x98}, {"\x1b\x1bOP", 0, 0x68},
+      {"\x1b\x1b[A", 0, 0x98},
+      {"\x1b\x1bOP", 0, 0x68},
   });
 }
 
 TEST(KeyDecoder, XtermCursorAndEditingKeysWithModifiers) {
   expectKeys({
-      {"\x1b[A", 0, 0x48}, {"\x1b[B", 0, 0x50}, {"\x1b[C", 0, 0x4D}, {"\x1b[D", 0, 0x4B},
-      {"\x1b[H", 0, 0x47}, {"\x1b[F", 0, 0x4F}, {"\x1b[2~", 0, 0x52}, {"\x1b[3~", 0, 0x53},
-      {"\x1b[5~", 0, 0x49}, {"\x1b[6~", 0, 0x51}, {"\x1b[1~", 0, 0x47}, {"\x1b[4~", 0, 0x4F},
-      {"\x1b[1;5D", 0, 0x73}, {"\x1b[1;5C", 0, 0x74}, {"\x1b[1;5H", 0, 0x77}, {"\x1b[1;5F", 0, 0x75},
-      {"\x1b[1;5A", 0, 0x8D}, {"\x1b[1;5B", 0, 0x91}, {"\x1b[5;5~", 0, 0x84}, {"\x1b[6;5~", 0, 0x76},
-      {"\x1b[2;5~", 0, 0x92}, {"\x1b[3;5~", 0, 0x93},
-      {"\x1b[1;3D", 0, 0x9B}, {"\x1b[1;3C", 0, 0x9D}, {"\x1b[1;3A", 0, 0x98}, {"\x1b[1;3B", 0, 0xA0},
-      {"\x1b[1;3H", 0, 0x97}, {"\x1b[1;3F", 0, 0x9F}, {"\x1b[5;3~", 0, 0x99}, {"\x1b[6;3~", 0, 0xA1},
-      {"\x1b[2;3~", 0, 0xA2}, {"\x1b[3;3~", 0, 0xA3},
-      {"\x1b[1;2D", 0, 0x4B}, {"\x1b[1;2A", 0, 0x48}, {"\x1b[Z", 0, 0x0F},
+      {"\x1b[A", 0, 0x48},
+      {"\x1b[B", 0, 0x50},
+      {"\x1b[C", 0, 0x4D},
+      {"\x1b[D", 0, 0x4B},
+      {"\x1b[H", 0, 0x47},
+      {"\x1b[F", 0, 0x4F},
+      {"\x1b[2~", 0, 0x52},
+      {"\x1b[3~", 0, 0x53},
+      {"\x1b[5~", 0, 0x49},
+      {"\x1b[6~", 0, 0x51},
+      {"\x1b[1~", 0, 0x47},
+      {"\x1b[4~", 0, 0x4F},
+      {"\x1b[1;5D", 0, 0x73},
+      {"\x1b[1;5C", 0, 0x74},
+      {"\x1b[1;5H", 0, 0x77},
+      {"\x1b[1;5F", 0, 0x75},
+      {"\x1b[1;5A", 0, 0x8D},
+      {"\x1b[1;5B", 0, 0x91},
+      {"\x1b[5;5~", 0, 0x84},
+      {"\x1b[6;5~", 0, 0x76},
+      {"\x1b[2;5~", 0, 0x92},
+      {"\x1b[3;5~", 0, 0x93},
+      {"\x1b[1;3D", 0, 0x9B},
+      {"\x1b[1;3C", 0, 0x9D},
+      {"\x1b[1;3A", 0, 0x98},
+      {"\x1b[1;3B", 0, 0xA0},
+      {"\x1b[1;3H", 0, 0x97},
+      {"\x1b[1;3F", 0, 0x9F},
+      {"\x1b[5;3~", 0, 0x99},
+      {"\x1b[6;3~", 0, 0xA1},
+      {"\x1b[2;3~", 0, 0xA2},
+      {"\x1b[3;3~", 0, 0xA3},
+      {"\x1b[1;2D", 0, 0x4B},
+      {"\x1b[1;2A", 0, 0x48},
+      {"\x1b[Z", 0, 0x0F},
       // Ctrl with Alt: the BIOS ranks Alt first.
       {"\x1b[1;7D", 0, 0x9B},
   });
@@ -100,27 +178,52 @@ TEST(KeyDecoder, XtermCursorAndEditingKeysWithModifiers) {
 
 TEST(KeyDecoder, FunctionKeysInXtermAndSs3Forms) {
   expectKeys({
-      {"\x1bOP", 0, 0x3B}, {"\x1bOQ", 0, 0x3C}, {"\x1bOR", 0, 0x3D}, {"\x1bOS", 0, 0x3E},
-      {"\x1b[15~", 0, 0x3F}, {"\x1b[17~", 0, 0x40}, {"\x1b[18~", 0, 0x41}, {"\x1b[19~", 0, 0x42},
-      {"\x1b[20~", 0, 0x43}, {"\x1b[21~", 0, 0x44}, {"\x1b[23~", 0, 0x85}, {"\x1b[24~", 0, 0x86},
-      {"\x1b[1;2P", 0, 0x54}, {"\x1b[1;2S", 0, 0x57}, {"\x1b[15;2~", 0, 0x58}, {"\x1b[21;2~", 0, 0x5D},
-      {"\x1b[23;2~", 0, 0x87}, {"\x1b[24;2~", 0, 0x88},
-      {"\x1b[1;5P", 0, 0x5E}, {"\x1b[15;5~", 0, 0x62}, {"\x1b[21;5~", 0, 0x67}, {"\x1b[23;5~", 0, 0x89},
+      {"\x1bOP", 0, 0x3B},
+      {"\x1bOQ", 0, 0x3C},
+      {"\x1bOR", 0, 0x3D},
+      {"\x1bOS", 0, 0x3E},
+      {"\x1b[15~", 0, 0x3F},
+      {"\x1b[17~", 0, 0x40},
+      {"\x1b[18~", 0, 0x41},
+      {"\x1b[19~", 0, 0x42},
+      {"\x1b[20~", 0, 0x43},
+      {"\x1b[21~", 0, 0x44},
+      {"\x1b[23~", 0, 0x85},
+      {"\x1b[24~", 0, 0x86},
+      {"\x1b[1;2P", 0, 0x54},
+      {"\x1b[1;2S", 0, 0x57},
+      {"\x1b[15;2~", 0, 0x58},
+      {"\x1b[21;2~", 0, 0x5D},
+      {"\x1b[23;2~", 0, 0x87},
+      {"\x1b[24;2~", 0, 0x88},
+      {"\x1b[1;5P", 0, 0x5E},
+      {"\x1b[15;5~", 0, 0x62},
+      {"\x1b[21;5~", 0, 0x67},
+      {"\x1b[23;5~", 0, 0x89},
       {"\x1b[24;5~", 0, 0x8A},
-      {"\x1b[1;3P", 0, 0x68}, {"\x1b[15;3~", 0, 0x6C}, {"\x1b[21;3~", 0, 0x71}, {"\x1b[23;3~", 0, 0x8B},
+      {"\x1b[1;3P", 0, 0x68},
+      {"\x1b[15;3~", 0, 0x6C},
+      {"\x1b[21;3~", 0, 0x71},
+      {"\x1b[23;3~", 0, 0x8B},
       {"\x1b[24;3~", 0, 0x8C},
       // SS3 cursor keys (application mode) and the keypad.
-      {"\x1bOA", 0, 0x48}, {"\x1bOD", 0, 0x4B}, {"\x1bOH", 0, 0x47}, {"\x1bOF", 0, 0x4F},
-      {"\x1bOM", 0x0D, 0x1C}, {"\x1bOp", '0', 0x52}, {"\x1bOw", '7', 0x47}, {"\x1bOk", '+', 0x4E},
+      {"\x1bOA", 0, 0x48},
+      {"\x1bOD", 0, 0x4B},
+      {"\x1bOH", 0, 0x47},
+      {"\x1bOF", 0, 0x4F},
+      {"\x1bOM", 0x0D, 0x1C},
+      {"\x1bOp", '0', 0x52},
+      {"\x1bOw", '7', 0x47},
+      {"\x1bOk", '+', 0x4E},
   });
 }
 
 TEST(KeyDecoder, ModifyOtherKeysForms) {
   expectKeys({
-      {"\x1b[27;5;9~", 0, 0x94},    // Ctrl+Tab
-      {"\x1b[27;5;13~", 0x0A, 0x1C},  // Ctrl+Enter
-      {"\x1b[27;3;97~", 0, 0x1E},   // Alt+a
-      {"\x1b[27;2;9~", 0, 0x0F},    // Shift+Tab
+      {"\x1b[27;5;9~", 0, 0x94},       // Ctrl+Tab
+      {"\x1b[27;5;13~", 0x0A, 0x1C},   // Ctrl+Enter
+      {"\x1b[27;3;97~", 0, 0x1E},      // Alt+a
+      {"\x1b[27;2;9~", 0, 0x0F},       // Shift+Tab
       {"\x1b[27;5;127~", 0x7F, 0x0E},  // Ctrl+Backspace
   });
 }
@@ -130,22 +233,44 @@ TEST(KeyDecoder, KittyCsiUForms) {
   kitty.kittyLocks = true;
   expectKeys(
       {
-          {"\x1b[97u", 'a', 0x1E}, {"\x1b[97;2u", 'A', 0x1E}, {"\x1b[97:65;2u", 'A', 0x1E},
-          {"\x1b[49;2u", '!', 0x02}, {"\x1b[49:33;2u", '!', 0x02}, {"\x1b[97;5u", 0x01, 0x1E},
-          {"\x1b[97;3u", 0, 0x1E}, {"\x1b[50;3u", 0, 0x79}, {"\x1b[27u", 0x1B, 0x01},
-          {"\x1b[13u", 0x0D, 0x1C}, {"\x1b[13;5u", 0x0A, 0x1C}, {"\x1b[9u", 0x09, 0x0F},
-          {"\x1b[9;2u", 0, 0x0F}, {"\x1b[9;5u", 0, 0x94}, {"\x1b[127u", 0x08, 0x0E},
-          {"\x1b[127;5u", 0x7F, 0x0E}, {"\x1b[127;3u", 0, 0x0E}, {"\x1b[32u", ' ', 0x39},
+          {"\x1b[97u", 'a', 0x1E},
+          {"\x1b[97;2u", 'A', 0x1E},
+          {"\x1b[97:65;2u", 'A', 0x1E},
+          {"\x1b[49;2u", '!', 0x02},
+          {"\x1b[49:33;2u", '!', 0x02},
+          {"\x1b[97;5u", 0x01, 0x1E},
+          {"\x1b[97;3u", 0, 0x1E},
+          {"\x1b[50;3u", 0, 0x79},
+          {"\x1b[27u", 0x1B, 0x01},
+          {"\x1b[13u", 0x0D, 0x1C},
+          {"\x1b[13;5u", 0x0A, 0x1C},
+          {"\x1b[9u", 0x09, 0x0F},
+          {"\x1b[9;2u", 0, 0x0F},
+          {"\x1b[9;5u", 0, 0x94},
+          {"\x1b[127u", 0x08, 0x0E},
+          {"\x1b[127;5u", 0x7F, 0x0E},
+          {"\x1b[127;3u", 0, 0x0E},
+          {"\x1b[32u", ' ', 0x39},
           // Caps Lock (modifier bit 64) turns letters, and Shift turns them back.
-          {"\x1b[97;65u", 'A', 0x1E}, {"\x1b[97;66u", 'a', 0x1E}, {"\x1b[49;65u", '1', 0x02},
+          {"\x1b[97;65u", 'A', 0x1E},
+          {"\x1b[97;66u", 'a', 0x1E},
+          {"\x1b[49;65u", '1', 0x02},
           // Event type 2 is a repeat: a key like any other.
           {"\x1b[97;1:2u", 'a', 0x1E},
           // The keypad follows Num Lock (bit 128).
-          {"\x1b[57399;129u", '0', 0x52}, {"\x1b[57399u", 0, 0x52}, {"\x1b[57406;129u", '7', 0x47},
-          {"\x1b[57406u", 0, 0x47}, {"\x1b[57414u", 0x0D, 0x1C}, {"\x1b[57413u", '+', 0x4E},
+          {"\x1b[57399;129u", '0', 0x52},
+          {"\x1b[57399u", 0, 0x52},
+          {"\x1b[57406;129u", '7', 0x47},
+          {"\x1b[57406u", 0, 0x47},
+          {"\x1b[57414u", 0x0D, 0x1C},
+          {"\x1b[57413u", '+', 0x4E},
           // Kitty keeps the legacy forms for the function and cursor keys.
-          {"\x1b[1;5D", 0, 0x73}, {"\x1b[3;5~", 0, 0x93}, {"\x1b[P", 0, 0x3B}, {"\x1b[1;2P", 0, 0x54},
-          {"\x1b[13~", 0, 0x3D}, {"\x1b[24;3~", 0, 0x8C},
+          {"\x1b[1;5D", 0, 0x73},
+          {"\x1b[3;5~", 0, 0x93},
+          {"\x1b[P", 0, 0x3B},
+          {"\x1b[1;2P", 0, 0x54},
+          {"\x1b[13~", 0, 0x3D},
+          {"\x1b[24;3~", 0, 0x8C},
       },
       kitty);
 }
@@ -168,10 +293,14 @@ TEST(KeyDecoder, KittyReportsLocksAndModifierKeys) {
     bool released;
   };
   for (const auto& c : std::vector<ModifierCase>{
-           {"\x1b[57441;2u", ModifierKey::leftShift, false}, {"\x1b[57441;1:3u", ModifierKey::leftShift, true},
-           {"\x1b[57447;2u", ModifierKey::rightShift, false}, {"\x1b[57442;5u", ModifierKey::leftCtrl, false},
-           {"\x1b[57449;3:3u", ModifierKey::rightAlt, true}, {"\x1b[57358u", ModifierKey::capsLock, false},
-           {"\x1b[57360u", ModifierKey::numLock, false}, {"\x1b[57359u", ModifierKey::scrollLock, false},
+           {"\x1b[57441;2u", ModifierKey::leftShift, false},
+           {"\x1b[57441;1:3u", ModifierKey::leftShift, true},
+           {"\x1b[57447;2u", ModifierKey::rightShift, false},
+           {"\x1b[57442;5u", ModifierKey::leftCtrl, false},
+           {"\x1b[57449;3:3u", ModifierKey::rightAlt, true},
+           {"\x1b[57358u", ModifierKey::capsLock, false},
+           {"\x1b[57360u", ModifierKey::numLock, false},
+           {"\x1b[57359u", ModifierKey::scrollLock, false},
        }) {
     d = decode(c.bytes, kitty);
     EXPECT_EQ(d.event.kind, InputKind::modifierKey) << printable(c.bytes);
@@ -181,8 +310,8 @@ TEST(KeyDecoder, KittyReportsLocksAndModifierKeys) {
   // Releases of other keys, and the super key, are nothing for the BIOS,
   // in the CSI u form and in the legacy forms alike: a release typed as a
   // second press would move twice, or toggle Ins back.
-  for (std::string_view bytes : {"\x1b[97;1:3u"sv, "\x1b[57444;9u"sv, "\x1b[1;1:3D"sv, "\x1b[1;5:3C"sv,
-                                 "\x1b[2;1:3~"sv, "\x1b[3;1:3~"sv, "\x1b[1;1:3P"sv, "\x1b[24;3:3~"sv}) {
+  for (std::string_view bytes : {"\x1b[97;1:3u"sv, "\x1b[57444;9u"sv, "\x1b[1;1:3D"sv, "\x1b[1;5:3C"sv, "\x1b[2;1:3~"sv,
+                                 "\x1b[3;1:3~"sv, "\x1b[1;1:3P"sv, "\x1b[24;3:3~"sv}) {
     d = decode(bytes, kitty);
     EXPECT_EQ(d.consumed, bytes.size()) << printable(bytes);
     EXPECT_EQ(d.event.kind, InputKind::ignored) << printable(bytes);
@@ -197,14 +326,23 @@ TEST(KeyDecoder, LinuxConsoleShiftStateSuppliesTheModifiers) {
     std::uint8_t scan;
   };
   for (const Case& c : std::vector<Case>{
-           {"\x1b[D", kModCtrl, 0, 0x73}, {"\x1b[C", kModCtrl, 0, 0x74}, {"\x1b[1~", kModCtrl, 0, 0x77},
-           {"\x1b[4~", kModCtrl, 0, 0x75}, {"\x1b[5~", kModCtrl, 0, 0x84}, {"\x1b[6~", kModCtrl, 0, 0x76},
-           {"\x1b[A", kModAlt, 0, 0x98}, {"\x1b[[A", kModCtrl, 0, 0x5E}, {"\x1b[D", 0, 0, 0x4B},
+           {"\x1b[D", kModCtrl, 0, 0x73},
+           {"\x1b[C", kModCtrl, 0, 0x74},
+           {"\x1b[1~", kModCtrl, 0, 0x77},
+           {"\x1b[4~", kModCtrl, 0, 0x75},
+           {"\x1b[5~", kModCtrl, 0, 0x84},
+           {"\x1b[6~", kModCtrl, 0, 0x76},
+           {"\x1b[A", kModAlt, 0, 0x98},
+           {"\x1b[[A", kModCtrl, 0, 0x5E},
+           {"\x1b[D", 0, 0, 0x4B},
            // The keymap's Shift+F1 and Shift+F2 are F11 and F12; Shift+F3 is F13.
-           {"\x1b[23~", kModShift, 0, 0x54}, {"\x1b[24~", kModShift, 0, 0x55}, {"\x1b[25~", kModShift, 0, 0x56},
+           {"\x1b[23~", kModShift, 0, 0x54},
+           {"\x1b[24~", kModShift, 0, 0x55},
+           {"\x1b[25~", kModShift, 0, 0x56},
            {"\x1b[23~", 0, 0, 0x85},
            // Characters keep what the console made of them.
-           {"a", kModCtrl, 'a', 0x1E}, {"\x01", kModCtrl, 0x01, 0x1E},
+           {"a", kModCtrl, 'a', 0x1E},
+           {"\x01", kModCtrl, 0x01, 0x1E},
        }) {
     const InputEvent event = withConsoleModifiers(decode(c.bytes).event, c.held);
     EXPECT_EQ(event.key.character, c.character) << printable(c.bytes) << " held " << int(c.held);
@@ -215,13 +353,29 @@ TEST(KeyDecoder, LinuxConsoleShiftStateSuppliesTheModifiers) {
 TEST(KeyDecoder, LinuxConsoleAndRxvtForms) {
   expectKeys({
       // Linux console: F1 to F5 as ESC [ [ A to E, then the xterm numbers.
-      {"\x1b[[A", 0, 0x3B}, {"\x1b[[B", 0, 0x3C}, {"\x1b[[E", 0, 0x3F}, {"\x1b[17~", 0, 0x40},
-      {"\x1b[1~", 0, 0x47}, {"\x1b[4~", 0, 0x4F}, {"\x1b[25~", 0, 0x56}, {"\x1b[34~", 0, 0x5D},
+      {"\x1b[[A", 0, 0x3B},
+      {"\x1b[[B", 0, 0x3C},
+      {"\x1b[[E", 0, 0x3F},
+      {"\x1b[17~", 0, 0x40},
+      {"\x1b[1~", 0, 0x47},
+      {"\x1b[4~", 0, 0x4F},
+      {"\x1b[25~", 0, 0x56},
+      {"\x1b[34~", 0, 0x5D},
       // rxvt: 7 and 8 for Home and End, $ for Shift, ^ for Ctrl, lower-case arrows.
-      {"\x1b[7~", 0, 0x47}, {"\x1b[8~", 0, 0x4F}, {"\x1b[7^", 0, 0x77}, {"\x1b[8^", 0, 0x75},
-      {"\x1b[5^", 0, 0x84}, {"\x1b[3^", 0, 0x93}, {"\x1b[2$", 0, 0x52}, {"\x1b[11~", 0, 0x3B},
-      {"\x1b[11^", 0, 0x5E}, {"\x1b[24$", 0, 0x88}, {"\x1bOd", 0, 0x73}, {"\x1bOc", 0, 0x74},
-      {"\x1b[a", 0, 0x48}, {"\x1b[d", 0, 0x4B},
+      {"\x1b[7~", 0, 0x47},
+      {"\x1b[8~", 0, 0x4F},
+      {"\x1b[7^", 0, 0x77},
+      {"\x1b[8^", 0, 0x75},
+      {"\x1b[5^", 0, 0x84},
+      {"\x1b[3^", 0, 0x93},
+      {"\x1b[2$", 0, 0x52},
+      {"\x1b[11~", 0, 0x3B},
+      {"\x1b[11^", 0, 0x5E},
+      {"\x1b[24$", 0, 0x88},
+      {"\x1bOd", 0, 0x73},
+      {"\x1bOc", 0, 0x74},
+      {"\x1b[a", 0, 0x48},
+      {"\x1b[d", 0, 0x4B},
   });
 }
 
@@ -236,8 +390,15 @@ TEST(KeyDecoder, IncompleteSequencesWaitAndLoneEscapeIsEsc) {
   EXPECT_EQ(decode("\x1b[1;5").consumed, 5U);
   // A character cut short by a byte that continues nothing gives up only
   // its own bytes: the byte after it is the next key.
-  EXPECT_EQ(decode("\xE2" "A").consumed, 1U);
-  EXPECT_EQ(decode("\xE2" "A", {}, false).consumed, 1U);
+  EXPECT_EQ(decode("\xE2"
+                   "A")
+                .consumed,
+            1U);
+  EXPECT_EQ(decode("\xE2"
+                   "A",
+                   {}, false)
+                .consumed,
+            1U);
   EXPECT_EQ(decode("\xE2\x94").consumed, 2U);
   // Two ESC and nothing after them are Esc twice.
   EXPECT_EQ(decode("\x1b\x1b").consumed, 1U);

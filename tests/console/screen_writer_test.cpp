@@ -40,9 +40,9 @@ TEST(Cp437, EveryCodeHasALookAlikeThatMapsBack) {
 }
 
 TEST(Colours, PcColoursInAnsiOrderAndTheVgaPalette) {
-  EXPECT_EQ(ansiColour(1), 4);   // blue
-  EXPECT_EQ(ansiColour(4), 1);   // red
-  EXPECT_EQ(ansiColour(6), 3);   // brown is ANSI yellow
+  EXPECT_EQ(ansiColour(1), 4);  // blue
+  EXPECT_EQ(ansiColour(4), 1);  // red
+  EXPECT_EQ(ansiColour(6), 3);  // brown is ANSI yellow
   EXPECT_EQ(ansiColour(14), 11);
   EXPECT_EQ(vgaColour(6), 0xAA5500U);
   EXPECT_EQ(vgaColour(9), 0x5555FFU);
@@ -62,9 +62,9 @@ TEST(Colours, MonochromeAttributes) {
     std::uint8_t foreground, background;
     bool underline;
   };
-  for (const Case& c : {Case{0x07, 7, 0, false}, Case{0x0F, 15, 0, false}, Case{0x01, 7, 0, true},
-                        Case{0x09, 15, 0, true}, Case{0x70, 0, 7, false}, Case{0x00, 0, 0, false},
-                        Case{0x08, 0, 0, false}, Case{0x1F, 15, 0, false}}) {
+  for (const Case& c :
+       {Case{0x07, 7, 0, false}, Case{0x0F, 15, 0, false}, Case{0x01, 7, 0, true}, Case{0x09, 15, 0, true},
+        Case{0x70, 0, 7, false}, Case{0x00, 0, 0, false}, Case{0x08, 0, 0, false}, Case{0x1F, 15, 0, false}}) {
     const CellStyle style = styleOf(c.attribute, true);
     EXPECT_EQ(style.foreground, c.foreground) << int(c.attribute);
     EXPECT_EQ(style.background, c.background) << int(c.attribute);

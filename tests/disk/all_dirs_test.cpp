@@ -98,14 +98,14 @@ TEST_F(AllDirsTest, StatusesAndCountsWhenRoomRunsOut) {
     std::size_t filled;  // elements after the first that hold a path
   };
   const std::vector<Case> cases = {
-      {"one element",                 1, 20, 1,  -2, 2, 0},
-      {"count smaller than the tree", 6, 20, 3,  -2, 4, 2},
-      {"count zero",                  2, 20, 0,  -2, 2, 0},
- // "\GAMES\CHESS" is 12 characters: an element of 12 leaves no room
-  // for its zero byte.
-      {"path as long as its element", 6, 12, 6,  -2, 4, 2},
+      {"one element", 1, 20, 1, -2, 2, 0},
+      {"count smaller than the tree", 6, 20, 3, -2, 4, 2},
+      {"count zero", 2, 20, 0, -2, 2, 0},
+      // "\GAMES\CHESS" is 12 characters: an element of 12 leaves no room
+      // for its zero byte.
+      {"path as long as its element", 6, 12, 6, -2, 4, 2},
       {"span shorter than the count", 3, 20, 10, -2, 4, 2},
-      {"exactly enough",              6, 13, 6,  0,  6, 5},
+      {"exactly enough", 6, 13, 6, 0, 6, 5},
   };
   for (const auto& c : cases) {
     Strings dirs(c.elements, c.length);
@@ -189,12 +189,8 @@ TEST_F(AllDirsTest, PutsBackTheCurrentDriveDirectoryAndTransferArea) {
   callerArea.fill(0x5A);
   pc.dosSetDiskTransferAddress(callerArea);
 
-  for (const auto& [drive, size] : {
-           std::pair{"C", std::size_t{20}},
-           std::pair{"D", std::size_t{20}},
-           std::pair{"C", std::size_t{1} },
-           std::pair{"Q", std::size_t{20}}
-  }) {
+  for (const auto& [drive, size] : {std::pair{"C", std::size_t{20}}, std::pair{"D", std::size_t{20}},
+                                    std::pair{"C", std::size_t{1}}, std::pair{"Q", std::size_t{20}}}) {
     Strings dirs(3, size);
     run(dirs, 3, drive);
     EXPECT_EQ(pc.dosGetCurrentDisk(), kD) << drive;

@@ -75,16 +75,16 @@ TEST_F(AllFilesTest, PatternsAttributesAndTheirEnd) {
     std::vector<std::string> names;
   };
   const std::vector<Case> cases = {
-      {"SUB\\*.TXT",              0,    {"NOTES   .TXT"}                                },
-      {"sub\\?.b",                0,    {"A       .B  "}                                },
-      {"SUB\\*",                  0,    {}                                              },
-      {"SUB\\*",                  0x02, {"PRIVATE     "}                                },
-      {"SUB\\*.*",                0x02, {"A       .B  ", "NOTES   .TXT", "PRIVATE     "}},
-      {std::string("*.SYS\0junk", 10),  0,                                                {"CONFIG  .SYS"}},
-      {std::string("README\0*.SYS",                         12),   0,                        {"README      "}},
-      {"NOWHERE\\*.*",         0x16,             {}                        },
-      {"Q:\\*.*",                       0,               {}                              },
-      {"",                       0,             {}                             },
+      {"SUB\\*.TXT", 0, {"NOTES   .TXT"}},
+      {"sub\\?.b", 0, {"A       .B  "}},
+      {"SUB\\*", 0, {}},
+      {"SUB\\*", 0x02, {"PRIVATE     "}},
+      {"SUB\\*.*", 0x02, {"A       .B  ", "NOTES   .TXT", "PRIVATE     "}},
+      {std::string("*.SYS\0junk", 10), 0, {"CONFIG  .SYS"}},
+      {std::string("README\0*.SYS", 12), 0, {"README      "}},
+      {"NOWHERE\\*.*", 0x16, {}},
+      {"Q:\\*.*", 0, {}},
+      {"", 0, {}},
   };
   for (const auto& c : cases) {
     Strings names(4, 12);

@@ -45,43 +45,43 @@ class EditingTest : public EditorTest {
 
 TEST_F(EditingTest, EditsAFreeFormField) {
   const Row rows[] = {
-      {"",                      "hello     ", 5,  2, false, keys({"XY", kEnter}),            "hXYlo_____", 5,  4 },
-      {"",                      "hello     ", 5,  2, true,  keys({"XY", kEnter}),            "hXYello___", 7,  4 },
- // Inserting into a full field pushes its last characters out.
-      {"",                      "helloworld", 10, 2, true,  keys({"XY", kEnter}),            "hXYellowor", 10, 4 },
- // The cursor is on the cell after a full field: nothing is typed there.
-      {"",                      "helloworld", 10, 0, false, keys({"X", kEnter}),             "helloworld", 10, 11},
-      {"",                      "hello     ", 5,  2, false, keys({kDel, kEnter}),            "hllo______", 4,  2 },
-      {"",                      "hello     ", 5,  0, false, keys({kDel, kEnter}),            "hello_____", 5,  6 },
-      {"",                      "hello     ", 5,  3, false, keys({kBackspace, kEnter}),      "hllo______", 4,  2 },
-      {"",                      "hello     ", 5,  1, false, keys({kBackspace, kEnter}),      "hello_____", 5,  1 },
-      {"",                      "hello     ", 5,  4, false, keys({kHome, "Z", kEnter}),      "Zello_____", 5,  2 },
-      {"",                      "hello     ", 5,  2, false, keys({kEnd, "Z", kEnter}),       "helloZ____", 6,  7 },
-      {"",                      "hello     ", 5,  3, false, keys({kLeft, "Z", kEnter}),      "hZllo_____", 5,  3 },
-      {"",                      "hello     ", 5,  3, false, keys({kRight, "Z", kEnter}),     "helZo_____", 5,  5 },
-      {"",                      "hello     ", 5,  1, false, keys({kLeft, kEnter}),           "hello_____", 5,  1 },
-      {"",                      "hello     ", 5,  0, false, keys({kRight, kEnter}),          "hello_____", 5,  6 },
-      {"",                      "hello     ", 5,  4, false, keys({kCtrlHome, "Z", kEnter}),  "Z_________", 1,  2 },
-      {"",                      "hello     ", 5,  3, false, keys({kCtrlEnd, "Z", kEnter}),   "heZ_______", 3,  4 },
-      {"",                      "hello     ", 5,  0, false, keys({kTab, "Z", kEnter}),       "hello Z___", 7,  8 },
- // Outside a numeric field "." is a character like any other.
-      {"",                      "     ",      0,  0, false, keys({"3.5", kEnter}),           "3.5__",      3,  4 },
- // Typing at the end appends in the insert state too.
-      {"",                      "hello     ", 5,  0, true,  keys({"!", kEnter}),             "hello!____", 6,  7 },
- // The "K" option clears the field at the first accepted character,
-  // unless a cursor key ends the K state first.
-      {"\x01",                  "hello     ", 5,  4, false, keys({"Z", kEnter}),             "Z_________", 1,  2 },
-      {"\x01",                  "hello     ", 5,  4, false, keys({kRight, "Z", kEnter}),     "hZllo_____", 5,  3 },
- // Backspace and refused characters leave the K state on.
-      {"\x01",                  "hello     ", 5,  0, false, keys({kBackspace, "Z", kEnter}), "Z_________", 1,  2 },
-      {"\x01",                  "hello     ", 5,  0, false, keys({"\x80", "Z", kEnter}),     "Z_________", 1,  2 },
- // Ins is one of the keys that end it; an ignored extended key is not.
-      {"\x01",                  "hello     ", 5,  0, false, keys({kIns, "Z", kEnter}),       "Zhello____", 6,  2 },
-      {"\x01",                  "hello     ", 5,  0, false, keys({kF1, "Z", kEnter}),        "Z_________", 1,  2 },
- // A class that refuses the space refuses Tab too.
-      {compiled(" AAAAAAAAAA"), "hello     ", 5,  0, false, keys({kTab, kEnter}),            "hello_____", 5,  6 },
- // Classes convert what they store.
-      {compiled(" UUUUULLLLL"), "          ", 0,  0, false, keys({"abcdeFGHIJ", kEnter}),    "ABCDEfghij", 10, 11},
+      {"", "hello     ", 5, 2, false, keys({"XY", kEnter}), "hXYlo_____", 5, 4},
+      {"", "hello     ", 5, 2, true, keys({"XY", kEnter}), "hXYello___", 7, 4},
+      // Inserting into a full field pushes its last characters out.
+      {"", "helloworld", 10, 2, true, keys({"XY", kEnter}), "hXYellowor", 10, 4},
+      // The cursor is on the cell after a full field: nothing is typed there.
+      {"", "helloworld", 10, 0, false, keys({"X", kEnter}), "helloworld", 10, 11},
+      {"", "hello     ", 5, 2, false, keys({kDel, kEnter}), "hllo______", 4, 2},
+      {"", "hello     ", 5, 0, false, keys({kDel, kEnter}), "hello_____", 5, 6},
+      {"", "hello     ", 5, 3, false, keys({kBackspace, kEnter}), "hllo______", 4, 2},
+      {"", "hello     ", 5, 1, false, keys({kBackspace, kEnter}), "hello_____", 5, 1},
+      {"", "hello     ", 5, 4, false, keys({kHome, "Z", kEnter}), "Zello_____", 5, 2},
+      {"", "hello     ", 5, 2, false, keys({kEnd, "Z", kEnter}), "helloZ____", 6, 7},
+      {"", "hello     ", 5, 3, false, keys({kLeft, "Z", kEnter}), "hZllo_____", 5, 3},
+      {"", "hello     ", 5, 3, false, keys({kRight, "Z", kEnter}), "helZo_____", 5, 5},
+      {"", "hello     ", 5, 1, false, keys({kLeft, kEnter}), "hello_____", 5, 1},
+      {"", "hello     ", 5, 0, false, keys({kRight, kEnter}), "hello_____", 5, 6},
+      {"", "hello     ", 5, 4, false, keys({kCtrlHome, "Z", kEnter}), "Z_________", 1, 2},
+      {"", "hello     ", 5, 3, false, keys({kCtrlEnd, "Z", kEnter}), "heZ_______", 3, 4},
+      {"", "hello     ", 5, 0, false, keys({kTab, "Z", kEnter}), "hello Z___", 7, 8},
+      // Outside a numeric field "." is a character like any other.
+      {"", "     ", 0, 0, false, keys({"3.5", kEnter}), "3.5__", 3, 4},
+      // Typing at the end appends in the insert state too.
+      {"", "hello     ", 5, 0, true, keys({"!", kEnter}), "hello!____", 6, 7},
+      // The "K" option clears the field at the first accepted character,
+      // unless a cursor key ends the K state first.
+      {"\x01", "hello     ", 5, 4, false, keys({"Z", kEnter}), "Z_________", 1, 2},
+      {"\x01", "hello     ", 5, 4, false, keys({kRight, "Z", kEnter}), "hZllo_____", 5, 3},
+      // Backspace and refused characters leave the K state on.
+      {"\x01", "hello     ", 5, 0, false, keys({kBackspace, "Z", kEnter}), "Z_________", 1, 2},
+      {"\x01", "hello     ", 5, 0, false, keys({"\x80", "Z", kEnter}), "Z_________", 1, 2},
+      // Ins is one of the keys that end it; an ignored extended key is not.
+      {"\x01", "hello     ", 5, 0, false, keys({kIns, "Z", kEnter}), "Zhello____", 6, 2},
+      {"\x01", "hello     ", 5, 0, false, keys({kF1, "Z", kEnter}), "Z_________", 1, 2},
+      // A class that refuses the space refuses Tab too.
+      {compiled(" AAAAAAAAAA"), "hello     ", 5, 0, false, keys({kTab, kEnter}), "hello_____", 5, 6},
+      // Classes convert what they store.
+      {compiled(" UUUUULLLLL"), "          ", 0, 0, false, keys({"abcdeFGHIJ", kEnter}), "ABCDEfghij", 10, 11},
   };
   for (const Row& row : rows) check(row);
 }
@@ -102,16 +102,16 @@ TEST_F(EditingTest, TabTypesTheConfiguredNumberOfSpaces) {
 
 TEST_F(EditingTest, MovesByWords) {
   const Row rows[] = {
-      {"", "one two three       ", 13, 0, false, keys({kCtrlLeft, kEnter}),            "one two three_______", 13, 9 },
-      {"", "one two three       ", 13, 0, false, keys({kCtrlLeft, kCtrlLeft, kEnter}), "one two three_______", 13, 5 },
-      {"", "one two three       ", 13, 6, false, keys({kCtrlLeft, kEnter}),            "one two three_______", 13, 5 },
-      {"", "one two three       ", 13, 2, false, keys({kCtrlLeft, kEnter}),            "one two three_______", 13, 1 },
-      {"", "one two three       ", 13, 1, false, keys({kCtrlRight, kEnter}),           "one two three_______", 13, 5 },
-      {"", "one  two three      ", 14, 4, false, keys({kCtrlRight, kEnter}),           "one  two three______", 14, 6 },
-      {"", "one two three       ", 13, 9, false, keys({kCtrlRight, kEnter}),           "one two three_______", 13, 14},
- // Punctuation separates words; position 0 is never looked at.
-      {"", "a,b;c               ", 5,  0, false, keys({kCtrlLeft, kCtrlLeft, kEnter}), "a,b;c_______________", 5,  3 },
-      {"", " x                  ", 2,  0, false, keys({kCtrlLeft, kEnter}),            " x__________________", 2,  1 },
+      {"", "one two three       ", 13, 0, false, keys({kCtrlLeft, kEnter}), "one two three_______", 13, 9},
+      {"", "one two three       ", 13, 0, false, keys({kCtrlLeft, kCtrlLeft, kEnter}), "one two three_______", 13, 5},
+      {"", "one two three       ", 13, 6, false, keys({kCtrlLeft, kEnter}), "one two three_______", 13, 5},
+      {"", "one two three       ", 13, 2, false, keys({kCtrlLeft, kEnter}), "one two three_______", 13, 1},
+      {"", "one two three       ", 13, 1, false, keys({kCtrlRight, kEnter}), "one two three_______", 13, 5},
+      {"", "one  two three      ", 14, 4, false, keys({kCtrlRight, kEnter}), "one  two three______", 14, 6},
+      {"", "one two three       ", 13, 9, false, keys({kCtrlRight, kEnter}), "one two three_______", 13, 14},
+      // Punctuation separates words; position 0 is never looked at.
+      {"", "a,b;c               ", 5, 0, false, keys({kCtrlLeft, kCtrlLeft, kEnter}), "a,b;c_______________", 5, 3},
+      {"", " x                  ", 2, 0, false, keys({kCtrlLeft, kEnter}), " x__________________", 2, 1},
   };
   for (const Row& row : rows) check(row);
 }
@@ -119,26 +119,26 @@ TEST_F(EditingTest, MovesByWords) {
 TEST_F(EditingTest, KeepsTheLiteralsOfAFixedLayoutField) {
   const std::string phone = compiled(" (999) 999-9999");
   const Row rows[] = {
-      {phone,              "              ", 0,  0, false, keys({"5551234567", kEnter}),     "(555) 123-4567", 14, 15},
-      {phone,              "              ", 0,  0, false, keys({"55512345678", kEnter}),    "(555) 123-4567", 14, 15},
-      {phone,              "              ", 0,  0, false, keys({"a5b", kEnter}),            "(5  )    -    ", 14, 3 },
- // The start position is weighed against the length passed in, before the
-  // literals make the field full: past it, the cursor starts at the end.
-      {phone,              "              ", 0,  8, false, keys({"7", kEnter}),              "(7  )    -    ", 14, 3 },
-      {phone,              "(555) 123-4567", 14, 0, false, keys({kHome, "9", kEnter}),       "(955) 123-4567", 14, 3 },
-      {phone,              "(555) 123-4567", 14, 2, true,  keys({"9", kEnter}),              "(955) 123-4567", 14, 3 },
-      {phone,              "(555) 123-4567", 14, 2, false, keys({kDel, kEnter}),             "(55_) 123-4567", 14, 2 },
-      {phone,              "(555) 123-4567", 14, 0, false, keys({kEnd, kBackspace, kEnter}), "(555) 123-456_", 14, 14},
-      {phone,              "(555) 123-4567", 14, 2, false, keys({kLeft, kEnter}),            "(555) 123-4567", 14, 2 },
-      {phone,              "(555) 123-4567", 14, 2, false, keys({kCtrlEnd, kEnter}),         "(___) ___-____", 14, 2 },
-      {phone,              "(555) 123-4567", 14, 9, false, keys({kCtrlHome, "1", kEnter}),   "(1__) ___-____", 14, 3 },
- // Right and Backspace step over the literals.
-      {phone,              "(555) 123-4567", 14, 4, false, keys({kRight, "0", kEnter}),      "(555) 023-4567", 14, 8 },
-      {phone,              "(555) 123-4567", 14, 7, false, keys({kBackspace, kEnter}),       "(55_) 123-4567", 14, 4 },
- // After the last digit of a run the cursor jumps the literals.
-      {phone,              "(555) 123-4567", 14, 4, false, keys({"0", kEnter}),              "(550) 123-4567", 14, 7 },
- // A mixed template: letters, a dash, digits.
-      {compiled(" AA-99"), "     ",          0,  0, false, keys({"x1y2z3", kEnter}),         "xy-23",          5,  6 },
+      {phone, "              ", 0, 0, false, keys({"5551234567", kEnter}), "(555) 123-4567", 14, 15},
+      {phone, "              ", 0, 0, false, keys({"55512345678", kEnter}), "(555) 123-4567", 14, 15},
+      {phone, "              ", 0, 0, false, keys({"a5b", kEnter}), "(5  )    -    ", 14, 3},
+      // The start position is weighed against the length passed in, before the
+      // literals make the field full: past it, the cursor starts at the end.
+      {phone, "              ", 0, 8, false, keys({"7", kEnter}), "(7  )    -    ", 14, 3},
+      {phone, "(555) 123-4567", 14, 0, false, keys({kHome, "9", kEnter}), "(955) 123-4567", 14, 3},
+      {phone, "(555) 123-4567", 14, 2, true, keys({"9", kEnter}), "(955) 123-4567", 14, 3},
+      {phone, "(555) 123-4567", 14, 2, false, keys({kDel, kEnter}), "(55_) 123-4567", 14, 2},
+      {phone, "(555) 123-4567", 14, 0, false, keys({kEnd, kBackspace, kEnter}), "(555) 123-456_", 14, 14},
+      {phone, "(555) 123-4567", 14, 2, false, keys({kLeft, kEnter}), "(555) 123-4567", 14, 2},
+      {phone, "(555) 123-4567", 14, 2, false, keys({kCtrlEnd, kEnter}), "(___) ___-____", 14, 2},
+      {phone, "(555) 123-4567", 14, 9, false, keys({kCtrlHome, "1", kEnter}), "(1__) ___-____", 14, 3},
+      // Right and Backspace step over the literals.
+      {phone, "(555) 123-4567", 14, 4, false, keys({kRight, "0", kEnter}), "(555) 023-4567", 14, 8},
+      {phone, "(555) 123-4567", 14, 7, false, keys({kBackspace, kEnter}), "(55_) 123-4567", 14, 4},
+      // After the last digit of a run the cursor jumps the literals.
+      {phone, "(555) 123-4567", 14, 4, false, keys({"0", kEnter}), "(550) 123-4567", 14, 7},
+      // A mixed template: letters, a dash, digits.
+      {compiled(" AA-99"), "     ", 0, 0, false, keys({"x1y2z3", kEnter}), "xy-23", 5, 6},
   };
   for (const Row& row : rows) check(row);
 }

@@ -77,10 +77,7 @@ class EditorHost final : public Host {
     return *this;
   }
   EditorHost& flags(std::uint8_t value) {
-    steps_.push_back({
-        Step::flags, {value, 0},
-         0, 0
-    });
+    steps_.push_back({Step::flags, {value, 0}, 0, 0});
     return *this;
   }
 

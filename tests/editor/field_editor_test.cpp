@@ -30,20 +30,20 @@ TEST_F(FieldEditorTest, EndsWithTheExitsOfItsTable) {
     EditResult result;
   };
   const Row rows[] = {
-      {"hello     ", 5,  0, keys({"ab", kEnter}),       0,                    "helloab___", {7, 8, 0x1F, 0} },
- // Esc keeps the edit: there is no undo.
-      {"hello     ", 5,  3, keys({"Z", kEsc}),          0,                    "heZlo_____", {5, 4, 27, -1}  },
-      {"hello",      -1, 0, keys({kEnter}),             0,                    "hello",      {5, 6, 0x1F, 0} },
-      {"hello",      9,  0, keys({kEnter}),             0,                    "hello",      {5, 6, 0x1F, 0} },
-      {"hello     ", 3,  4, keys({kEnter}),             0,                    "hel_______", {3, 4, 0x1F, 0} },
-      {"hello     ", 3,  3, keys({kEnter}),             0,                    "hel_______", {3, 3, 0x1F, 0} },
- // An unhandled extended key is ignored, or handed back with its scan code.
-      {"hello     ", 5,  2, keys({kF1, kUp, kEnter}),   0,                    "hello_____", {5, 2, 0x1F, 0} },
-      {"hello     ", 5,  2, keys({"X", kF1}),           kReturnOnExtendedKey, "hXllo_____", {5, 3, 59, -2}  },
- // Only the low four bits of exitCode are flags.
-      {"hello     ", 5,  2, keys({kUp}),                0x7FF1,               "hello_____", {5, 2, 0x48, -2}},
- // Control characters are ignored.
-      {"hello     ", 5,  0, keys({"\x01\x1A", kEnter}), 0,                    "hello_____", {5, 6, 0x1F, 0} },
+      {"hello     ", 5, 0, keys({"ab", kEnter}), 0, "helloab___", {7, 8, 0x1F, 0}},
+      // Esc keeps the edit: there is no undo.
+      {"hello     ", 5, 3, keys({"Z", kEsc}), 0, "heZlo_____", {5, 4, 27, -1}},
+      {"hello", -1, 0, keys({kEnter}), 0, "hello", {5, 6, 0x1F, 0}},
+      {"hello", 9, 0, keys({kEnter}), 0, "hello", {5, 6, 0x1F, 0}},
+      {"hello     ", 3, 4, keys({kEnter}), 0, "hel_______", {3, 4, 0x1F, 0}},
+      {"hello     ", 3, 3, keys({kEnter}), 0, "hel_______", {3, 3, 0x1F, 0}},
+      // An unhandled extended key is ignored, or handed back with its scan code.
+      {"hello     ", 5, 2, keys({kF1, kUp, kEnter}), 0, "hello_____", {5, 2, 0x1F, 0}},
+      {"hello     ", 5, 2, keys({"X", kF1}), kReturnOnExtendedKey, "hXllo_____", {5, 3, 59, -2}},
+      // Only the low four bits of exitCode are flags.
+      {"hello     ", 5, 2, keys({kUp}), 0x7FF1, "hello_____", {5, 2, 0x48, -2}},
+      // Control characters are ignored.
+      {"hello     ", 5, 0, keys({"\x01\x1A", kEnter}), 0, "hello_____", {5, 6, 0x1F, 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.start);
@@ -93,11 +93,11 @@ TEST_F(FieldEditorTest, ReportsItsErrorsAndChangesNothingElse) {
     Integer error;
   };
   const Row rows[] = {
-      {4, "",       "hello", kErrorNotTextMode },
-      {6, "\x04x",  "",      kErrorNotTextMode }, // the mode is tested first
-      {3, "",       "",      kErrorEmptyField  },
-      {3, "\x04x",  "hello", kErrorSingleOption},
-      {7, "\x04x",  "",      kErrorSingleOption}, // before the empty field
+      {4, "", "hello", kErrorNotTextMode},
+      {6, "\x04x", "", kErrorNotTextMode},  // the mode is tested first
+      {3, "", "", kErrorEmptyField},
+      {3, "\x04x", "hello", kErrorSingleOption},
+      {7, "\x04x", "", kErrorSingleOption},  // before the empty field
       {3, "\x07yz", "hello", kErrorSingleOption},
   };
   for (const Row& row : rows) {
@@ -155,9 +155,9 @@ TEST_F(FieldEditorTest, ShapesTheCursorByTheInsertStateAndPutsItBack) {
     std::uint16_t during;
   };
   const Row rows[] = {
-      {3, 0,              0x0007},
+      {3, 0, 0x0007},
       {3, kKeyFlagInsert, 0x0507},
-      {7, 0,              0x000D},
+      {7, 0, 0x000D},
       {7, kKeyFlagInsert, 0x0B0D},
       {1, kKeyFlagInsert, 0x0507},
   };
@@ -205,13 +205,10 @@ TEST_F(FieldEditorTest, MovesTheCursorWhereAClickLandsOnTheContent) {
     EditResult result;
   };
   const Row rows[] = {
-      {12, kRow,     0,              {5, 3, 0x1F, 0}},
-      {15, kRow,     0,              {5, 6, 0x1F, 0}}, // the end of the content
-      {18, kRow,     0,              {5, 2, 0x1F, 0}}, // past it: ignored
-      {12, kRow + 1, 0,              {5, 2, 0x1F, 0}},
-      {18, kRow,     kReturnOnClick, {5, 2, 6, 19}  },
-      {9,  kRow,     kReturnOnClick, {5, 2, 6, 10}  },
-      {12, 0,        kReturnOnClick, {5, 2, 1, 13}  },
+      {12, kRow, 0, {5, 3, 0x1F, 0}},           {15, kRow, 0, {5, 6, 0x1F, 0}},  // the end of the content
+      {18, kRow, 0, {5, 2, 0x1F, 0}},                                            // past it: ignored
+      {12, kRow + 1, 0, {5, 2, 0x1F, 0}},       {18, kRow, kReturnOnClick, {5, 2, 6, 19}},
+      {9, kRow, kReturnOnClick, {5, 2, 6, 10}}, {12, 0, kReturnOnClick, {5, 2, 1, 13}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.column);

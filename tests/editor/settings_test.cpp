@@ -76,11 +76,11 @@ TEST_F(SettingsTest, TakesTheFillCharactersLowByteOnly) {
     Integer out;
   };
   const Fill cases[] = {
-      {0x1241,                       'A',  0x1241                      },
-      {256,                          0x00, 256                         },
-      {0,                            0x00, 0                           }, // keeps the byte 0 just set
-      {static_cast<Integer>(0xFF2A), '*',  static_cast<Integer>(0xFF2A)},
-      {0x7F00,                       0x00, 0x7F00                      }, // not 0, so its low byte 0 is set
+      {0x1241, 'A', 0x1241},
+      {256, 0x00, 256},
+      {0, 0x00, 0},  // keeps the byte 0 just set
+      {static_cast<Integer>(0xFF2A), '*', static_cast<Integer>(0xFF2A)},
+      {0x7F00, 0x00, 0x7F00},  // not 0, so its low byte 0 is set
   };
   for (const Fill& c : cases) {
     const Arguments a = configure({0, 0, c.in, -1});

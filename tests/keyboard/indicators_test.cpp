@@ -119,11 +119,27 @@ TEST_F(KeyboardTest, ShiftInvertsCapsLockAndNumLockOnly) {
     std::string row;
   };
   const Case cases[] = {
-      {kCaps, "       " " CAPS " "            #"},
-      {kCaps | kLeftShift, "            " " NUM " "        #"},
-      {kRightShift, "       " " CAPS" " NUM " "        #"},
-      {kNum | kRightShift | kLeftShift, "       " " CAPS " "            #"},
-      {kNum, "            " " NUM " "        #"},
+      {kCaps,
+       "       "
+       " CAPS "
+       "            #"},
+      {kCaps | kLeftShift,
+       "            "
+       " NUM "
+       "        #"},
+      {kRightShift,
+       "       "
+       " CAPS"
+       " NUM "
+       "        #"},
+      {kNum | kRightShift | kLeftShift,
+       "       "
+       " CAPS "
+       "            #"},
+      {kNum,
+       "            "
+       " NUM "
+       "        #"},
       {kInsert | kScroll | kLeftShift, " INSERT CAPS NUM  SCROLL #"},
       {kInsert | kScroll, " INSERT" + std::string(10, ' ') + " SCROLL #"},
   };

@@ -33,11 +33,7 @@ TEST_F(MachineRoutinesTest, ReadpAsksThePortBelowThePrinterNumber) {
     Integer printer;
     Integer status;
   };
-  const Row rows[] = {
-      {1, 0xD0},
-      {2, 0x28},
-      {3, 0xFF}
-  };
+  const Row rows[] = {{1, 0xD0}, {2, 0x28}, {3, 0xFF}};
   for (const auto& row : rows) {
     Integer printer = row.printer;
     READP(printer);

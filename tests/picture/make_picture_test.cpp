@@ -51,22 +51,22 @@ struct Compiled {
 // The documented examples, and the coding rules around them, byte for byte.
 TEST_F(MakePictureTest, CompilesPicturesByteForByte) {
   const Compiled cases[] = {
-      {"K 999",           bytes({0x01, 0x1B, 0x03, 0x39}),                   3 },
-      {"@KN ###.##",      bytes({0x03, 0x1B, 0x03, 0x23, 0x2E, 0x23, 0x23}), 6 },
-      {" (999) 999-9999", kTelephone,                                        14},
-      {"@ XX",            bytes({0x00, 0x58, 0x58}),                         2 },
-      {"#x",              bytes({0x04, 0x78}),                               1 },
-      {" AAAAAAAAA",      bytes({0x00, 0x1B, 0x09, 0x41}),                   9 },
-      {" 9",              bytes({0x00, 0x39}),                               1 },
-      {"KN#yz",           bytes({0x07, 0x79}),                               1 },
-      {"NK 99/99",        bytes({0x03, 0x39, 0x39, 0x2F, 0x39, 0x39}),       5 },
-      {"KKK 9",           bytes({0x01, 0x39}),                               1 },
-      {"K ",              bytes({0x01}),                                     0 },
-      {" ",               bytes({0x00}),                                     0 },
-      {"# ",              bytes({0x04, 0x20}),                               1 },
-      {"##",              bytes({0x04, 0x23}),                               1 },
-      {" @@@",            bytes({0x00, 0x1B, 0x03, 0x40}),                   3 },
-      {" 99X999",         bytes({0x00, 0x39, 0x39, 0x58, 0x1B, 0x03, 0x39}), 6 },
+      {"K 999", bytes({0x01, 0x1B, 0x03, 0x39}), 3},
+      {"@KN ###.##", bytes({0x03, 0x1B, 0x03, 0x23, 0x2E, 0x23, 0x23}), 6},
+      {" (999) 999-9999", kTelephone, 14},
+      {"@ XX", bytes({0x00, 0x58, 0x58}), 2},
+      {"#x", bytes({0x04, 0x78}), 1},
+      {" AAAAAAAAA", bytes({0x00, 0x1B, 0x09, 0x41}), 9},
+      {" 9", bytes({0x00, 0x39}), 1},
+      {"KN#yz", bytes({0x07, 0x79}), 1},
+      {"NK 99/99", bytes({0x03, 0x39, 0x39, 0x2F, 0x39, 0x39}), 5},
+      {"KKK 9", bytes({0x01, 0x39}), 1},
+      {"K ", bytes({0x01}), 0},
+      {" ", bytes({0x00}), 0},
+      {"# ", bytes({0x04, 0x20}), 1},
+      {"##", bytes({0x04, 0x23}), 1},
+      {" @@@", bytes({0x00, 0x1B, 0x03, 0x40}), 3},
+      {" 99X999", bytes({0x00, 0x39, 0x39, 0x58, 0x1B, 0x03, 0x39}), 6},
   };
   for (const Compiled& c : cases) {
     const Result r = make(c.picture);
@@ -94,18 +94,10 @@ struct Refused {
 
 TEST_F(MakePictureTest, ReportsErrorsAndChangesNothing) {
   const Refused cases[] = {
-      {"",                      kPictureEmpty     },
-      {"K",                     kPictureUnfinished},
-      {"NK",                    kPictureUnfinished},
-      {"@",                     kPictureUnfinished},
-      {"#",                     kPictureUnfinished},
-      {"@#",                    kPictureUnfinished},
-      {"X 99",                  kPictureBadOption },
-      {"k 9",                   kPictureBadOption },
-      {"@@ 9",                  kPictureBadOption },
-      {"KX 9",                  kPictureBadOption },
-      {"9",                     kPictureBadOption },
-      {bytes({0x00, ' ', '9'}), kPictureBadOption },
+      {"", kPictureEmpty},         {"K", kPictureUnfinished},  {"NK", kPictureUnfinished},
+      {"@", kPictureUnfinished},   {"#", kPictureUnfinished},  {"@#", kPictureUnfinished},
+      {"X 99", kPictureBadOption}, {"k 9", kPictureBadOption}, {"@@ 9", kPictureBadOption},
+      {"KX 9", kPictureBadOption}, {"9", kPictureBadOption},   {bytes({0x00, ' ', '9'}), kPictureBadOption},
   };
   for (const Refused& c : cases) {
     const Result r = make(c.picture);
@@ -146,10 +138,10 @@ TEST_F(MakePictureTest, ReadsTheOptionLettersAtEveryCall) {
 // Pictures that the plain coding could not hold: every position comes back.
 TEST_F(MakePictureTest, SplitsRunsLongerThan255) {
   const Compiled cases[] = {
-      {" " + std::string(255, 'A'), bytes({0x00, 0x1B, 0xFF, 0x41}),                                     255},
-      {" " + std::string(256, 'A'), bytes({0x00, 0x1B, 0xFF, 0x41, 0x41}),                               256},
-      {" " + std::string(257, 'A'), bytes({0x00, 0x1B, 0xFF, 0x41, 0x41, 0x41}),                         257},
-      {" " + std::string(258, 'A'), bytes({0x00, 0x1B, 0xFF, 0x41, 0x1B, 0x03, 0x41}),                   258},
+      {" " + std::string(255, 'A'), bytes({0x00, 0x1B, 0xFF, 0x41}), 255},
+      {" " + std::string(256, 'A'), bytes({0x00, 0x1B, 0xFF, 0x41, 0x41}), 256},
+      {" " + std::string(257, 'A'), bytes({0x00, 0x1B, 0xFF, 0x41, 0x41, 0x41}), 257},
+      {" " + std::string(258, 'A'), bytes({0x00, 0x1B, 0xFF, 0x41, 0x1B, 0x03, 0x41}), 258},
       {" " + std::string(600, 'A'), bytes({0x00, 0x1B, 0xFF, 0x41, 0x1B, 0xFF, 0x41, 0x1B, 0x5A, 0x41}), 600},
   };
   for (const Compiled& c : cases) {
@@ -195,15 +187,15 @@ TEST_F(MakePictureTest, UsesStrUpToA79ByteTemplate) {
 
 TEST_F(MakePictureTest, CodesEscapeAndZeroAsPlainPositions) {
   const Compiled cases[] = {
-  // 0x00 is a plain item, and the copy goes by length, not to a 0 byte.
-      {bytes({' ', '9', 0x00, '9'}),                bytes({0x00, 0x39, 0x00, 0x39}),                   3},
-      {bytes({' ', 0x00, 0x00, 0x00}),              bytes({0x00, 0x1B, 0x03, 0x00}),                   3},
-      {bytes({'#', 0x00}),                          bytes({0x04, 0x00}),                               1},
- // 0x1B is always a run item, a run of one or two included.
+      // 0x00 is a plain item, and the copy goes by length, not to a 0 byte.
+      {bytes({' ', '9', 0x00, '9'}), bytes({0x00, 0x39, 0x00, 0x39}), 3},
+      {bytes({' ', 0x00, 0x00, 0x00}), bytes({0x00, 0x1B, 0x03, 0x00}), 3},
+      {bytes({'#', 0x00}), bytes({0x04, 0x00}), 1},
+      // 0x1B is always a run item, a run of one or two included.
       {bytes({'K', 'N', ' ', 0x1B, '9', '9', '9'}), bytes({0x03, 0x1B, 0x01, 0x1B, 0x1B, 0x03, 0x39}), 4},
-      {bytes({'@', 'K', 'N', ' ', 0x1B, 0x1B}),     bytes({0x03, 0x1B, 0x02, 0x1B}),                   2},
-      {bytes({' ', 0x1B, 0x1B, 0x1B}),              bytes({0x00, 0x1B, 0x03, 0x1B}),                   3},
-      {bytes({'K', 'N', '#', 0x1B}),                bytes({0x07, 0x1B, 0x01, 0x1B}),                   1},
+      {bytes({'@', 'K', 'N', ' ', 0x1B, 0x1B}), bytes({0x03, 0x1B, 0x02, 0x1B}), 2},
+      {bytes({' ', 0x1B, 0x1B, 0x1B}), bytes({0x00, 0x1B, 0x03, 0x1B}), 3},
+      {bytes({'K', 'N', '#', 0x1B}), bytes({0x07, 0x1B, 0x01, 0x1B}), 1},
   };
   for (const Compiled& c : cases) {
     const Result r = make(c.picture);
@@ -241,8 +233,8 @@ TEST_F(MakePictureTest, CompilesAPictureHeldInStrItself) {
   // 0x1B takes more template bytes than picture bytes, so a template built
   // in STR would overwrite the body before it is read.
   const Compiled cases[] = {
-      {" (999) 999-9999",                                kTelephone,                                        14},
-      {bytes({' ', 0x1B, 'b', 'b', 'b', 'b', 'b', 'b'}), bytes({0x00, 0x1B, 0x01, 0x1B, 0x1B, 0x06, 0x62}), 7 },
+      {" (999) 999-9999", kTelephone, 14},
+      {bytes({' ', 0x1B, 'b', 'b', 'b', 'b', 'b', 'b'}), bytes({0x00, 0x1B, 0x01, 0x1B, 0x1B, 0x06, 0x62}), 7},
   };
   for (const Compiled& c : cases) {
     reloadLibrary();
@@ -263,18 +255,18 @@ TEST_F(MakePictureTest, CountsPositionsOfAnyTemplate) {
     Integer positions;
   };
   const Counted cases[] = {
-      {"",                                                                                     0 },
-      {bytes({0x00}),                                                                          0 },
-      {bytes({0x07}),                                                                          0 },
-      {kTelephone,                                                                             14},
- // A run item cut short by the end describes nothing.
-      {bytes({0x00, 0x39, 0x1B}),                                                              1 },
-      {bytes({0x00, 0x39, 0x1B, 0x05}),                                                        1 },
-      {bytes({0x00, 0x1B, 0x00, 0x41, 0x42}),                                                  1 },
- // 8 runs of 255: more than the 255 an 8-bit count would hold.
+      {"", 0},
+      {bytes({0x00}), 0},
+      {bytes({0x07}), 0},
+      {kTelephone, 14},
+      // A run item cut short by the end describes nothing.
+      {bytes({0x00, 0x39, 0x1B}), 1},
+      {bytes({0x00, 0x39, 0x1B, 0x05}), 1},
+      {bytes({0x00, 0x1B, 0x00, 0x41, 0x42}), 1},
+      // 8 runs of 255: more than the 255 an 8-bit count would hold.
       {bytes({0x00, 0x1B, 0xFF, 0x41, 0x1B, 0xFF, 0x41, 0x1B, 0xFF, 0x41, 0x1B, 0xFF, 0x41,
               0x1B, 0xFF, 0x41, 0x1B, 0xFF, 0x41, 0x1B, 0xFF, 0x41, 0x1B, 0xFF, 0x41}),
-       2040                                                                                      },
+       2040},
   };
   for (const Counted& c : cases)
     EXPECT_EQ(positions(c.fieldTemplate), c.positions) << ::testing::PrintToString(c.fieldTemplate);

@@ -27,18 +27,18 @@ TEST_F(TemplateTest, GivesTheTelephoneTemplatesPositionsInBothModes) {
     bool inputNumeric;
   };
   const Expected cases[] = {
-      {0,   '(', '(', false, false},
-      {1,   '9', '9', true,  true },
-      {3,   '9', '9', true,  true },
-      {4,   ')', ')', false, false},
-      {5,   ' ', ' ', false, false},
-      {9,   '-', '-', false, false},
-      {13,  '9', '9', true,  true },
-      {14,  'X', '9', true,  true },
-      {254, 'X', '9', true,  true },
- // Positions are not folded into 8 bits: 256 is past the body, not 0.
-      {256, 'X', '9', true,  true },
-      {257, 'X', '9', true,  true },
+      {0, '(', '(', false, false},
+      {1, '9', '9', true, true},
+      {3, '9', '9', true, true},
+      {4, ')', ')', false, false},
+      {5, ' ', ' ', false, false},
+      {9, '-', '-', false, false},
+      {13, '9', '9', true, true},
+      {14, 'X', '9', true, true},
+      {254, 'X', '9', true, true},
+      // Positions are not folded into 8 bits: 256 is past the body, not 0.
+      {256, 'X', '9', true, true},
+      {257, 'X', '9', true, true},
   };
   for (const Expected& c : cases) {
     ACTIVET = kGeneral;
@@ -123,28 +123,28 @@ TEST_F(TemplateTest, AppliesEveryGeneralClassToEveryCharacter) {
   for (char c = ' '; c <= '~'; ++c) printable += c;
   expectRules(kGeneral,
               {
-                  {'9', kDigits,                                                                            0  },
-                  {'#', kSignedDigits,                                                                      0  },
-                  {'E', "0123456789+-ED",                                                                   'U'},
-                  {'A', kLetters,                                                                           0  },
-                  {'B', "YN",                                                                               'U'},
-                  {'N', std::string_view("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), 0  },
-                  {'X', printable,                                                                          0  },
-                  {'U', kCapitals,                                                                          'U'},
-                  {'L', kSmalls,                                                                            'L'},
-  },
+                  {'9', kDigits, 0},
+                  {'#', kSignedDigits, 0},
+                  {'E', "0123456789+-ED", 'U'},
+                  {'A', kLetters, 0},
+                  {'B', "YN", 'U'},
+                  {'N', std::string_view("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), 0},
+                  {'X', printable, 0},
+                  {'U', kCapitals, 'U'},
+                  {'L', kSmalls, 'L'},
+              },
               "$*.,-()x");
 }
 
 TEST_F(TemplateTest, AppliesEveryNumericClassToEveryCharacter) {
   expectRules(kNumeric,
               {
-                  {'9', kDigits,          0  },
-                  {'$', kSignedDigits,    0  },
-                  {'*', kSignedDigits,    0  },
-                  {'#', kSignedDigits,    0  },
+                  {'9', kDigits, 0},
+                  {'$', kSignedDigits, 0},
+                  {'*', kSignedDigits, 0},
+                  {'#', kSignedDigits, 0},
                   {'E', "0123456789+-ED", 'U'},
-  },
+              },
               "ABNXUL.,");
 }
 
@@ -157,22 +157,12 @@ TEST_F(TemplateTest, KeepsTheDocumentedClassExamples) {
     char stored;
   };
   const Example cases[] = {
-      {kGeneral, 'U', 'q',  true,  'Q' },
-      {kGeneral, 'L', 'Q',  true,  'q' },
-      {kGeneral, 'B', 'y',  true,  'Y' },
-      {kGeneral, 'B', 'a',  false, 'A' },
-      {kGeneral, 'E', 'e',  true,  'E' },
-      {kGeneral, 'E', 'd',  true,  'D' },
-      {kGeneral, 'X', ' ',  true,  ' ' },
-      {kGeneral, 'X', '~',  true,  '~' },
-      {kGeneral, 'X', 0x7F, false, 0x7F},
-      {kGeneral, '#', '+',  true,  '+' },
-      {kGeneral, '#', '.',  false, '.' },
-      {kGeneral, '$', '5',  false, '5' },
-      {kNumeric, '$', '5',  true,  '5' },
-      {kNumeric, '*', '-',  true,  '-' },
-      {kNumeric, 'A', 'a',  false, 'a' },
-      {kNumeric, 'X', 'a',  false, 'a' },
+      {kGeneral, 'U', 'q', true, 'Q'},  {kGeneral, 'L', 'Q', true, 'q'},  {kGeneral, 'B', 'y', true, 'Y'},
+      {kGeneral, 'B', 'a', false, 'A'}, {kGeneral, 'E', 'e', true, 'E'},  {kGeneral, 'E', 'd', true, 'D'},
+      {kGeneral, 'X', ' ', true, ' '},  {kGeneral, 'X', '~', true, '~'},  {kGeneral, 'X', 0x7F, false, 0x7F},
+      {kGeneral, '#', '+', true, '+'},  {kGeneral, '#', '.', false, '.'}, {kGeneral, '$', '5', false, '5'},
+      {kNumeric, '$', '5', true, '5'},  {kNumeric, '*', '-', true, '-'},  {kNumeric, 'A', 'a', false, 'a'},
+      {kNumeric, 'X', 'a', false, 'a'},
   };
   for (const Example& e : cases) {
     ACTIVET = e.table;

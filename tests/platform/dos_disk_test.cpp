@@ -101,16 +101,16 @@ TEST(DosNames, HostNamesMapOntoEightThreeNames) {
     std::vector<std::string> dos;
   };
   const std::vector<Case> cases = {
-      {{"readme.txt", "Config.Sys", "A"},              {"README.TXT", "CONFIG.SYS", "A"}           },
-      {{"longfilename.txt"},                           {"LONGFI~1.TXT"}                            },
- // A capital name keeps its own form; the clash gets the alias.
-      {{"readme.txt", "README.TXT"},                   {"README~1.TXT", "README.TXT"}              },
-      {{"a.b.c", "x.toolong", "trailing.", "sp ace"},  {"AB~1.C", "X~1.TOO", "TRAILI~1", "SPACE~1"}},
-      {{"con", "nul.txt", "CLOCK$"},                   {"CON~1", "NUL~1.TXT", "CLOCK$~1"}          },
- // Hidden entries are named from the rest; a visible name wins a clash.
-      {{".git", "git", ".profile"},                    {"GIT~1", "GIT", "PROFILE"}                 },
-      {{"caf\xC3\xA9.txt", "a+b", "[x]"},              {"CAF_~1.TXT", "A_B~1", "_X_~1"}            },
-      {{"veryverylong1", "veryverylong2", "VERYVE~1"}, {"VERYVE~2", "VERYVE~3", "VERYVE~1"}        },
+      {{"readme.txt", "Config.Sys", "A"}, {"README.TXT", "CONFIG.SYS", "A"}},
+      {{"longfilename.txt"}, {"LONGFI~1.TXT"}},
+      // A capital name keeps its own form; the clash gets the alias.
+      {{"readme.txt", "README.TXT"}, {"README~1.TXT", "README.TXT"}},
+      {{"a.b.c", "x.toolong", "trailing.", "sp ace"}, {"AB~1.C", "X~1.TOO", "TRAILI~1", "SPACE~1"}},
+      {{"con", "nul.txt", "CLOCK$"}, {"CON~1", "NUL~1.TXT", "CLOCK$~1"}},
+      // Hidden entries are named from the rest; a visible name wins a clash.
+      {{".git", "git", ".profile"}, {"GIT~1", "GIT", "PROFILE"}},
+      {{"caf\xC3\xA9.txt", "a+b", "[x]"}, {"CAF_~1.TXT", "A_B~1", "_X_~1"}},
+      {{"veryverylong1", "veryverylong2", "VERYVE~1"}, {"VERYVE~2", "VERYVE~3", "VERYVE~1"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dosnames::assignNames(c.host), c.dos) << c.host.front();
@@ -134,22 +134,22 @@ TEST(DosNames, WildcardTemplatesMatchAsDosMatchesThem) {
     bool matches;
   };
   const std::vector<Case> cases = {
-      {"*.*",              "README",       true },
-      {"*.*",              "CONFIG.SYS",   true },
-      {"*.*",              "..",           true },
-      {"*",                "README",       true },
-      {"*",                "CONFIG.SYS",   false},
-      {"*.SYS",            "CONFIG.SYS",   true },
-      {"c*.s?s",           "CONFIG.SYS",   true },
-      {"?.B",              "A.B",          true },
-      {"?.B",              "AB.B",         false},
-      {"A?.B",             "A.B",          true },
-      {"A*Z.TXT",          "ABC.TXT",      true },
-      {"LONGFILENAME.TXT", "LONGFILE.TXT", true },
-      {"*.T",              "A.TXT",        false},
-      {".",                ".",            true },
-      {".",                "..",           false},
-      {"",                 "README",       false},
+      {"*.*", "README", true},
+      {"*.*", "CONFIG.SYS", true},
+      {"*.*", "..", true},
+      {"*", "README", true},
+      {"*", "CONFIG.SYS", false},
+      {"*.SYS", "CONFIG.SYS", true},
+      {"c*.s?s", "CONFIG.SYS", true},
+      {"?.B", "A.B", true},
+      {"?.B", "AB.B", false},
+      {"A?.B", "A.B", true},
+      {"A*Z.TXT", "ABC.TXT", true},
+      {"LONGFILENAME.TXT", "LONGFILE.TXT", true},
+      {"*.T", "A.TXT", false},
+      {".", ".", true},
+      {".", "..", false},
+      {"", "README", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dosnames::templateMatches(dosnames::searchTemplate(c.pattern), dosnames::fcbForm(c.name)), c.matches)
@@ -163,19 +163,12 @@ TEST_F(DosDiskTest, SearchFindsEntriesByNameWithTheirAttributes) {
   tree.folder("util");
   tree.file(".hidden");
   disk.setAttributes('C', "\\CONFIG.SYS", kDosSystem);
-  EXPECT_EQ(findAll(disk, "*.*", 0), (std::vector<Found>{
-                                         {"README.TXT", kDosArchive}
-  }));
-  EXPECT_EQ(findAll(disk, "*.*", 0x10), (std::vector<Found>{
-                                            {"README.TXT", kDosArchive  },
-                                            {"UTIL",       kDosDirectory}
-  }));
-  EXPECT_EQ(findAll(disk, "*.*", 0x16), (std::vector<Found>{
-                                            {"CONFIG.SYS", kDosArchive | kDosSystem},
-                                            {"HIDDEN",     kDosArchive | kDosHidden},
-                                            {"README.TXT", kDosArchive             },
-                                            {"UTIL",       kDosDirectory           }
-  }));
+  EXPECT_EQ(findAll(disk, "*.*", 0), (std::vector<Found>{{"README.TXT", kDosArchive}}));
+  EXPECT_EQ(findAll(disk, "*.*", 0x10), (std::vector<Found>{{"README.TXT", kDosArchive}, {"UTIL", kDosDirectory}}));
+  EXPECT_EQ(findAll(disk, "*.*", 0x16), (std::vector<Found>{{"CONFIG.SYS", kDosArchive | kDosSystem},
+                                                            {"HIDDEN", kDosArchive | kDosHidden},
+                                                            {"README.TXT", kDosArchive},
+                                                            {"UTIL", kDosDirectory}}));
   EXPECT_EQ(namesOf(findAll(disk, "c:\\READ*.t?t", 0)), std::vector<std::string>{"README.TXT"});
 }
 
@@ -211,11 +204,7 @@ TEST_F(DosDiskTest, DotEntriesAppearInSubdirectoriesOnly) {
   EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x10)), std::vector<std::string>{"SUB"});
   EXPECT_EQ(findAll(disk, "SUB\\*.*", 0x10),
             (std::vector<Found>{
-                {".",        kDosDirectory},
-                {"..",       kDosDirectory},
-                {"FILE.TXT", kDosArchive  },
-                {"INNER",    kDosDirectory}
-  }));
+                {".", kDosDirectory}, {"..", kDosDirectory}, {"FILE.TXT", kDosArchive}, {"INNER", kDosDirectory}}));
   EXPECT_EQ(namesOf(findAll(disk, "SUB\\*.*", 0)), std::vector<std::string>{"FILE.TXT"});
 }
 
@@ -223,9 +212,7 @@ TEST_F(DosDiskTest, VolumeLabelIsFoundOnlyWhenAskedFor) {
   tree.file("a.txt");
   tree.folder("sub");
   disk.setVolumeLabel('C', "fieldbox dsk");
-  EXPECT_EQ(findAll(disk, "*.*", 0x08), (std::vector<Found>{
-                                            {"FIELDBOX. DS", kDosVolumeLabel}
-  }));
+  EXPECT_EQ(findAll(disk, "*.*", 0x08), (std::vector<Found>{{"FIELDBOX. DS", kDosVolumeLabel}}));
   EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x18)), (std::vector<std::string>{"FIELDBOX. DS", "A.TXT", "SUB"}));
   EXPECT_EQ(namesOf(findAll(disk, "*.*", 0)), std::vector<std::string>{"A.TXT"});
   EXPECT_TRUE(findAll(disk, "SUB\\*.*", 0x08).empty());
@@ -277,19 +264,13 @@ TEST_F(DosDiskTest, CurrentDirectoryFollowsDosPathRules) {
     const char* after;
   };
   const std::vector<Step> steps = {
-      {"util",         true,  "UTIL"     },
-      {"bin",          true,  "UTIL\\BIN"},
-      {"..",           true,  "UTIL"     },
-      {".\\BIN\\.",    true,  "UTIL\\BIN"},
-      {"\\GAMES",      true,  "GAMES"    },
-      {"C:\\util/bin", true,  "UTIL\\BIN"},
-      {"\\",           true,  ""         },
-      {"NOWHERE",      false, ""         },
-      {"UT*",          false, ""         },
-      {"",             false, ""         },
-      {"Q:\\",         false, ""         },
-      {"c:..\\..\\..", true,  ""         },
-      {"UTILITIES",    false, ""         },
+      {"util", true, "UTIL"},     {"bin", true, "UTIL\\BIN"},
+      {"..", true, "UTIL"},       {".\\BIN\\.", true, "UTIL\\BIN"},
+      {"\\GAMES", true, "GAMES"}, {"C:\\util/bin", true, "UTIL\\BIN"},
+      {"\\", true, ""},           {"NOWHERE", false, ""},
+      {"UT*", false, ""},         {"", false, ""},
+      {"Q:\\", false, ""},        {"c:..\\..\\..", true, ""},
+      {"UTILITIES", false, ""},
   };
   for (const auto& s : steps) {
     EXPECT_EQ(!disk.setCurrentDirectory(s.path).failed, s.ok) << s.path;

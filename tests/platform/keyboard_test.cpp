@@ -98,12 +98,12 @@ TEST(Keyboard, InsTogglesTheInsertBitAndTheKeypadZeroDoesNot) {
     bool toggles;
   };
   const Case cases[] = {
-      {0x00, kScanInsert, true},   // keypad Ins
-      {0xE0, kScanInsert, true},   // grey Ins
-      {'0', kScanInsert, false},   // keypad 0 under Num Lock or Shift
-      {0x00, 0x92, false},         // Ctrl+Ins
-      {0x00, 0xA2, false},         // Alt+Ins
-      {0x00, 0x53, false},         // Del
+      {0x00, kScanInsert, true},  // keypad Ins
+      {0xE0, kScanInsert, true},  // grey Ins
+      {'0', kScanInsert, false},  // keypad 0 under Num Lock or Shift
+      {0x00, 0x92, false},        // Ctrl+Ins
+      {0x00, 0xA2, false},        // Alt+Ins
+      {0x00, 0x53, false},        // Del
   };
   for (const Case& c : cases) {
     EmulatedPc pc;

@@ -83,12 +83,12 @@ TEST(Speaker, CountOrdersZeroCountsAndBcd) {
     std::uint32_t divisor;
   };
   const Case cases[] = {
-      {0xB6, {0x00, 0x00}, 65536 }, // 0 is the largest count
-      {0x96, {0x40},       0x40  }, // low byte only
-      {0xA6, {0x12},       0x1200}, // high byte only
-      {0xB7, {0x34, 0x12}, 1234  }, // BCD
-      {0xB7, {0x00, 0x00}, 10000 }, // 0 in BCD
-      {0xBE, {0x10, 0x00}, 16    }, // mode 7 is mode 3
+      {0xB6, {0x00, 0x00}, 65536},  // 0 is the largest count
+      {0x96, {0x40}, 0x40},         // low byte only
+      {0xA6, {0x12}, 0x1200},       // high byte only
+      {0xB7, {0x34, 0x12}, 1234},   // BCD
+      {0xB7, {0x00, 0x00}, 10000},  // 0 in BCD
+      {0xBE, {0x10, 0x00}, 16},     // mode 7 is mode 3
   };
   for (const Case& c : cases) {
     EmulatedPc pc;
@@ -135,16 +135,14 @@ TEST(Speaker, TimeAdvancesByAccessesAndTurnsAndIsLogged) {
   pc.busyWait(100);
   (void)pc.portRead(kControl);
   const std::vector<BusEntry> expected = {
-      {0,                                           BusEntry::Kind::write, kControl, 0x02},
-      {kCyclesPerPortAccess,                        BusEntry::Kind::wait,  0,        100 },
-      {kCyclesPerPortAccess + 100 * kCyclesPerTurn, BusEntry::Kind::read,  kControl, 0x02},
+      {0, BusEntry::Kind::write, kControl, 0x02},
+      {kCyclesPerPortAccess, BusEntry::Kind::wait, 0, 100},
+      {kCyclesPerPortAccess + 100 * kCyclesPerTurn, BusEntry::Kind::read, kControl, 0x02},
   };
   EXPECT_EQ(pc.speaker().bus(), expected);
   EXPECT_EQ(pc.speaker().now(), 2 * kCyclesPerPortAccess + 100 * kCyclesPerTurn);
   EXPECT_EQ(pc.speaker().turnsWaited(), 100u);
-  EXPECT_EQ(pc.speaker().events(), (std::vector<SpeakerEvent>{
-                                       {0, Out::high, 0}
-  }));
+  EXPECT_EQ(pc.speaker().events(), (std::vector<SpeakerEvent>{{0, Out::high, 0}}));
   // A turn is about 3.6 microseconds.
   EXPECT_NEAR(static_cast<double>(kCyclesPerTurn) / kCyclesPerSecond * 1e6, 3.56, 0.05);
 }
@@ -243,11 +241,7 @@ std::vector<std::int16_t> render(const std::vector<SpeakerEvent>& events, std::u
 
 TEST(SpeakerRenderer, SquareWaveHasTheTimerFrequency) {
   for (std::uint32_t divisor : {2711u, 11931u, 1193u}) {
-    const auto samples = render(
-        {
-            {0, Out::tone, divisor}
-    },
-        kCyclesPerSecond);
+    const auto samples = render({{0, Out::tone, divisor}}, kCyclesPerSecond);
     ASSERT_EQ(samples.size(), kSampleRate);
     const double expected = static_cast<double>(kTimerClockHz) / divisor;
     EXPECT_NEAR(crossingFrequency(samples, kSampleRate / 10, kSampleRate), expected, expected * 0.005 + 1.2) << divisor;
@@ -258,11 +252,7 @@ TEST(SpeakerRenderer, UltrasonicToneIsNoWhistle) {
   // Divisors 18 and 36 are 66 and 33 kHz: sampled as they come they would
   // fold back into the audible range (33 kHz as an 11 kHz whistle).
   for (std::uint32_t divisor : {18u, 36u}) {
-    const auto samples = render(
-        {
-            {0, Out::tone, divisor}
-    },
-        kCyclesPerSecond / 10);
+    const auto samples = render({{0, Out::tone, divisor}}, kCyclesPerSecond / 10);
     // What is left is the filter settling from rest on the average level,
     // a smooth decay: a whistle would jump from sample to sample.
     int steepest = 0;
@@ -277,23 +267,14 @@ TEST(SpeakerRenderer, NewCountTakesOverWhenTheRunningHalfEnds) {
   // 60,000 ticks: the high half lasts about 25 ms. A retune 1 ms in must
   // not cut it short.
   const std::uint64_t oneMs = kCyclesPerSecond / 1000;
-  const auto samples = render(
-      {
-          {0,     Out::tone,   60000},
-          {oneMs, Out::retune, 1000 }
-  },
-      kCyclesPerSecond / 10);
+  const auto samples = render({{0, Out::tone, 60000}, {oneMs, Out::retune, 1000}}, kCyclesPerSecond / 10);
   std::size_t firstNegative = 0;
   while (firstNegative < samples.size() && samples[firstNegative] > -1000) ++firstNegative;
   EXPECT_NEAR(static_cast<double>(firstNegative) / kSampleRate * 1000.0, 30000.0 / kTimerClockHz * 1000.0, 0.3);
 }
 
 TEST(SpeakerRenderer, ClickIsAStepThatSettles) {
-  const auto samples = render(
-      {
-          {0, Out::high, 0}
-  },
-      kCyclesPerSecond / 2);
+  const auto samples = render({{0, Out::high, 0}}, kCyclesPerSecond / 2);
   EXPECT_GT(*std::max_element(samples.begin(), samples.begin() + 20), 15000);
   EXPECT_EQ(samples.back(), 0) << "a cone held out makes no sound once it settles";
 }

@@ -34,13 +34,8 @@ TEST_F(BoxTest, Arity) { EXPECT_ARITY(BOX); }
 TEST_F(BoxTest, DrawnAtOnce) {
   box(3, 10, 0);
   const Lines expected = {
-      "              ",
-      " ABBBBBBBBBBC ",
-      " DEEEEEEEEEEF ",
-      " DEEEEEEEEEEF ",
-      " DEEEEEEEEEEF ",
-      " GHHHHHHHHHHI ",
-      "              ",
+      "              ", " ABBBBBBBBBBC ", " DEEEEEEEEEEF ", " DEEEEEEEEEEF ",
+      " DEEEEEEEEEEF ", " GHHHHHHHHHHI ", "              ",
   };
   EXPECT_EQ(rows({4, 9, 7, 14}), expected) << screenText(pc.video(), {0, 0, 12, 30});
   std::string attributes;
@@ -57,8 +52,8 @@ TEST_F(BoxTest, OpensFromTheCentre) {
   LineLog log(pc);
   box(3, 10, 1);
   const Lines expected = {
-      "7,13: ABBBBC",       "8,13: GHHHHI",                                               // step 2
-      "6,12: ABBBBBBC",     "7,12: DEEEEEEF",     "8,12: GHHHHHHI",                       // step 3
+      "7,13: ABBBBC",       "8,13: GHHHHI",                                                  // step 2
+      "6,12: ABBBBBBC",     "7,12: DEEEEEEF",     "8,12: GHHHHHHI",                          // step 3
       "6,11: ABBBBBBBBC",   "7,11: DEEEEEEEEF",   "8,11: DEEEEEEEEF",   "9,11: GHHHHHHHHI",  // step 4
       "5,10: ABBBBBBBBBBC", "6,10: DEEEEEEEEEEF", "7,10: DEEEEEEEEEEF", "8,10: DEEEEEEEEEEF",
       "9,10: GHHHHHHHHHHI",  // step 5

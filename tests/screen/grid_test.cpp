@@ -49,11 +49,11 @@ TEST_F(GridTest, Spans) {
       {{5, -1}, 7},
       {{3, 4, -1}, 10},
       {{0, 0, -1}, 3},
-      {{3, 4, -5, 9}, 10},              // the first negative element ends the list
-      {{3, 4}, 10},                     // no negative element: the array's end does
-      {{}, 2},                          // an empty array is an empty list
-      {{32767, -1}, -32767},            // 16-bit: 32769 reads back as 8001h
-      {{32767, 32766, -1}, 0},          // 65536 wraps to 0
+      {{3, 4, -5, 9}, 10},      // the first negative element ends the list
+      {{3, 4}, 10},             // no negative element: the array's end does
+      {{}, 2},                  // an empty array is an empty list
+      {{32767, -1}, -32767},    // 16-bit: 32769 reads back as 8001h
+      {{32767, 32766, -1}, 0},  // 65536 wraps to 0
   };
   for (const Case& c : cases) {
     Integer span = 99;
@@ -86,8 +86,8 @@ TEST_F(GridTest, OpensFromTheTopLeftWithTheMiddleCut) {
   ASSERT_EQ(lines.size(), 7U * 6);
   const Lines step1 = {"5,10: ABBD", "6,10: EFFH", "7,10: EFFH", "8,10: IJJL", "9,10: EFFH", "10,10: MNNP"};
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + 6), step1);
-  const char* tops[] = {"5,10: ABBD", "5,10: ABBBD", "5,10: ABBBCD", "5,10: ABBBCBD", "5,10: ABBBCBBD",
-                        "5,10: ABBBCBBBD", "5,10: ABBBCBBBBD"};
+  const char* tops[] = {"5,10: ABBD",     "5,10: ABBBD",     "5,10: ABBBCD",    "5,10: ABBBCBD",
+                        "5,10: ABBBCBBD", "5,10: ABBBCBBBD", "5,10: ABBBCBBBBD"};
   for (int step = 0; step < 7; ++step) EXPECT_EQ(lines[static_cast<std::size_t>(step) * 6], tops[step]) << step;
   EXPECT_EQ(lines.back(), "10,10: MNNNONNNNP");
 }
@@ -135,8 +135,8 @@ TEST_F(GridTest, CornerAnchors) {
   };
   // fullWidth 23 and fullHeight 12: step 1 shows 3 + 2 cells on 6 lines.
   const Case cases[] = {
-      {2, "5,28: ABBBD"}, {4, "11,10: ABBBD"}, {5, "11,28: ABBBD"}, {3, "5,10: ABBBD"}, {6, "5,10: ABBBD"},
-      {9, "5,10: ABBBD"}, {256, "5,10: ABBBD"}, {-1, "5,10: ABBBD"},
+      {2, "5,28: ABBBD"}, {4, "11,10: ABBBD"}, {5, "11,28: ABBBD"},  {3, "5,10: ABBBD"},
+      {6, "5,10: ABBBD"}, {9, "5,10: ABBBD"},  {256, "5,10: ABBBD"}, {-1, "5,10: ABBBD"},
   };
   for (const Case& c : cases) {
     LineLog log(pc);
@@ -222,8 +222,8 @@ TEST_F(GridTest, AListWithoutTerminatorEndsWithItsArray) {
   const Sizes rowsOnly = {2, 1};
   const Sizes columnsOnly = {3, 4};
   grid(rowsOnly, columnsOnly, 0);
-  EXPECT_EQ(rows({5, 10, 7, 11}),
-            (Lines{"ABBBCBBBBD ", "EFFFGFFFFH ", "EFFFGFFFFH ", "IJJJKJJJJL ", "EFFFGFFFFH ", "MNNNONNNNP ", repeat(' ', 11)}));
+  EXPECT_EQ(rows({5, 10, 7, 11}), (Lines{"ABBBCBBBBD ", "EFFFGFFFFH ", "EFFFGFFFFH ", "IJJJKJJJJL ", "EFFFGFFFFH ",
+                                         "MNNNONNNNP ", repeat(' ', 11)}));
 }
 
 TEST_F(GridTest, CallableFromC) {

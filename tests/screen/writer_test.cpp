@@ -192,9 +192,8 @@ TEST_F(WriterTest, BurstsInTheVerticalRetrace) {
     std::uint64_t reads;
   };
   const Case cases[] = {
-      {10, false, 10}, {15, false, 15}, {16, false, 1},  {100, false, 1}, {143, false, 1},
-      {144, false, 2}, {200, false, 58}, {256, false, 114}, {1, true, 1},  {127, true, 1},
-      {128, true, 2},  {256, true, 1},
+      {10, false, 10},  {15, false, 15},   {16, false, 1}, {100, false, 1}, {143, false, 1}, {144, false, 2},
+      {200, false, 58}, {256, false, 114}, {1, true, 1},   {127, true, 1},  {128, true, 2},  {256, true, 1},
   };
   video().setAdapter(Adapter::withDisplayCode(kDisplayCga));
   video().scriptStatus(kStatusRetrace | kStatusVerticalRetrace);

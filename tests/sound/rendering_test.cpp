@@ -156,7 +156,8 @@ TEST_F(RenderingTest, PlaybackWorkerBlocksTheProgramsSignals) {
     if (task.path().filename() == self) continue;
     std::ifstream status(task.path() / "status");
     std::string line;
-    while (std::getline(status, line) && line.rfind("SigBlk:", 0) != 0) {}
+    while (std::getline(status, line) && line.rfind("SigBlk:", 0) != 0) {
+    }
     const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH}) {
       EXPECT_NE(blocked & (1ull << (signal - 1)), 0u) << "signal " << signal;

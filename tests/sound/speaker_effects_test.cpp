@@ -68,12 +68,10 @@ TEST_F(SoundTest, SndonAndSndoffChangeOnlyTheGateAndDataBits) {
   EXPECT_EQ(speaker().control(), 0xB3);
   SNDOFF();
   EXPECT_EQ(speaker().control(), 0xB0);
-  EXPECT_EQ(accesses(), (std::vector<Access>{
-                            {Kind::read,  kControlPort, 0xB0},
-                            {Kind::write, kControlPort, 0xB3},
-                            {Kind::read,  kControlPort, 0xB3},
-                            {Kind::write, kControlPort, 0xB0}
-  }))
+  EXPECT_EQ(accesses(), (std::vector<Access>{{Kind::read, kControlPort, 0xB0},
+                                             {Kind::write, kControlPort, 0xB3},
+                                             {Kind::read, kControlPort, 0xB3},
+                                             {Kind::write, kControlPort, 0xB0}}))
       << "the timer is not touched";
 }
 
@@ -94,18 +92,18 @@ TEST_F(SoundTest, SndonAfterSndoffSoundsTheToneChannel2WasLastGiven) {
 TEST_F(SoundTest, EqualFrequenciesPlayOneTone) {
   glissando(100, 100);
   EXPECT_EQ(accesses(), (std::vector<Access>{
-                            {Kind::read,  kControlPort,      0x00}, // kept
-                            {Kind::read,  kControlPort,      0x00}, // speaker off
-                            {Kind::write, kControlPort,      0x00},
-                            {Kind::read,  kControlPort,      0x00}, // the one tone switches it on
-                            {Kind::write, kControlPort,      0x03},
+                            {Kind::read, kControlPort, 0x00},  // kept
+                            {Kind::read, kControlPort, 0x00},  // speaker off
+                            {Kind::write, kControlPort, 0x00},
+                            {Kind::read, kControlPort, 0x00},  // the one tone switches it on
+                            {Kind::write, kControlPort, 0x03},
                             {Kind::write, kTimerControlPort, 0xB6},
-                            {Kind::write, kCounterPort,      0x9B}, // 11931, low byte first
-                            {Kind::write, kCounterPort,      0x2E},
-                            {Kind::read,  kControlPort,      0x03}, // speaker off
-                            {Kind::write, kControlPort,      0x00},
-                            {Kind::write, kControlPort,      0x00}, // the kept byte back
-  }));
+                            {Kind::write, kCounterPort, 0x9B},  // 11931, low byte first
+                            {Kind::write, kCounterPort, 0x2E},
+                            {Kind::read, kControlPort, 0x03},  // speaker off
+                            {Kind::write, kControlPort, 0x00},
+                            {Kind::write, kControlPort, 0x00},  // the kept byte back
+                        }));
   EXPECT_EQ(tonesSounded(speaker()), Divisors{11931});
 }
 
@@ -139,9 +137,9 @@ TEST_F(SoundTest, EffectsLeavePort61hAsFound) {
   };
   const Effect effects[] = {
       {"GLISSANDO 440 440", [] { GLISSANDO(440, 440); }},
-      {"GLISSANDO 25 10",   [] { GLISSANDO(25, 10); }  },
-      {"GLISSANDO 5 5",     [] { GLISSANDO(5, 5); }    },
-      {"GUN 1",             [] { GUN(1); }             },
+      {"GLISSANDO 25 10", [] { GLISSANDO(25, 10); }},
+      {"GLISSANDO 5 5", [] { GLISSANDO(5, 5); }},
+      {"GUN 1", [] { GUN(1); }},
   };
   for (const Effect& effect : effects) {
     for (std::uint8_t found : std::initializer_list<std::uint8_t>{0x00, 0x01, 0x02, 0x03, 0x30, 0xFC, 0xFF}) {
@@ -173,11 +171,10 @@ TEST_F(SoundTest, NegativeFrequenciesAreHighUnsignedTones) {
     Divisors divisors;
   };
   const Case cases[] = {
-      {-32768, -32768, {36}              }, // 32,768 Hz
-      {-1,     -1,     {18}              }, // 65,535 Hz
-      {-2,     2,      {18, 18}          }, // upward as signed: 65,534, 65,535, then 0 to 2 pass
-      {-3,     0,      {18, 18, 18}      },
-      {20,     -1,     {59659, 62799, 18}}, // downward: 20, 19, then 18 to 0 pass, then 65,535
+      {-32768, -32768, {36}},                                // 32,768 Hz
+      {-1, -1, {18}},                                        // 65,535 Hz
+      {-2, 2, {18, 18}},                                     // upward as signed: 65,534, 65,535, then 0 to 2 pass
+      {-3, 0, {18, 18, 18}},  {20, -1, {59659, 62799, 18}},  // downward: 20, 19, then 18 to 0 pass, then 65,535
   };
   for (const Case& c : cases) {
     speaker().clearLog();

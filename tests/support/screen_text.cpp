@@ -44,15 +44,18 @@ std::string attributeOf(Video::Cell cell) {
 }  // namespace
 
 std::vector<std::string> screenRows(const Video& video, ScreenArea area) {
-  return rowsOf(video, area, [&](std::uint8_t r, std::uint8_t c) { return video.cell(r, c); }, characterOf);
+  return rowsOf(
+      video, area, [&](std::uint8_t r, std::uint8_t c) { return video.cell(r, c); }, characterOf);
 }
 
 std::vector<std::string> pageRows(const Video& video, std::uint8_t page, ScreenArea area) {
-  return rowsOf(video, area, [&](std::uint8_t r, std::uint8_t c) { return video.cellOnPage(page, r, c); }, characterOf);
+  return rowsOf(
+      video, area, [&](std::uint8_t r, std::uint8_t c) { return video.cellOnPage(page, r, c); }, characterOf);
 }
 
 std::vector<std::string> attributeRows(const Video& video, ScreenArea area) {
-  return rowsOf(video, area, [&](std::uint8_t r, std::uint8_t c) { return video.cell(r, c); }, attributeOf);
+  return rowsOf(
+      video, area, [&](std::uint8_t r, std::uint8_t c) { return video.cell(r, c); }, attributeOf);
 }
 
 std::string joinRows(const std::vector<std::string>& rows) {

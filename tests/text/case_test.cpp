@@ -39,17 +39,17 @@ struct CaseRow {
 
 TEST_F(CaseTest, CasestrConvertsTheWholeTextByMode) {
   const CaseRow rows[] = {
-      {"Hello, World 123", 2,   "hELLO, wORLD 123"},
-      {"Hello, World 123", 1,   "HELLO, WORLD 123"},
-      {"Hello, World 123", 0,   "hello, world 123"},
-      {"Hello, World 123", 3,   "Hello, World 123"},
-      {"Hello, World 123", -1,  "Hello, World 123"},
+      {"Hello, World 123", 2, "hELLO, wORLD 123"},
+      {"Hello, World 123", 1, "HELLO, WORLD 123"},
+      {"Hello, World 123", 0, "hello, world 123"},
+      {"Hello, World 123", 3, "Hello, World 123"},
+      {"Hello, World 123", -1, "Hello, World 123"},
       {"Hello, World 123", 256, "Hello, World 123"},
- // Just outside the letter ranges, and a code page letter.
-      {"@[`{\xE9",         0,   "@[`{\xE9"        },
-      {"@[`{\xE9",         1,   "@[`{\xE9"        },
-      {"@[`{\xE9",         2,   "@[`{\xE9"        },
-      {"AZaz",             2,   "azAZ"            },
+      // Just outside the letter ranges, and a code page letter.
+      {"@[`{\xE9", 0, "@[`{\xE9"},
+      {"@[`{\xE9", 1, "@[`{\xE9"},
+      {"@[`{\xE9", 2, "@[`{\xE9"},
+      {"AZaz", 2, "azAZ"},
   };
   for (const auto& row : rows) {
     Fenced text(row.text);
@@ -79,19 +79,12 @@ struct RangeRow {
 TEST_F(CaseTest, CaserangeConvertsOnlyAStretchInsideTheText) {
   const RangeRow rows[] =
       {
-          {6,     1,     1,  "abcdeF"},
-          {1,     6,     1,  "ABCDEF"},
-          {2,     3,     1,  "aBCDef"},
-          {6,     2,     1,  "abcdef"}, // runs past the end: not cut short
-          {0,     1,     1,  "abcdef"},
-          {1,     0,     1,  "abcdef"},
-          {-1,    3,     1,  "abcdef"},
-          {1,     -1,    1,  "abcdef"},
-          {1,     6,     3,  "abcdef"},
-          {1,     6,     -1, "abcdef"},
-          {7,     1,     1,  "abcdef"},
-          {32767, 32767, 1,  "abcdef"},
-  };
+          {6, 1, 1, "abcdeF"},  {1, 6, 1, "ABCDEF"},         {2, 3, 1, "aBCDef"},
+          {6, 2, 1, "abcdef"},  // runs past the end: not cut short
+          {0, 1, 1, "abcdef"},  {1, 0, 1, "abcdef"},         {-1, 3, 1, "abcdef"},
+          {1, -1, 1, "abcdef"}, {1, 6, 3, "abcdef"},         {1, 6, -1, "abcdef"},
+          {7, 1, 1, "abcdef"},  {32767, 32767, 1, "abcdef"},
+      };
   for (const auto& row : rows) {
     Fenced text("abcdef");
     CASERANGE(text.span(), row.start, row.count, row.mode);

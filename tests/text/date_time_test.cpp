@@ -47,19 +47,19 @@ struct DateRow {
 
 TEST_F(DateTimeTest, DatestrWritesTheLongAndShortForms) {
   const DateRow rows[] = {
-      {1990, 12, 31, "Monday, December 31, 1990",     "Mon, Dec 31, 1990"},
-      {1991, 1,  1,  "Tuesday, January 1, 1991",      "Tue, Jan 1, 1991" },
-      {1990, 9,  26, "Wednesday, September 26, 1990", "Wed, Sep 26, 1990"},
-      {2024, 2,  29, "Thursday, February 29, 2024",   "Thu, Feb 29, 2024"},
-      {2000, 3,  3,  "Friday, March 3, 2000",         "Fri, Mar 3, 2000" },
-      {1980, 1,  5,  "Saturday, January 5, 1980",     "Sat, Jan 5, 1980" },
-      {2023, 5,  7,  "Sunday, May 7, 2023",           "Sun, May 7, 2023" },
-      {2025, 6,  10, "Tuesday, June 10, 2025",        "Tue, Jun 10, 2025"},
-      {2025, 7,  10, "Thursday, July 10, 2025",       "Thu, Jul 10, 2025"},
-      {2025, 8,  10, "Sunday, August 10, 2025",       "Sun, Aug 10, 2025"},
-      {2025, 10, 10, "Friday, October 10, 2025",      "Fri, Oct 10, 2025"},
-      {2025, 11, 10, "Monday, November 10, 2025",     "Mon, Nov 10, 2025"},
-      {2025, 4,  10, "Thursday, April 10, 2025",      "Thu, Apr 10, 2025"},
+      {1990, 12, 31, "Monday, December 31, 1990", "Mon, Dec 31, 1990"},
+      {1991, 1, 1, "Tuesday, January 1, 1991", "Tue, Jan 1, 1991"},
+      {1990, 9, 26, "Wednesday, September 26, 1990", "Wed, Sep 26, 1990"},
+      {2024, 2, 29, "Thursday, February 29, 2024", "Thu, Feb 29, 2024"},
+      {2000, 3, 3, "Friday, March 3, 2000", "Fri, Mar 3, 2000"},
+      {1980, 1, 5, "Saturday, January 5, 1980", "Sat, Jan 5, 1980"},
+      {2023, 5, 7, "Sunday, May 7, 2023", "Sun, May 7, 2023"},
+      {2025, 6, 10, "Tuesday, June 10, 2025", "Tue, Jun 10, 2025"},
+      {2025, 7, 10, "Thursday, July 10, 2025", "Thu, Jul 10, 2025"},
+      {2025, 8, 10, "Sunday, August 10, 2025", "Sun, Aug 10, 2025"},
+      {2025, 10, 10, "Friday, October 10, 2025", "Fri, Oct 10, 2025"},
+      {2025, 11, 10, "Monday, November 10, 2025", "Mon, Nov 10, 2025"},
+      {2025, 4, 10, "Thursday, April 10, 2025", "Thu, Apr 10, 2025"},
   };
   for (const auto& row : rows) {
     at(row.year, row.month, row.day);
@@ -120,10 +120,10 @@ struct TimeRow {
 
 TEST_F(DateTimeTest, TimestrWritesTwoDigitsEach) {
   const TimeRow rows[] = {
-      {9,  5,  7,  3,  "09:05:07.03"},
-      {0,  0,  0,  0,  "00:00:00.00"},
+      {9, 5, 7, 3, "09:05:07.03"},
+      {0, 0, 0, 0, "00:00:00.00"},
       {23, 59, 59, 99, "23:59:59.99"},
-      {12, 30, 0,  50, "12:30:00.50"},
+      {12, 30, 0, 50, "12:30:00.50"},
   };
   for (const auto& row : rows) {
     at(1990, 1, 1, row.hour, row.minute, row.second, row.hundredths);

@@ -28,23 +28,23 @@ struct JustifyRow {
 
 TEST_F(JustifyTest, FillTheWholeTarget) {
   const JustifyRow rows[] = {
-      {Side::left,  "  abc  ",  5, "abc  " },
-      {Side::right, "  abc  ",  5, "  abc" },
-      {Side::left,  "  abcdef", 3, "abc"   },
-      {Side::right, "  abcdef", 3, "  a"   },
-      {Side::right, "  abc",    4, "  ab"  },
-      {Side::right, "abcdef",   3, "abc"   },
-      {Side::left,  "   ",      4, "    "  },
-      {Side::right, "   ",      4, "    "  },
-      {Side::left,  "",         4, "    "  },
-      {Side::right, "",         4, "    "  },
-      {Side::left,  "\tab",     4, "\tab " },
-      {Side::right, "\tab",     4, " \tab" },
-      {Side::left,  "abc",      3, "abc"   },
-      {Side::right, "abc",      3, "abc"   },
- // Trailing spaces belong to SETL's text, leading ones to SETR's.
-      {Side::left,  " a b ",    6, "a b   "},
-      {Side::right, " a b ",    6, "   a b"},
+      {Side::left, "  abc  ", 5, "abc  "},
+      {Side::right, "  abc  ", 5, "  abc"},
+      {Side::left, "  abcdef", 3, "abc"},
+      {Side::right, "  abcdef", 3, "  a"},
+      {Side::right, "  abc", 4, "  ab"},
+      {Side::right, "abcdef", 3, "abc"},
+      {Side::left, "   ", 4, "    "},
+      {Side::right, "   ", 4, "    "},
+      {Side::left, "", 4, "    "},
+      {Side::right, "", 4, "    "},
+      {Side::left, "\tab", 4, "\tab "},
+      {Side::right, "\tab", 4, " \tab"},
+      {Side::left, "abc", 3, "abc"},
+      {Side::right, "abc", 3, "abc"},
+      // Trailing spaces belong to SETL's text, leading ones to SETR's.
+      {Side::left, " a b ", 6, "a b   "},
+      {Side::right, " a b ", 6, "   a b"},
   };
   for (const auto& row : rows) {
     Variable source(row.source);

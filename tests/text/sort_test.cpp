@@ -146,14 +146,14 @@ TEST_F(SortTest, BsortnCounts) {
   };
   const std::vector<Integer> start = {5, 3, 9, 1};
   const Row rows[] = {
-      {0,      {5, 3, 9, 1}},
-      {1,      {5, 3, 9, 1}},
-      {2,      {3, 5, 9, 1}},
-      {3,      {3, 5, 9, 1}},
-      {4,      {1, 3, 5, 9}},
- // More than the array, or negative (read unsigned): the whole array.
-      {5,      {1, 3, 5, 9}},
-      {-1,     {1, 3, 5, 9}},
+      {0, {5, 3, 9, 1}},
+      {1, {5, 3, 9, 1}},
+      {2, {3, 5, 9, 1}},
+      {3, {3, 5, 9, 1}},
+      {4, {1, 3, 5, 9}},
+      // More than the array, or negative (read unsigned): the whole array.
+      {5, {1, 3, 5, 9}},
+      {-1, {1, 3, 5, 9}},
       {-32768, {1, 3, 5, 9}},
   };
   for (const auto& row : rows) {

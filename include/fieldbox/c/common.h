@@ -11,7 +11,7 @@ extern "C" {
 
 typedef struct fieldbox_string {
   uint16_t length;
-  char *text;
+  char* text;
 } fieldbox_string;
 
 #ifdef __cplusplus

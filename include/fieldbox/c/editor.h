@@ -8,10 +8,10 @@
 extern "C" {
 #endif
 
-void CNFGSD(int16_t *overwriteCursor, int16_t *insertCursor, int16_t *fillChar, int16_t *tabSpaces,
-            fieldbox_string *brackets);
-void GETSTRD(fieldbox_string *fieldText, int16_t *contentLength, fieldbox_string *fieldTemplate,
-             int16_t *cursorPosition, int16_t *fieldAttribute, int16_t *exitCode);
+void CNFGSD(int16_t* overwriteCursor, int16_t* insertCursor, int16_t* fillChar, int16_t* tabSpaces,
+            fieldbox_string* brackets);
+void GETSTRD(fieldbox_string* fieldText, int16_t* contentLength, fieldbox_string* fieldTemplate,
+             int16_t* cursorPosition, int16_t* fieldAttribute, int16_t* exitCode);
 
 #ifdef __cplusplus
 }

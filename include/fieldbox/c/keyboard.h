@@ -8,14 +8,14 @@
 extern "C" {
 #endif
 
-void KEYSTATS(int16_t *displayMode);
-void GETKSTATS(int16_t *keyFlags, int16_t *keyIsOn);
-void KEYSDATA(fieldbox_string *settingsBuffer, int16_t *loadSettings);
-void CNFKEYS(int16_t *row, int16_t *column, fieldbox_string *onText, int16_t *onAttribute, int16_t *offChar,
-             int16_t *offAttribute, int16_t *indicator);
-void KEYORDER(int16_t *row, int16_t *column, int16_t *firstIndicator, int16_t *secondIndicator,
-              int16_t *thirdIndicator, int16_t *fourthIndicator, int16_t *gap);
-void JRCLICK(int16_t *clickOn);
+void KEYSTATS(int16_t* displayMode);
+void GETKSTATS(int16_t* keyFlags, int16_t* keyIsOn);
+void KEYSDATA(fieldbox_string* settingsBuffer, int16_t* loadSettings);
+void CNFKEYS(int16_t* row, int16_t* column, fieldbox_string* onText, int16_t* onAttribute, int16_t* offChar,
+             int16_t* offAttribute, int16_t* indicator);
+void KEYORDER(int16_t* row, int16_t* column, int16_t* firstIndicator, int16_t* secondIndicator, int16_t* thirdIndicator,
+              int16_t* fourthIndicator, int16_t* gap);
+void JRCLICK(int16_t* clickOn);
 
 #ifdef __cplusplus
 }

@@ -8,14 +8,14 @@
 extern "C" {
 #endif
 
-void TVKMOUSE(int16_t *mouseStatus);
-void MCURSORM(int16_t *showCursor);
-void MLOCATIONM(int16_t *row, int16_t *column, int16_t *locateMode);
+void TVKMOUSE(int16_t* mouseStatus);
+void MCURSORM(int16_t* showCursor);
+void MLOCATIONM(int16_t* row, int16_t* column, int16_t* locateMode);
 void MCLEARM(void);
-void MBUTTONM(int16_t *buttons);
-void MPRESSRELM(int16_t *row, int16_t *column, int16_t *eventCount, int16_t *button, int16_t *releases,
-                int16_t *coordMode);
-void MBOUNDM(int16_t *topRow, int16_t *leftColumn, int16_t *rowCount, int16_t *columnCount);
+void MBUTTONM(int16_t* buttons);
+void MPRESSRELM(int16_t* row, int16_t* column, int16_t* eventCount, int16_t* button, int16_t* releases,
+                int16_t* coordMode);
+void MBOUNDM(int16_t* topRow, int16_t* leftColumn, int16_t* rowCount, int16_t* columnCount);
 
 #ifdef __cplusplus
 }

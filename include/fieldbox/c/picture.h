@@ -8,11 +8,11 @@
 extern "C" {
 #endif
 
-void MAKEPICTURE(fieldbox_string *picture, int16_t *compiledLength, int16_t *pictureError);
-void PICTURELEN(fieldbox_string *fieldTemplate, int16_t *positionCount);
-void MERGEPICTURE(fieldbox_string *dataText, fieldbox_string *fieldTemplate);
-void STRIPPICTURE(fieldbox_string *dataText, fieldbox_string *fieldTemplate, int16_t *strippedLength);
-void MESHPICTURE(fieldbox_string *dataText, fieldbox_string *fieldTemplate);
+void MAKEPICTURE(fieldbox_string* picture, int16_t* compiledLength, int16_t* pictureError);
+void PICTURELEN(fieldbox_string* fieldTemplate, int16_t* positionCount);
+void MERGEPICTURE(fieldbox_string* dataText, fieldbox_string* fieldTemplate);
+void STRIPPICTURE(fieldbox_string* dataText, fieldbox_string* fieldTemplate, int16_t* strippedLength);
+void MESHPICTURE(fieldbox_string* dataText, fieldbox_string* fieldTemplate);
 
 #ifdef __cplusplus
 }

@@ -27,10 +27,40 @@ inline constexpr std::uint8_t kModCtrl = 0x04;
 
 // The keys of the PC keyboard that are not characters.
 enum class PcKey : std::uint8_t {
-  none, escape, enter, tab, backspace, space,
-  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-  home, up, pageUp, left, right, end, down, pageDown, insert, del,
-  keypadCentre, keypadMinus, keypadPlus, keypadStar, keypadSlash, keypadEnter,
+  none,
+  escape,
+  enter,
+  tab,
+  backspace,
+  space,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
+  home,
+  up,
+  pageUp,
+  left,
+  right,
+  end,
+  down,
+  pageDown,
+  insert,
+  del,
+  keypadCentre,
+  keypadMinus,
+  keypadPlus,
+  keypadStar,
+  keypadSlash,
+  keypadEnter,
 };
 
 // The BIOS pair for a key with modifiers (Alt before Ctrl before Shift, as
@@ -41,40 +71,48 @@ Keystroke biosKey(PcKey key, std::uint8_t modifiers);
 Keystroke biosCharacter(std::uint8_t character, std::uint8_t modifiers);
 
 enum class InputKind : std::uint8_t {
-  ignored,         // bytes consumed, nothing for the machine
-  key,             // a key press (or repeat) for the BIOS buffer
-  modifierKey,     // a modifier or lock key went down or up (kitty)
+  ignored,      // bytes consumed, nothing for the machine
+  key,          // a key press (or repeat) for the BIOS buffer
+  modifierKey,  // a modifier or lock key went down or up (kitty)
   mouse,
-  syncReply,       // the answer to the query for mode 2026; value is Ps
-  kittyReply,      // the answer to the kitty flags query; value is the flags
-  attributesReply, // the primary device attributes (the end of the queries)
-  cursorReply,     // a cursor position report
+  syncReply,        // the answer to the query for mode 2026; value is Ps
+  kittyReply,       // the answer to the kitty flags query; value is the flags
+  attributesReply,  // the primary device attributes (the end of the queries)
+  cursorReply,      // a cursor position report
 };
 
 enum class ModifierKey : std::uint8_t {
-  leftShift, rightShift, leftCtrl, rightCtrl, leftAlt, rightAlt, capsLock, numLock, scrollLock,
+  leftShift,
+  rightShift,
+  leftCtrl,
+  rightCtrl,
+  leftAlt,
+  rightAlt,
+  capsLock,
+  numLock,
+  scrollLock,
 };
 
 enum class MouseAction : std::uint8_t { press, release, motion };
 
 struct MouseReport {
   MouseAction action = MouseAction::motion;
-  std::uint8_t button = 3;  // terminal numbering: 0 left, 1 middle, 2 right, 3 none
-  std::uint16_t column = 0; // from 0
+  std::uint8_t button = 3;   // terminal numbering: 0 left, 1 middle, 2 right, 3 none
+  std::uint16_t column = 0;  // from 0
   std::uint16_t row = 0;
 };
 
 struct InputEvent {
   InputKind kind = InputKind::ignored;
   Keystroke key;
-  PcKey pcKey = PcKey::none;   // the key, when it is not a character key
-  std::uint8_t modifiers = 0;  // kMod* as the terminal reported them
-  bool modifiersKnown = false; // the terminal said which modifiers are down
-  bool locksKnown = false;     // kitty with lock modifiers: capsLock and numLock hold
+  PcKey pcKey = PcKey::none;    // the key, when it is not a character key
+  std::uint8_t modifiers = 0;   // kMod* as the terminal reported them
+  bool modifiersKnown = false;  // the terminal said which modifiers are down
+  bool locksKnown = false;      // kitty with lock modifiers: capsLock and numLock hold
   bool capsLock = false;
   bool numLock = false;
   ModifierKey modifierKey = ModifierKey::leftShift;
-  bool released = false;       // modifierKey: the key went up
+  bool released = false;  // modifierKey: the key went up
   MouseReport mouse;
   unsigned value = 0;
 };

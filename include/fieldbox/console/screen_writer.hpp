@@ -24,13 +24,13 @@ struct ScreenCell {
 struct ScreenFrame {
   std::uint16_t columns = 80;
   std::uint16_t rows = 25;
-  bool monochrome = false;      // mode 7: the monochrome display's attributes
+  bool monochrome = false;        // mode 7: the monochrome display's attributes
   std::vector<ScreenCell> cells;  // rows x columns, row by row
   bool cursorVisible = false;
   std::uint16_t cursorRow = 0;
   std::uint16_t cursorColumn = 0;
   CursorShape cursorShape = CursorShape::underline;
-  bool mouseVisible = false;    // the mouse driver's text cursor
+  bool mouseVisible = false;  // the mouse driver's text cursor
   std::uint16_t mouseRow = 0;
   std::uint16_t mouseColumn = 0;
 };

@@ -57,15 +57,15 @@ struct MouseRange {
 class MouseDriver {
  public:
   // --- the driver functions ------------------------------------------------
-  MouseResetResult reset(std::uint16_t presetButtons);                  // 0
-  void show();                                                           // 1
-  void hide();                                                           // 2
-  MousePosition status();                                                // 3
-  void setPosition(std::uint16_t x, std::uint16_t y);                    // 4
-  MouseButtonEvents pressInfo(std::uint16_t button);                     // 5
-  MouseButtonEvents releaseInfo(std::uint16_t button);                   // 6
-  void setHorizontalRange(std::uint16_t low, std::uint16_t high);        // 7
-  void setVerticalRange(std::uint16_t low, std::uint16_t high);          // 8
+  MouseResetResult reset(std::uint16_t presetButtons);             // 0
+  void show();                                                     // 1
+  void hide();                                                     // 2
+  MousePosition status();                                          // 3
+  void setPosition(std::uint16_t x, std::uint16_t y);              // 4
+  MouseButtonEvents pressInfo(std::uint16_t button);               // 5
+  MouseButtonEvents releaseInfo(std::uint16_t button);             // 6
+  void setHorizontalRange(std::uint16_t low, std::uint16_t high);  // 7
+  void setVerticalRange(std::uint16_t low, std::uint16_t high);    // 8
 
   // --- test and front-end controls -----------------------------------------
   // Installing or removing the driver keeps its state for a later return.
