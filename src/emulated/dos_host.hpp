@@ -1,8 +1,8 @@
 // The host side of the emulated DOS drives: folders opened by descriptor,
 // one name at a time, never through a symbolic link, read into plain
 // records, and the version that shows a folder unchanged since it was read.
-#ifndef FIELDBOX_SRC_PLATFORM_DOS_HOST_HPP
-#define FIELDBOX_SRC_PLATFORM_DOS_HOST_HPP
+#ifndef FIELDBOX_SRC_EMULATED_DOS_HOST_HPP
+#define FIELDBOX_SRC_EMULATED_DOS_HOST_HPP
 
 #include <compare>
 #include <cstddef>
@@ -116,4 +116,4 @@ void folderStamp(int fd, std::uint16_t& time, std::uint16_t& date);
 
 }  // namespace fieldbox::doshost
 
-#endif  // FIELDBOX_SRC_PLATFORM_DOS_HOST_HPP
+#endif  // FIELDBOX_SRC_EMULATED_DOS_HOST_HPP

@@ -13,8 +13,8 @@
 #include <stdexcept>
 
 #include "fieldbox/emulated_pc.hpp"
-#include "platform/dos_host.hpp"
-#include "platform/dos_names.hpp"
+#include "emulated/dos_host.hpp"
+#include "emulated/dos_names.hpp"
 
 namespace fieldbox {
 

@@ -2,7 +2,7 @@
 // name is always opened relative to its parent's descriptor with
 // O_NOFOLLOW, so a symbolic link planted inside a mounted folder can never
 // lead outside it, not even by a race between a check and its use.
-#include "platform/dos_host.hpp"
+#include "emulated/dos_host.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -13,7 +13,7 @@
 
 #include "disk/temp_folder.hpp"
 #include "fieldbox/emulated_pc.hpp"
-#include "platform/dos_names.hpp"
+#include "emulated/dos_names.hpp"
 
 namespace fieldbox {
 namespace {

@@ -3,8 +3,8 @@
 // DOS keeps a name in a directory as 11 blank-padded characters, 8 of base
 // and 3 of extension, and a search compares those fields position by
 // position, "?" matching any character (the padding included).
-#ifndef FIELDBOX_SRC_PLATFORM_DOS_NAMES_HPP
-#define FIELDBOX_SRC_PLATFORM_DOS_NAMES_HPP
+#ifndef FIELDBOX_SRC_EMULATED_DOS_NAMES_HPP
+#define FIELDBOX_SRC_EMULATED_DOS_NAMES_HPP
 
 #include <array>
 #include <cstdint>
@@ -65,4 +65,4 @@ bool templateMatches(const FcbName& pattern, const FcbName& name);
 
 }  // namespace fieldbox::dosnames
 
-#endif  // FIELDBOX_SRC_PLATFORM_DOS_NAMES_HPP
+#endif  // FIELDBOX_SRC_EMULATED_DOS_NAMES_HPP

@@ -1,5 +1,5 @@
 // DOS names for host names, and the name matching of DOS file searches.
-#include "platform/dos_names.hpp"
+#include "emulated/dos_names.hpp"
 
 #include <algorithm>
 #include <cstdint>
