@@ -43,9 +43,6 @@ constexpr std::string_view kUsage =
     "          its retrace as on that adapter, so writes go at its real pace\n"
     "          and the box and the grid are seen opening step by step.\n";
 
-constexpr std::uint8_t kEscape = 0x1B;
-constexpr std::uint8_t kScanF2 = 0x3C;
-constexpr std::uint8_t kScanF3 = 0x3D;
 constexpr Integer kBoxAttribute = 0x1F;   // white on blue
 constexpr Integer kGridAttribute = 0x1E;  // yellow on blue
 
@@ -181,7 +178,7 @@ void Demo::showSound(std::string_view text) { put(10, 8, fit("Sound: " + std::st
 // The routines return when the effect ends, so the screen says what plays
 // before the call.
 void Demo::playSound(std::uint8_t scanCode) {
-  if (scanCode == kScanF2) {
+  if (scanCode == fieldbox::kScanF2) {
     showSound("playing GUN 2 ...");
     host_.present();
     const Integer shots = 2;
@@ -209,11 +206,12 @@ void Demo::run() {
     showMouse();
     if (!fieldbox::platform().keyboardCheckKeystroke().available) continue;
     const fieldbox::Keystroke key = fieldbox::platform().keyboardReadKeystroke();
-    if (key.character == kEscape) break;
+    if (key.character == fieldbox::kCharEscape) break;
     ++keyCount_;
     showKey(key);
     showKeyCount();
-    if (key.character == 0 && (key.scanCode == kScanF2 || key.scanCode == kScanF3)) playSound(key.scanCode);
+    if (key.character == 0 && (key.scanCode == fieldbox::kScanF2 || key.scanCode == fieldbox::kScanF3))
+      playSound(key.scanCode);
   }
   fieldbox::MCURSORM(0);
 }

@@ -49,10 +49,6 @@ constexpr Integer kFieldAttribute = 0x30;   // black on cyan
 constexpr Integer kActiveAttribute = 0x4F;  // white on red
 constexpr Integer kStoredAttribute = 0x1E;  // yellow on blue
 
-constexpr std::uint8_t kScanUp = 0x48;
-constexpr std::uint8_t kScanDown = 0x50;
-constexpr std::uint8_t kScanShiftTab = 0x0F;
-
 constexpr int kFieldColumn = 20;  // from 1, of a field's first cell
 constexpr int kStoredRow = 16;
 
@@ -178,8 +174,9 @@ void Form::run() {
     if (code == fieldbox::kExitEnter) {
       current = current == last ? 0 : current + 1;
     } else if (code == fieldbox::kExitExtendedKey) {
-      if (detail == kScanDown) current = current == last ? 0 : current + 1;
-      if (detail == kScanUp || detail == kScanShiftTab) current = current == 0 ? last : current - 1;
+      if (detail == fieldbox::kScanDown) current = current == last ? 0 : current + 1;
+      // Shift+Tab comes back as an extended key: character 0 with Tab's scan code.
+      if (detail == fieldbox::kScanUp || detail == fieldbox::kScanTab) current = current == 0 ? last : current - 1;
     } else if (code > 0) {
       std::size_t index = 0;
       Integer position = 0;

@@ -21,9 +21,6 @@
 
 namespace fieldbox {
 
-// The model byte of an AT-class machine.
-inline constexpr std::uint8_t kModelAt = 0xFC;
-
 class EmulatedPc final : public Platform {
  public:
   EmulatedPc();

@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "fieldbox/pc_facts.hpp"
+
 namespace fieldbox {
 
 // --- records of the services' answers -------------------------------------
@@ -41,17 +43,7 @@ struct DosResult {
   std::uint16_t errorCode = 0;
 };
 
-// DOS error codes the emulated DOS reports.
-inline constexpr std::uint16_t kDosFileNotFound = 0x02;
-inline constexpr std::uint16_t kDosPathNotFound = 0x03;
-inline constexpr std::uint16_t kDosInvalidDrive = 0x0F;
-inline constexpr std::uint16_t kDosNoMoreFiles = 0x12;
-
-// The disk transfer area a file search fills: attribute byte at offset 21,
-// zero-terminated name at offset 30.
-inline constexpr std::size_t kDiskTransferAreaSize = 43;
-inline constexpr std::size_t kDtaAttributeOffset = 21;
-inline constexpr std::size_t kDtaNameOffset = 30;
+// The disk transfer area a file search fills (its layout is in pc_facts.hpp).
 using DiskTransferArea = std::span<std::uint8_t>;
 
 struct VideoModeInfo {
@@ -189,23 +181,6 @@ class Platform {
   // loop, about 3.6 microseconds on the original 4.77 MHz machine.
   virtual void busyWait(std::uint32_t turns) = 0;
 };
-
-// BIOS data area offsets the routines read.
-inline constexpr std::uint16_t kBiosEquipmentList = 0x10;
-inline constexpr std::uint16_t kBiosKeyboardFlags = 0x17;
-inline constexpr std::uint16_t kBiosVideoMode = 0x49;
-inline constexpr std::uint16_t kBiosScreenColumns = 0x4A;
-inline constexpr std::uint16_t kBiosPageSize = 0x4C;
-inline constexpr std::uint16_t kBiosActivePageOffset = 0x4E;
-inline constexpr std::uint16_t kBiosCursorPositions = 0x50;
-inline constexpr std::uint16_t kBiosCursorShape = 0x60;
-inline constexpr std::uint16_t kBiosActivePage = 0x62;
-
-// Ports.
-inline constexpr std::uint16_t kPortColourStatus = 0x3DA;
-inline constexpr std::uint16_t kPortSpeakerControl = 0x61;
-inline constexpr std::uint16_t kPortTimerControl = 0x43;
-inline constexpr std::uint16_t kPortTimerChannel2 = 0x42;
 
 // The platform in force. At load it is the default emulated PC; a host or a
 // test may put another in its place. The platform must outlive its use.

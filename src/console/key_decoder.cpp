@@ -60,8 +60,10 @@ Decoded namedKey(std::size_t consumed, PcKey key, unsigned bits, const DecoderOp
 // The keypad's digits and point with Num Lock: the character with the
 // keypad key's own scan code.
 Keystroke keypadDigit(std::uint8_t character) {
-  static constexpr std::array<std::uint8_t, 10> kScans = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
-  if (character == '.') return {'.', 0x53};
+  static constexpr std::array<std::uint8_t, 10> kScans = {kScanInsert, kScanEnd,          kScanDown,  kScanPageDown,
+                                                          kScanLeft,   kScanKeypadCentre, kScanRight, kScanHome,
+                                                          kScanUp,     kScanPageUp};
+  if (character == '.') return {'.', kScanDelete};
   return {character, kScans[static_cast<std::size_t>(character - '0')]};
 }
 

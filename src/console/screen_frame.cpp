@@ -7,8 +7,6 @@
 namespace fieldbox::console {
 namespace {
 
-constexpr std::uint8_t kCursorHidden = 0x20;  // bit 5 of the start line
-constexpr std::uint8_t kMonochromeMode = 7;
 // Scan lines of a character: 8 on the colour modes' BIOS cursor scale, 14
 // on the monochrome display.
 constexpr std::uint8_t kColourCellHeight = 8;

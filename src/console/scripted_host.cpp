@@ -12,8 +12,6 @@ namespace {
 // A program that keeps polling long after the script ended is stuck in a
 // loop that ignores Esc: it is stopped rather than left to hang the run.
 constexpr std::uint64_t kDryPollLimit = 1000000;
-constexpr std::uint8_t kEscape = 0x1B;
-constexpr std::uint8_t kEscapeScan = 0x01;
 
 }  // namespace
 
@@ -100,7 +98,7 @@ void ScriptedHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
     std::fprintf(stderr, "ScriptedHost: the program ignores Esc and keeps waiting; stopped\n");
     std::abort();
   }
-  pc.keyboard().pushKey(kEscape, kEscapeScan);
+  pc.keyboard().pushKey(kCharEscape, kScanEscape);
 }
 
 void ScriptedHost::screenChanged(EmulatedPc&) { ++screenChanges_; }

@@ -13,8 +13,6 @@ namespace fieldbox {
 
 namespace {
 
-constexpr std::uint16_t kDirectoryAttribute = 0x10;
-constexpr std::uint8_t kDirectoryBit = 0x10;
 // The option's low byte is "_"; its high byte, 0 to 7, holds the extra
 // search bits: read-only, hidden, system.
 constexpr std::uint8_t kOptionMark = 0x5F;
@@ -23,7 +21,6 @@ constexpr std::size_t kRootTextLength = 3;
 // A backslash and a DOS path of up to 63 characters: the longest path
 // that Set Current Directory can enter.
 constexpr std::size_t kMaxPath = 64;
-constexpr std::size_t kDtaNameLength = kDiskTransferAreaSize - kDtaNameOffset;
 
 constexpr Integer kDone = 0;
 constexpr Integer kNoDrive = -1;
@@ -33,8 +30,8 @@ std::uint16_t searchAttributes(Integer option) {
   const auto word = static_cast<std::uint16_t>(option);
   const auto mark = static_cast<std::uint8_t>(word & 0xFF);
   const auto bits = static_cast<std::uint8_t>(word >> 8);
-  if (mark == kOptionMark && bits <= kOptionBits) return static_cast<std::uint16_t>(kDirectoryAttribute | bits);
-  return kDirectoryAttribute;
+  if (mark == kOptionMark && bits <= kOptionBits) return static_cast<std::uint16_t>(kDosDirectory | bits);
+  return kDosDirectory;
 }
 
 using disk::untilZero;
@@ -94,7 +91,7 @@ struct Walk {
     std::array<char, 64> buffer{};
     const std::string_view here = currentDirectory(pc, buffer);
     for (DosResult r = pc.dosFindFirstFile("*.*", attributes); !r.failed; r = pc.dosFindNextFile()) {
-      if ((searchArea[kDtaAttributeOffset] & kDirectoryBit) == 0) continue;
+      if ((searchArea[kDtaAttributeOffset] & kDosDirectory) == 0) continue;
       const auto* nameBytes = reinterpret_cast<const char*>(searchArea.data() + kDtaNameOffset);
       const std::string_view name = untilZero(ConstString(nameBytes, kDtaNameLength));
       if (name.empty() || name.front() == '.') continue;

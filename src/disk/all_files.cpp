@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::size_t kNameWidth = 12;
 constexpr std::size_t kBaseWidth = 8;
-constexpr std::size_t kDtaNameLength = kDiskTransferAreaSize - kDtaNameOffset;
 // Each dot of a name pads it with spaces to the next of these columns
 // before the dot is written: the extension's dot goes to column 8, and the
 // second dot of ".." to column 11, where the last of the 12 places is.

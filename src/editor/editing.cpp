@@ -17,8 +17,6 @@ namespace fieldbox {
 
 namespace {
 
-constexpr std::uint8_t kInsertState = 0x80;  // bit 7 of the BIOS shift flags
-
 // The word separators: the space and the ASCII punctuation.
 struct CharacterRange {
   std::uint8_t low;
@@ -88,7 +86,7 @@ std::size_t runEnd(const EditorState& s, std::size_t p) {
   return q;
 }
 
-bool insertState() { return (platform().keyboardGetShiftFlags() & kInsertState) != 0; }
+bool insertState() { return (platform().keyboardGetShiftFlags() & kKeyFlagInsert) != 0; }
 
 // The text from k on emptied, the literals written back.
 void clearFrom(EditorState& s, std::size_t k) {

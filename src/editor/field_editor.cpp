@@ -20,8 +20,6 @@ namespace fieldbox {
 namespace {
 
 constexpr std::uint8_t kFlagBits = 0x0F;
-constexpr std::uint8_t kInsertState = 0x80;  // bit 7 of the BIOS shift flags
-constexpr std::uint8_t kMonochromeMode = 7;
 constexpr std::uint8_t kLastColourTextMode = 3;
 constexpr std::uint8_t kNumericTable = 0xFF;
 constexpr std::uint8_t kColourScanLines = 8;  // a colour cell has lines 0 to 7
@@ -54,16 +52,6 @@ void pressInsert(EditorState& s) {
 }
 
 // Scan codes of the extended keys the editor handles.
-constexpr std::uint8_t kScanCtrlLeft = 0x73;
-constexpr std::uint8_t kScanCtrlRight = 0x74;
-constexpr std::uint8_t kScanLeft = 0x4B;
-constexpr std::uint8_t kScanRight = 0x4D;
-constexpr std::uint8_t kScanHome = 0x47;
-constexpr std::uint8_t kScanEnd = 0x4F;
-constexpr std::uint8_t kScanCtrlHome = 0x77;
-constexpr std::uint8_t kScanCtrlEnd = 0x75;
-constexpr std::uint8_t kScanDelete = 0x53;
-constexpr std::uint8_t kScanIns = 0x52;
 
 struct ExtendedKey {
   std::uint8_t scanCode;
@@ -81,7 +69,7 @@ constexpr std::array<ExtendedKey, 10> kExtendedKeys{{
     {kScanCtrlHome, clearWholeField},
     {kScanCtrlEnd, clearToEnd},
     {kScanDelete, deleteAtCursor},
-    {kScanIns, pressInsert},
+    {kScanInsert, pressInsert},
 }};
 
 void extendedKey(EditorState& s, Keystroke key) {
@@ -100,20 +88,16 @@ struct CharacterKey {
   void (*action)(EditorState&);
 };
 
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kCtrlBackspace = 127;
-constexpr std::uint8_t kEscape = 27;
 
 // Character code 0 (an extended key) is looked at before this table.
 constexpr std::array<CharacterKey, 6> kCharacterKeys{{
-    {kTab, false, typeTab},
-    {kBackspace, false, deleteBeforeCursor},
-    {kEnter, false, pressEnter},
+    {kCharTab, false, typeTab},
+    {kCharBackspace, false, deleteBeforeCursor},
+    {kCharEnter, false, pressEnter},
     {kCtrlBackspace, false, resetMouse},
     {'.', true, decimalPointKey},
-    {kEscape, false, pressEscape},
+    {kCharEscape, false, pressEscape},
 }};
 
 constexpr std::uint8_t kFirstTyped = 0x20;
@@ -226,7 +210,7 @@ void placeCursor(const EditorState& s) {
 
 void setCursorShape(const EditorState& s) {
   const FieldEditorSettings& settings = fieldEditorSettings;
-  const bool insert = (platform().keyboardGetShiftFlags() & kInsertState) != 0;
+  const bool insert = (platform().keyboardGetShiftFlags() & kKeyFlagInsert) != 0;
   const std::uint16_t shape = insert ? settings.insertCursor : settings.overwriteCursor;
   auto first = static_cast<std::uint8_t>(shape >> 8);
   auto last = static_cast<std::uint8_t>(shape & 0xFF);

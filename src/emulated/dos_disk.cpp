@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "fieldbox/emulated_pc.hpp"
 #include "emulated/dos_host.hpp"
 #include "emulated/dos_names.hpp"
+#include "fieldbox/emulated_pc.hpp"
 
 namespace fieldbox {
 
@@ -40,10 +40,6 @@ constexpr std::size_t kDtaSearchAttribute = 12;
 constexpr std::size_t kDtaEntryIndex = 13;
 constexpr std::size_t kDtaSlot = 15;
 constexpr std::size_t kDtaSerial = 17;
-constexpr std::size_t kDtaTime = 22;
-constexpr std::size_t kDtaDate = 24;
-constexpr std::size_t kDtaSize = 26;
-constexpr std::size_t kDtaNameLength = 13;
 
 constexpr std::size_t kLabelBase = 8;
 
@@ -503,9 +499,9 @@ DosResult DosDisk::findNext() {
 void DosDisk::writeFound(const DosEntry& entry) {
   const DiskTransferArea area = transferArea_;
   put8(area, kDtaAttributeOffset, entry.attribute);
-  put16(area, kDtaTime, entry.time);
-  put16(area, kDtaDate, entry.date);
-  put32(area, kDtaSize, entry.size);
+  put16(area, kDtaTimeOffset, entry.time);
+  put16(area, kDtaDateOffset, entry.date);
+  put32(area, kDtaSizeOffset, entry.size);
   static_assert(std::tuple_size_v<decltype(entry.name)> == kDtaNameLength);
   for (std::size_t i = 0; i < kDtaNameLength; ++i) {
     put8(area, kDtaNameOffset + i, static_cast<std::uint8_t>(entry.name[i]));

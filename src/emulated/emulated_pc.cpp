@@ -7,9 +7,6 @@ namespace fieldbox {
 
 namespace {
 
-constexpr std::uint16_t kRomSegment = 0xF000;
-constexpr std::uint16_t kModelByteOffset = 0xFFFE;
-
 Platform* current = nullptr;
 
 }  // namespace

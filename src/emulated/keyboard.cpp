@@ -10,7 +10,6 @@ namespace fieldbox {
 namespace {
 
 constexpr std::uint16_t kSlotSize = 2;
-constexpr std::uint8_t kGreyKeyMark = 0xE0;
 
 // A pointer that does not name a slot of the buffer (a data area that a
 // test cleared, say) reads as the buffer's start, so the buffer then reads
@@ -33,14 +32,14 @@ std::uint16_t nextSlot(std::uint16_t pointer) {
 // with Alt and stays.
 Keystroke keyAt(const BiosDataArea& bios, std::uint16_t slot) {
   Keystroke key{bios.byte(slot), bios.byte(static_cast<std::uint16_t>(slot + 1))};
-  if (key.character == kGreyKeyMark && key.scanCode != 0) key.character = 0;
+  if (key.character == kCharGreyKey && key.scanCode != 0) key.character = 0;
   return key;
 }
 
 // Ins itself, not the keypad's 0 that the same key types under Num Lock
 // or Shift.
 bool isInsertPress(std::uint8_t character, std::uint8_t scanCode) {
-  return scanCode == kScanInsert && (character == 0x00 || character == kGreyKeyMark);
+  return scanCode == kScanInsert && (character == 0x00 || character == kCharGreyKey);
 }
 
 }  // namespace

@@ -28,10 +28,6 @@ namespace fieldbox {
 
 namespace {
 
-constexpr std::uint16_t kPortControl = 0x61;
-constexpr std::uint16_t kPortTimerControl = 0x43;
-constexpr std::uint16_t kPortChannel2 = 0x42;
-
 constexpr std::uint8_t kSelectCounter2 = 2;
 constexpr std::uint8_t kSquareWaveMode = 3;
 constexpr std::uint32_t kBinaryCountOfZero = 0x10000;
@@ -59,7 +55,7 @@ Speaker::~Speaker() {
 
 std::uint8_t Speaker::readControl() {
   beginAccess();
-  log({now_, BusEntry::Kind::read, kPortControl, control_});
+  log({now_, BusEntry::Kind::read, kPortSpeakerControl, control_});
   const std::uint8_t value = control_;
   endAccess();
   return value;
@@ -67,7 +63,7 @@ std::uint8_t Speaker::readControl() {
 
 void Speaker::writeControl(std::uint8_t value) {
   beginAccess();
-  log({now_, BusEntry::Kind::write, kPortControl, value});
+  log({now_, BusEntry::Kind::write, kPortSpeakerControl, value});
   control_ = value;
   update(false);
   endAccess();
@@ -92,7 +88,7 @@ void Speaker::writeTimerControl(std::uint8_t value) {
 
 void Speaker::writeChannel2(std::uint8_t value) {
   beginAccess();
-  log({now_, BusEntry::Kind::write, kPortChannel2, value});
+  log({now_, BusEntry::Kind::write, kPortTimerChannel2, value});
   switch (order_) {
     case ByteOrder::lowOnly: loadCount(value); break;
     case ByteOrder::highOnly: loadCount(static_cast<std::uint16_t>(value << 8)); break;

@@ -37,7 +37,6 @@ constexpr std::uint16_t kCrtcMonochrome = 0x3B4;
 
 constexpr std::uint8_t kPageCount = 8;
 constexpr std::uint8_t kBlankAttribute = 0x07;
-constexpr std::uint16_t kEquipmentVideoMask = 0x30;
 
 struct ModeRow {
   std::uint8_t columns;
@@ -112,7 +111,7 @@ EgaInformation Video::egaInformation(EgaInformation preset) const {
 // Where function 1Ah is missing, AL comes back as it went in (00h).
 DisplayCombination Video::displayCombination() const {
   if (adapter_.kind != AdapterKind::displayCombination) return {};
-  return {0x1A, adapter_.displayCode, 0};
+  return {kDisplayCombinationExists, adapter_.displayCode, 0};
 }
 
 std::span<std::uint8_t> Video::memory(std::uint16_t segment) {

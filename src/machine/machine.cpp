@@ -10,11 +10,6 @@ namespace fieldbox {
 
 namespace {
 
-// The ROM's identification byte sits two bytes below the top of the first
-// megabyte, just after the reset jump.
-constexpr std::uint16_t kRomSegment = 0xF000;
-constexpr std::uint16_t kModelByteOffset = 0xFFFE;
-
 constexpr Integer kNoSuchPort = -1;
 constexpr int kPrinterPorts = 3;
 

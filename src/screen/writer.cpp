@@ -18,14 +18,6 @@ namespace fieldbox {
 
 namespace {
 
-constexpr std::uint8_t kDisplayCombinationExists = 0x1A;
-constexpr std::uint8_t kDisplayCga = 0x02;
-constexpr std::uint16_t kMonochromeSegment = 0xB000;
-constexpr std::uint16_t kColourSegment = 0xB800;
-constexpr std::uint16_t kEquipmentVideoBits = 0x30;  // both set: 80 x 25 monochrome
-
-constexpr std::uint8_t kStatusRetrace = 0x01;
-constexpr std::uint8_t kStatusVerticalRetrace = 0x08;
 constexpr std::uint8_t kCharacterMode = 0x80;  // bit 7 of the attribute word's high byte
 
 // Where a run goes: screen memory, the first cell's offset, and what each
@@ -199,7 +191,7 @@ void ZAPINI() {
     ZWAIT = 0;
     return;
   }
-  const bool monochrome = (machine.biosDataWord(kBiosEquipmentList) & kEquipmentVideoBits) == kEquipmentVideoBits;
+  const bool monochrome = (machine.biosDataWord(kBiosEquipmentList) & kEquipmentVideoMask) == kEquipmentVideoMonochrome;
   ZSEG = monochrome ? kMonochromeSegment : kColourSegment;
   ZWAIT = monochrome ? 0 : 1;
 }

@@ -12,12 +12,9 @@ namespace fieldbox {
 
 namespace {
 
-constexpr std::uint8_t kTimerGate = 0x01;
-constexpr std::uint8_t kSpeakerData = 0x02;
-constexpr std::uint8_t kGateAndData = kTimerGate | kSpeakerData;
+constexpr std::uint8_t kGateAndData = kSpeakerGate | kSpeakerData;
 
 // Counter 2, low byte then high byte, mode 3 (square wave), binary.
-constexpr std::uint8_t kChannel2SquareWave = 0xB6;
 constexpr std::uint32_t kTimerClock = 0x1234DD;  // 1,193,181 Hz
 // Below 19 Hz the divisor no longer fits in 16 bits.
 constexpr std::uint16_t kLowestTone = 19;
@@ -53,7 +50,7 @@ void setTone(std::uint16_t frequency) {
   const std::uint8_t control = pc.portRead(kPortSpeakerControl);
   if ((control & kGateAndData) == 0) {
     pc.portWrite(kPortSpeakerControl, static_cast<std::uint8_t>(control | kGateAndData));
-    pc.portWrite(kPortTimerControl, kChannel2SquareWave);
+    pc.portWrite(kPortTimerControl, kTimerChannel2SquareWave);
   }
   pc.portWrite(kPortTimerChannel2, static_cast<std::uint8_t>(divisor & 0xFF));
   pc.portWrite(kPortTimerChannel2, static_cast<std::uint8_t>(divisor >> 8));

@@ -26,23 +26,23 @@ struct Key {
   std::uint8_t scanCode = 0;
 };
 
-inline constexpr Key kEnter{13, 0x1C};
-inline constexpr Key kEsc{27, 0x01};
-inline constexpr Key kTab{9, 0x0F};
-inline constexpr Key kBackspace{8, 0x0E};
-inline constexpr Key kCtrlBackspace{127, 0x0E};
-inline constexpr Key kLeft{0, 0x4B};
-inline constexpr Key kRight{0, 0x4D};
-inline constexpr Key kHome{0, 0x47};
-inline constexpr Key kEnd{0, 0x4F};
-inline constexpr Key kCtrlLeft{0, 0x73};
-inline constexpr Key kCtrlRight{0, 0x74};
-inline constexpr Key kCtrlHome{0, 0x77};
-inline constexpr Key kCtrlEnd{0, 0x75};
-inline constexpr Key kDel{0, 0x53};
-inline constexpr Key kIns{0, 0x52};
-inline constexpr Key kF1{0, 0x3B};
-inline constexpr Key kUp{0, 0x48};
+inline constexpr Key kEnter{kCharEnter, kScanEnter};
+inline constexpr Key kEsc{kCharEscape, kScanEscape};
+inline constexpr Key kTab{kCharTab, kScanTab};
+inline constexpr Key kBackspace{kCharBackspace, kScanBackspace};
+inline constexpr Key kCtrlBackspace{127, kScanBackspace};
+inline constexpr Key kLeft{0, kScanLeft};
+inline constexpr Key kRight{0, kScanRight};
+inline constexpr Key kHome{0, kScanHome};
+inline constexpr Key kEnd{0, kScanEnd};
+inline constexpr Key kCtrlLeft{0, kScanCtrlLeft};
+inline constexpr Key kCtrlRight{0, kScanCtrlRight};
+inline constexpr Key kCtrlHome{0, kScanCtrlHome};
+inline constexpr Key kCtrlEnd{0, kScanCtrlEnd};
+inline constexpr Key kDel{0, kScanDelete};
+inline constexpr Key kIns{0, kScanInsert};
+inline constexpr Key kF1{0, kScanF1};
+inline constexpr Key kUp{0, kScanUp};
 
 // A script of keys written as text and named keys: keys("ab", kEnter).
 struct KeyPart {

@@ -16,15 +16,11 @@ namespace {
 
 using Out = SpeakerOutput;
 
-constexpr std::uint16_t kControl = 0x61;
-constexpr std::uint16_t kTimer = 0x43;
-constexpr std::uint16_t kCounter = 0x42;
-
 // Counter 2, low then high byte, mode 3, binary.
 void loadTone(EmulatedPc& pc, std::uint16_t divisor) {
-  pc.portWrite(kTimer, 0xB6);
-  pc.portWrite(kCounter, static_cast<std::uint8_t>(divisor & 0xFF));
-  pc.portWrite(kCounter, static_cast<std::uint8_t>(divisor >> 8));
+  pc.portWrite(kPortTimerControl, 0xB6);
+  pc.portWrite(kPortTimerChannel2, static_cast<std::uint8_t>(divisor & 0xFF));
+  pc.portWrite(kPortTimerChannel2, static_cast<std::uint8_t>(divisor >> 8));
 }
 
 std::vector<Out> outputs(const Speaker& speaker) {
@@ -42,30 +38,30 @@ TEST(Speaker, SoundsChannel2OnlyWhileGateAndDataAreBothSet) {
   EXPECT_EQ(pc.speaker().divisor(), 2711u);
   EXPECT_TRUE(pc.speaker().events().empty()) << "the cone is at rest while bit 1 is 0";
 
-  pc.portWrite(kControl, 0x03);
+  pc.portWrite(kPortSpeakerControl, 0x03);
   ASSERT_EQ(pc.speaker().events().size(), 1u);
   EXPECT_EQ(pc.speaker().events()[0].output, Out::tone);
   EXPECT_EQ(pc.speaker().events()[0].divisor, 2711u);
   EXPECT_NEAR(pc.speaker().events()[0].frequency(), 440.1, 0.05);
 
-  pc.portWrite(kControl, 0x02);  // gate off: the cone follows bit 1, held out
-  pc.portWrite(kControl, 0x00);
-  pc.portWrite(kControl, 0x01);  // gate alone: still at rest
-  pc.portWrite(kControl, 0x03);  // the gate rises again: the wave restarts
+  pc.portWrite(kPortSpeakerControl, 0x02);  // gate off: the cone follows bit 1, held out
+  pc.portWrite(kPortSpeakerControl, 0x00);
+  pc.portWrite(kPortSpeakerControl, 0x01);  // gate alone: still at rest
+  pc.portWrite(kPortSpeakerControl, 0x03);  // the gate rises again: the wave restarts
   EXPECT_EQ(outputs(pc.speaker()), (std::vector<Out>{Out::tone, Out::high, Out::low, Out::tone}));
-  EXPECT_EQ(pc.portRead(kControl), 0x03);
+  EXPECT_EQ(pc.portRead(kPortSpeakerControl), 0x03);
 }
 
 TEST(Speaker, ControlWordHoldsTheOutputHighUntilACountIsLoaded) {
   EmulatedPc pc;
-  pc.portWrite(kControl, 0x03);  // nothing programmed yet: a steady level
-  pc.portWrite(kTimer, 0xB6);
+  pc.portWrite(kPortSpeakerControl, 0x03);  // nothing programmed yet: a steady level
+  pc.portWrite(kPortTimerControl, 0xB6);
   EXPECT_FALSE(pc.speaker().counting());
-  pc.portWrite(kCounter, 0x9B);  // 11931, low byte first
+  pc.portWrite(kPortTimerChannel2, 0x9B);  // 11931, low byte first
   EXPECT_TRUE(pc.speaker().events().size() == 1);
-  pc.portWrite(kCounter, 0x2E);
-  pc.portWrite(kCounter, 0xA9);  // a new count while counting: a retune
-  pc.portWrite(kCounter, 0x04);
+  pc.portWrite(kPortTimerChannel2, 0x2E);
+  pc.portWrite(kPortTimerChannel2, 0xA9);  // a new count while counting: a retune
+  pc.portWrite(kPortTimerChannel2, 0x04);
   const auto& events = pc.speaker().events();
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].output, Out::high);
@@ -92,9 +88,9 @@ TEST(Speaker, CountOrdersZeroCountsAndBcd) {
   };
   for (const Case& c : cases) {
     EmulatedPc pc;
-    pc.portWrite(kControl, 0x03);
-    pc.portWrite(kTimer, c.controlWord);
-    for (std::uint8_t byte : c.bytes) pc.portWrite(kCounter, byte);
+    pc.portWrite(kPortSpeakerControl, 0x03);
+    pc.portWrite(kPortTimerControl, c.controlWord);
+    for (std::uint8_t byte : c.bytes) pc.portWrite(kPortTimerChannel2, byte);
     EXPECT_EQ(pc.speaker().divisor(), c.divisor) << std::hex << int{c.controlWord};
     EXPECT_EQ(pc.speaker().timerMode(), 3);
     EXPECT_EQ(pc.speaker().events().back().output, Out::tone) << std::hex << int{c.controlWord};
@@ -104,16 +100,16 @@ TEST(Speaker, CountOrdersZeroCountsAndBcd) {
 TEST(Speaker, OtherCountersLatchesAndModesMakeNoTone) {
   EmulatedPc pc;
   loadTone(pc, 1000);
-  pc.portWrite(kControl, 0x03);
-  pc.portWrite(kTimer, 0x36);  // counter 0
-  pc.portWrite(kTimer, 0x76);  // counter 1
-  pc.portWrite(kTimer, 0x80);  // latch counter 2
+  pc.portWrite(kPortSpeakerControl, 0x03);
+  pc.portWrite(kPortTimerControl, 0x36);  // counter 0
+  pc.portWrite(kPortTimerControl, 0x76);  // counter 1
+  pc.portWrite(kPortTimerControl, 0x80);  // latch counter 2
   EXPECT_EQ(pc.speaker().divisor(), 1000u);
   EXPECT_EQ(outputs(pc.speaker()), std::vector<Out>{Out::tone});
 
-  pc.portWrite(kTimer, 0xB4);  // mode 2: a pulse train, not sounded
-  pc.portWrite(kCounter, 0x10);
-  pc.portWrite(kCounter, 0x00);
+  pc.portWrite(kPortTimerControl, 0xB4);  // mode 2: a pulse train, not sounded
+  pc.portWrite(kPortTimerChannel2, 0x10);
+  pc.portWrite(kPortTimerChannel2, 0x00);
   EXPECT_EQ(outputs(pc.speaker()), (std::vector<Out>{Out::tone, Out::high}));
 }
 
@@ -121,9 +117,9 @@ TEST(Speaker, PortKeepsItsOtherBitsAndAPresetIsNotAnAccess) {
   EmulatedPc pc;
   pc.speaker().presetControl(0xB0);
   EXPECT_EQ(pc.speaker().accessCount(), 0u);
-  EXPECT_EQ(pc.portRead(kControl), 0xB0);
-  pc.portWrite(kControl, 0xFC);
-  EXPECT_EQ(pc.portRead(kControl), 0xFC);
+  EXPECT_EQ(pc.portRead(kPortSpeakerControl), 0xB0);
+  pc.portWrite(kPortSpeakerControl, 0xFC);
+  EXPECT_EQ(pc.portRead(kPortSpeakerControl), 0xFC);
   EXPECT_TRUE(pc.speaker().events().empty());
 }
 
@@ -131,13 +127,13 @@ TEST(Speaker, PortKeepsItsOtherBitsAndAPresetIsNotAnAccess) {
 
 TEST(Speaker, TimeAdvancesByAccessesAndTurnsAndIsLogged) {
   EmulatedPc pc;
-  pc.portWrite(kControl, 0x02);
+  pc.portWrite(kPortSpeakerControl, 0x02);
   pc.busyWait(100);
-  (void)pc.portRead(kControl);
+  (void)pc.portRead(kPortSpeakerControl);
   const std::vector<BusEntry> expected = {
-      {0, BusEntry::Kind::write, kControl, 0x02},
+      {0, BusEntry::Kind::write, kPortSpeakerControl, 0x02},
       {kCyclesPerPortAccess, BusEntry::Kind::wait, 0, 100},
-      {kCyclesPerPortAccess + 100 * kCyclesPerTurn, BusEntry::Kind::read, kControl, 0x02},
+      {kCyclesPerPortAccess + 100 * kCyclesPerTurn, BusEntry::Kind::read, kPortSpeakerControl, 0x02},
   };
   EXPECT_EQ(pc.speaker().bus(), expected);
   EXPECT_EQ(pc.speaker().now(), 2 * kCyclesPerPortAccess + 100 * kCyclesPerTurn);
@@ -184,7 +180,7 @@ class RecordingSink : public AudioSink {
 TEST(Speaker, SinkSeesTheStateAtAttachmentThenEveryChange) {
   EmulatedPc pc;
   loadTone(pc, 2711);
-  pc.portWrite(kControl, 0x03);
+  pc.portWrite(kPortSpeakerControl, 0x03);
   RecordingSink sink(false);
   pc.speaker().attachSink(&sink);
   ASSERT_EQ(sink.events.size(), 1u);
@@ -192,7 +188,7 @@ TEST(Speaker, SinkSeesTheStateAtAttachmentThenEveryChange) {
   EXPECT_EQ(sink.events[0].divisor, 2711u);
   pc.busyWait(10);
   EXPECT_EQ(sink.lastReached, pc.speaker().now());
-  pc.portWrite(kControl, 0x00);
+  pc.portWrite(kPortSpeakerControl, 0x00);
   EXPECT_EQ(sink.events.back().output, Out::low);
   pc.speaker().attachSink(nullptr);
   EXPECT_EQ(sink.detachedAt, pc.speaker().now());
@@ -211,7 +207,7 @@ TEST(Speaker, RealTimeSinkHoldsEmulatedTimeToTheHostClock) {
   // Host time spent away from the speaker passes on it too.
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   const std::uint64_t beforeAccess = pc.speaker().now();
-  pc.portWrite(kControl, 0x02);
+  pc.portWrite(kPortSpeakerControl, 0x02);
   EXPECT_GE(sink.events.back().time, beforeAccess + kCyclesPerSecond * 50 / 1000);
   pc.speaker().attachSink(nullptr);
 }
@@ -287,9 +283,9 @@ TEST(WavFileSink, WritesAPlayableFileOfTheEmulatedDuration) {
     WavFileSink sink(path);
     ASSERT_TRUE(sink.ok());
     pc.speaker().attachSink(&sink);
-    pc.portWrite(kControl, 0x03);
+    pc.portWrite(kPortSpeakerControl, 0x03);
     pc.busyWait(static_cast<std::uint32_t>(kCyclesPerSecond / 2 / kCyclesPerTurn));
-    pc.portWrite(kControl, 0x00);
+    pc.portWrite(kPortSpeakerControl, 0x00);
     pc.speaker().attachSink(nullptr);
     sink.close();
     EXPECT_TRUE(sink.ok());
@@ -305,7 +301,7 @@ TEST(WavFileSink, UnwritablePathIsReportedNotThrown) {
   EXPECT_FALSE(sink.ok());
   EmulatedPc pc;
   pc.speaker().attachSink(&sink);
-  pc.portWrite(kControl, 0x02);
+  pc.portWrite(kPortSpeakerControl, 0x02);
   pc.busyWait(1000);
   pc.speaker().attachSink(nullptr);
   EXPECT_EQ(sink.samplesWritten(), 0u);

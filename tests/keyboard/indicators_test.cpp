@@ -13,15 +13,6 @@
 namespace fieldbox::test {
 namespace {
 
-constexpr std::uint8_t kInsert = 0x80;
-constexpr std::uint8_t kCaps = 0x40;
-constexpr std::uint8_t kNum = 0x20;
-constexpr std::uint8_t kScroll = 0x10;
-constexpr std::uint8_t kAlt = 0x08;
-constexpr std::uint8_t kCtrl = 0x04;
-constexpr std::uint8_t kLeftShift = 0x02;
-constexpr std::uint8_t kRightShift = 0x01;
-
 // The first 26 cells of the top row with the indicators at load.
 const std::string kAllOff = std::string(25, ' ') + "#";
 const std::string kAllOn = " INSERT CAPS NUM  SCROLL #";
@@ -46,7 +37,7 @@ TEST_F(KeyboardTest, TheBlockAtLoadIsFixedByteForByte) {
 }
 
 TEST_F(KeyboardTest, NothingIsDrawnAtLoadBecauseTheDisplayIsOff) {
-  setFlags(kInsert | kCaps);
+  setFlags(kKeyFlagInsert | kKeyFlagCapsLock);
   SHOWKEYS();
   EXPECT_TRUE(screenUntouched());
 }
@@ -59,7 +50,7 @@ TEST_F(KeyboardTest, TheFirstKeystatsZeroDrawsAllFour) {
   EXPECT_EQ(rowAttributes(), attributes + "11");
   EXPECT_EQ(rowText(1), std::string(26, '#'));
   markScreen();
-  setFlags(kInsert | kCaps | kNum | kScroll);
+  setFlags(kKeyFlagInsert | kKeyFlagCapsLock | kKeyFlagNumLock | kKeyFlagScrollLock);
   KEYSTATS(0);
   EXPECT_EQ(rowText(), kAllOn);
 }
@@ -82,11 +73,11 @@ TEST_F(KeyboardTest, RedrawsOnlyWhenTheFlagsChange) {
   SHOWKEYS();
   EXPECT_TRUE(screenUntouched());
   // Ctrl or Alt alone changes the byte: everything is rewritten as it was.
-  setFlags(kCtrl);
+  setFlags(kKeyFlagCtrl);
   SHOWKEYS();
   EXPECT_EQ(rowText(), kAllOff);
   markScreen();
-  setFlags(kAlt);
+  setFlags(kKeyFlagAlt);
   KEYSTATS(0);
   EXPECT_EQ(rowText(), kAllOff);
   // Any value but 0 and -1 redraws every time.
@@ -98,12 +89,12 @@ TEST_F(KeyboardTest, RedrawsOnlyWhenTheFlagsChange) {
 }
 
 TEST_F(KeyboardTest, KeystatsMinusOneSwitchesOffAndLeavesTheScreen) {
-  setFlags(kScroll);
+  setFlags(kKeyFlagScrollLock);
   KEYSTATS(0);
   KEYSTATS(-1);
   EXPECT_EQ(rowText(), std::string(17, ' ') + " SCROLL #");
   markScreen();
-  setFlags(kCaps);
+  setFlags(kKeyFlagCapsLock);
   SHOWKEYS();
   KEYSTATS(-1);
   EXPECT_TRUE(screenUntouched());
@@ -119,29 +110,29 @@ TEST_F(KeyboardTest, ShiftInvertsCapsLockAndNumLockOnly) {
     std::string row;
   };
   const Case cases[] = {
-      {kCaps,
+      {kKeyFlagCapsLock,
        "       "
        " CAPS "
        "            #"},
-      {kCaps | kLeftShift,
+      {kKeyFlagCapsLock | kKeyFlagLeftShift,
        "            "
        " NUM "
        "        #"},
-      {kRightShift,
+      {kKeyFlagRightShift,
        "       "
        " CAPS"
        " NUM "
        "        #"},
-      {kNum | kRightShift | kLeftShift,
+      {kKeyFlagNumLock | kKeyFlagRightShift | kKeyFlagLeftShift,
        "       "
        " CAPS "
        "            #"},
-      {kNum,
+      {kKeyFlagNumLock,
        "            "
        " NUM "
        "        #"},
-      {kInsert | kScroll | kLeftShift, " INSERT CAPS NUM  SCROLL #"},
-      {kInsert | kScroll, " INSERT" + std::string(10, ' ') + " SCROLL #"},
+      {kKeyFlagInsert | kKeyFlagScrollLock | kKeyFlagLeftShift, " INSERT CAPS NUM  SCROLL #"},
+      {kKeyFlagInsert | kKeyFlagScrollLock, " INSERT" + std::string(10, ' ') + " SCROLL #"},
   };
   for (const Case& c : cases) {
     markScreen();
@@ -155,7 +146,7 @@ TEST_F(KeyboardTest, OnAndOffUseTheirOwnAttributesAndFill) {
   Integer row = 3, column = 11, onAttribute = 0x70, offChar = '-', offAttribute = 0x1F, caps = 2;
   Variable text("[CAPS]");
   CNFKEYS(row, column, text.view(), onAttribute, offChar, offAttribute, caps);
-  setFlags(kCaps);
+  setFlags(kKeyFlagCapsLock);
   KEYSTATS(0);
   EXPECT_EQ(rowText(2, 18), std::string(10, '#') + "[CAPS]##");
   EXPECT_EQ(rowAttributes(2, 18).substr(20, 12), "707070707070");
@@ -183,7 +174,7 @@ TEST_F(KeyboardTest, CnfkeysWithAnEmptyTextChangesNothing) {
 }
 
 TEST_F(KeyboardTest, CnfkeysRowMinusOneStopsDrawingButLeavesTheScreen) {
-  setFlags(kNum);
+  setFlags(kKeyFlagNumLock);
   KEYSTATS(0);
   Variable text("ignored");
   const auto before = savedBlock();
@@ -213,7 +204,7 @@ TEST_F(KeyboardTest, CnfkeysCutsA20CharacterTextTo15) {
   EXPECT_EQ(scroll.onAttribute, 0x4E);
   EXPECT_EQ(scroll.offChar, '.');
   EXPECT_EQ(scroll.offAttribute, 0x01);
-  setFlags(kScroll);
+  setFlags(kKeyFlagScrollLock);
   KEYSTATS(0);
   EXPECT_EQ(screenRows(pc.video(), {24, 58, 1, 17}).front(), "#ABCDEFGHIJKLMNO#");
 }
@@ -257,12 +248,12 @@ TEST_F(KeyboardTest, KeysdataSavesAndRestoresTheWholeState) {
   Variable text("LOCK");
   CNFKEYS(10, 30, text.view(), 0x70, '=', 0x17, 4);
   CNFKEYS(-1, 1, text.view(), 7, ' ', 7, 2);
-  setFlags(kNum | kCtrl);
+  setFlags(kKeyFlagNumLock | kKeyFlagCtrl);
   KEYSTATS(0);
   Variable saved = Variable::spaces(87);
   KEYSDATA(saved.span(), 0);
   const std::string image = saved.text();
-  EXPECT_EQ(static_cast<std::uint8_t>(image[85]), kNum | kCtrl);
+  EXPECT_EQ(static_cast<std::uint8_t>(image[85]), kKeyFlagNumLock | kKeyFlagCtrl);
   EXPECT_EQ(static_cast<std::uint8_t>(image[86]), 0xFF);
 
   reloadLibrary();
@@ -302,7 +293,7 @@ TEST_F(KeyboardTest, ATextLengthAbove15FromKeysdataIsDrawnAs15) {
   loadBlock(block);
   KEYSTATS(1);
   EXPECT_EQ(rowText(0, 17), std::string(15, '~') + "##");
-  setFlags(kInsert);
+  setFlags(kKeyFlagInsert);
   KEYSTATS(0);
   EXPECT_EQ(rowText(0, 17), " INSERT        ##");
 }
@@ -315,15 +306,15 @@ TEST_F(KeyboardTest, GetkstatsTestsOneKeyAndGivesTheWholeByte) {
     Integer keyIsOn;
   };
   const Case cases[] = {
-      {kCaps, 2, kCaps, -1},
-      {kCaps | kNum, 258, 256 + (kCaps | kNum), -1},
-      {kCaps, 3, kCaps, 0},
-      {kInsert, 1, kInsert, -1},
-      {kAlt, 5, kAlt, -1},
-      {kCtrl, 6, kCtrl, -1},
-      {kLeftShift, 7, kLeftShift, -1},
-      {kRightShift, 8, kRightShift, -1},
-      {kRightShift, 7, kRightShift, 0},
+      {kKeyFlagCapsLock, 2, kKeyFlagCapsLock, -1},
+      {kKeyFlagCapsLock | kKeyFlagNumLock, 258, 256 + (kKeyFlagCapsLock | kKeyFlagNumLock), -1},
+      {kKeyFlagCapsLock, 3, kKeyFlagCapsLock, 0},
+      {kKeyFlagInsert, 1, kKeyFlagInsert, -1},
+      {kKeyFlagAlt, 5, kKeyFlagAlt, -1},
+      {kKeyFlagCtrl, 6, kKeyFlagCtrl, -1},
+      {kKeyFlagLeftShift, 7, kKeyFlagLeftShift, -1},
+      {kKeyFlagRightShift, 8, kKeyFlagRightShift, -1},
+      {kKeyFlagRightShift, 7, kKeyFlagRightShift, 0},
       {0xFF, 0, 0xFF, 0},
       {0xFF, 9, 0xFF, 0},
       {0xFF, 255, 0xFF, 0},
@@ -341,7 +332,7 @@ TEST_F(KeyboardTest, GetkstatsTestsOneKeyAndGivesTheWholeByte) {
 }
 
 TEST_F(KeyboardTest, GetkstatsIgnoresTheShiftRule) {
-  setFlags(kCaps | kLeftShift);
+  setFlags(kKeyFlagCapsLock | kKeyFlagLeftShift);
   Integer keyFlags = 2, keyIsOn = 0;
   GETKSTATS(keyFlags, keyIsOn);
   EXPECT_EQ(keyIsOn, -1);
@@ -352,7 +343,7 @@ TEST_F(KeyboardTest, TheCBindingDrawsAndSaves) {
   fieldbox_string onText{1, text};
   int16_t row = 1, column = 1, attribute = 7, offChar = '_', offAttribute = 7, indicator = 2;
   ::CNFKEYS(&row, &column, &onText, &attribute, &offChar, &offAttribute, &indicator);
-  setFlags(kCaps);
+  setFlags(kKeyFlagCapsLock);
   int16_t mode = 0;
   ::KEYSTATS(&mode);
   EXPECT_EQ(rowText(0, 1), "C");

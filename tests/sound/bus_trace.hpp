@@ -10,17 +10,13 @@
 
 namespace fieldbox::test {
 
-inline constexpr std::uint16_t kControlPort = 0x61;
-inline constexpr std::uint16_t kTimerControlPort = 0x43;
-inline constexpr std::uint16_t kCounterPort = 0x42;
-
 // Each pair of writes to port 42h, low byte first.
 inline std::vector<std::uint32_t> divisorsLoaded(const Speaker& speaker) {
   std::vector<std::uint32_t> divisors;
   bool high = false;
   std::uint32_t low = 0;
   for (const BusEntry& entry : speaker.bus()) {
-    if (entry.kind != BusEntry::Kind::write || entry.port != kCounterPort) continue;
+    if (entry.kind != BusEntry::Kind::write || entry.port != kPortTimerChannel2) continue;
     if (high) divisors.push_back(low | (entry.value << 8));
     low = entry.value;
     high = !high;

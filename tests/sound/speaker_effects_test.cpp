@@ -17,9 +17,6 @@ namespace fieldbox {
 namespace {
 
 using test::divisorsLoaded;
-using test::kControlPort;
-using test::kCounterPort;
-using test::kTimerControlPort;
 using test::tonesSounded;
 using test::waits;
 using test::writesTo;
@@ -68,10 +65,10 @@ TEST_F(SoundTest, SndonAndSndoffChangeOnlyTheGateAndDataBits) {
   EXPECT_EQ(speaker().control(), 0xB3);
   SNDOFF();
   EXPECT_EQ(speaker().control(), 0xB0);
-  EXPECT_EQ(accesses(), (std::vector<Access>{{Kind::read, kControlPort, 0xB0},
-                                             {Kind::write, kControlPort, 0xB3},
-                                             {Kind::read, kControlPort, 0xB3},
-                                             {Kind::write, kControlPort, 0xB0}}))
+  EXPECT_EQ(accesses(), (std::vector<Access>{{Kind::read, kPortSpeakerControl, 0xB0},
+                                             {Kind::write, kPortSpeakerControl, 0xB3},
+                                             {Kind::read, kPortSpeakerControl, 0xB3},
+                                             {Kind::write, kPortSpeakerControl, 0xB0}}))
       << "the timer is not touched";
 }
 
@@ -92,17 +89,17 @@ TEST_F(SoundTest, SndonAfterSndoffSoundsTheToneChannel2WasLastGiven) {
 TEST_F(SoundTest, EqualFrequenciesPlayOneTone) {
   glissando(100, 100);
   EXPECT_EQ(accesses(), (std::vector<Access>{
-                            {Kind::read, kControlPort, 0x00},  // kept
-                            {Kind::read, kControlPort, 0x00},  // speaker off
-                            {Kind::write, kControlPort, 0x00},
-                            {Kind::read, kControlPort, 0x00},  // the one tone switches it on
-                            {Kind::write, kControlPort, 0x03},
-                            {Kind::write, kTimerControlPort, 0xB6},
-                            {Kind::write, kCounterPort, 0x9B},  // 11931, low byte first
-                            {Kind::write, kCounterPort, 0x2E},
-                            {Kind::read, kControlPort, 0x03},  // speaker off
-                            {Kind::write, kControlPort, 0x00},
-                            {Kind::write, kControlPort, 0x00},  // the kept byte back
+                            {Kind::read, kPortSpeakerControl, 0x00},  // kept
+                            {Kind::read, kPortSpeakerControl, 0x00},  // speaker off
+                            {Kind::write, kPortSpeakerControl, 0x00},
+                            {Kind::read, kPortSpeakerControl, 0x00},  // the one tone switches it on
+                            {Kind::write, kPortSpeakerControl, 0x03},
+                            {Kind::write, kPortTimerControl, 0xB6},
+                            {Kind::write, kPortTimerChannel2, 0x9B},  // 11931, low byte first
+                            {Kind::write, kPortTimerChannel2, 0x2E},
+                            {Kind::read, kPortSpeakerControl, 0x03},  // speaker off
+                            {Kind::write, kPortSpeakerControl, 0x00},
+                            {Kind::write, kPortSpeakerControl, 0x00},  // the kept byte back
                         }));
   EXPECT_EQ(tonesSounded(speaker()), Divisors{11931});
 }
@@ -112,7 +109,7 @@ TEST_F(SoundTest, DownwardSweepPlaysEveryTone) {
   const Divisors expected = {1193, 1194, 1195, 1196, 1197, 1199, 1200, 1201, 1202, 1204, 1205};
   EXPECT_EQ(divisorsLoaded(speaker()), expected);
   EXPECT_EQ(tonesSounded(speaker()), expected);
-  EXPECT_EQ(writesTo(speaker(), kTimerControlPort), Divisors{0xB6}) << "the mode is set by the first tone only";
+  EXPECT_EQ(writesTo(speaker(), kPortTimerControl), Divisors{0xB6}) << "the mode is set by the first tone only";
 }
 
 TEST_F(SoundTest, FrequenciesBelowNineteenPassSilently) {
@@ -126,8 +123,8 @@ TEST_F(SoundTest, FrequenciesBelowNineteenPassSilently) {
   // tone: the first nine steps return at once.
   const auto bus = accesses();
   ASSERT_GE(bus.size(), 5u);
-  EXPECT_EQ(bus[3], (Access{Kind::read, kControlPort, 0x00}));
-  EXPECT_EQ(bus[4], (Access{Kind::write, kControlPort, 0x03}));
+  EXPECT_EQ(bus[3], (Access{Kind::read, kPortSpeakerControl, 0x00}));
+  EXPECT_EQ(bus[4], (Access{Kind::write, kPortSpeakerControl, 0x03}));
 }
 
 TEST_F(SoundTest, EffectsLeavePort61hAsFound) {
@@ -148,7 +145,7 @@ TEST_F(SoundTest, EffectsLeavePort61hAsFound) {
       machine.speaker().presetControl(found);
       effect.run();
       EXPECT_EQ(machine.speaker().control(), found) << effect.name << " found " << int{found};
-      for (std::uint32_t written : writesTo(machine.speaker(), kControlPort)) {
+      for (std::uint32_t written : writesTo(machine.speaker(), kPortSpeakerControl)) {
         EXPECT_EQ(written & 0xFCu, found & 0xFCu) << effect.name << ": only bits 0 and 1 change";
       }
       setPlatform(pc);
@@ -216,8 +213,8 @@ TEST_F(SoundTest, GunPlaysIdenticalShotsAndRestoresThePort) {
   // 32 flips each followed by a wait, a closing write and the pause.
   constexpr std::size_t kShot = 1 + 32 * 2 + 2;
   ASSERT_EQ(bus.size(), 1 + 3 * kShot + 1);
-  EXPECT_EQ(bus.front(), (Access{Kind::read, kControlPort, 0x4B}));
-  EXPECT_EQ(bus.back(), (Access{Kind::write, kControlPort, 0x4B}));
+  EXPECT_EQ(bus.front(), (Access{Kind::read, kPortSpeakerControl, 0x4B}));
+  EXPECT_EQ(bus.back(), (Access{Kind::write, kPortSpeakerControl, 0x4B}));
   EXPECT_EQ(speaker().control(), 0x4B);
 
   const auto shot = [&](std::size_t n) {
@@ -227,19 +224,19 @@ TEST_F(SoundTest, GunPlaysIdenticalShotsAndRestoresThePort) {
   // Each shot reads the port afresh: the first finds the caller's byte,
   // the others the byte the shot before left, with both bits clear.
   const std::vector<Access> first = shot(0);
-  EXPECT_EQ(first[0], (Access{Kind::read, kControlPort, 0x4B}));
+  EXPECT_EQ(first[0], (Access{Kind::read, kPortSpeakerControl, 0x4B}));
   for (std::size_t n : {1u, 2u}) {
     const std::vector<Access> later = shot(n);
-    EXPECT_EQ(later[0], (Access{Kind::read, kControlPort, 0x48}));
+    EXPECT_EQ(later[0], (Access{Kind::read, kPortSpeakerControl, 0x48}));
     EXPECT_TRUE(std::equal(later.begin() + 1, later.end(), first.begin() + 1)) << "shot " << n;
   }
 
   // The gate stays off; bit 1 flips from 0 on every click and ends at 0.
   for (std::size_t click = 0; click < 32; ++click) {
     const Access& write = first[1 + 2 * click];
-    EXPECT_EQ(write, (Access{Kind::write, kControlPort, click % 2 == 0 ? 0x4Au : 0x48u})) << click;
+    EXPECT_EQ(write, (Access{Kind::write, kPortSpeakerControl, click % 2 == 0 ? 0x4Au : 0x48u})) << click;
   }
-  EXPECT_EQ(first[kShot - 2], (Access{Kind::write, kControlPort, 0x48}));
+  EXPECT_EQ(first[kShot - 2], (Access{Kind::write, kPortSpeakerControl, 0x48}));
   EXPECT_EQ(first[kShot - 1], (Access{Kind::wait, 0, 0x4000}));
 
   Divisors delays;
@@ -251,8 +248,8 @@ TEST_F(SoundTest, GunPlaysIdenticalShotsAndRestoresThePort) {
     EXPECT_LE(delay, 511u);
   }
   EXPECT_EQ(speaker().turnsWaited(), 3u * (7633u + 16384u));
-  EXPECT_TRUE(writesTo(speaker(), kTimerControlPort).empty());
-  EXPECT_TRUE(writesTo(speaker(), kCounterPort).empty());
+  EXPECT_TRUE(writesTo(speaker(), kPortTimerControl).empty());
+  EXPECT_TRUE(writesTo(speaker(), kPortTimerChannel2).empty());
 }
 
 TEST_F(SoundTest, GunClicksTheConeWithoutTheTimer) {

@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "fieldbox/pc_facts.hpp"
+
 namespace fieldbox {
 
 // --- time base ---------------------------------------------------------------
 
-inline constexpr std::uint32_t kTimerClockHz = 1'193'181;
 inline constexpr std::uint64_t kCyclesPerTimerTick = 4;
 inline constexpr std::uint64_t kCyclesPerSecond = kTimerClockHz * kCyclesPerTimerTick;
 // One pass of an empty count-down loop (LOOP to itself) on an 8088: about

@@ -35,16 +35,6 @@
 
 namespace fieldbox {
 
-// DOS file attribute bits.
-inline constexpr std::uint8_t kDosReadOnly = 0x01;
-inline constexpr std::uint8_t kDosHidden = 0x02;
-inline constexpr std::uint8_t kDosSystem = 0x04;
-inline constexpr std::uint8_t kDosVolumeLabel = 0x08;
-inline constexpr std::uint8_t kDosDirectory = 0x10;
-inline constexpr std::uint8_t kDosArchive = 0x20;
-
-inline constexpr std::uint8_t kDosDriveLetters = 26;
-
 // One entry of an emulated directory as a search hands it back.
 struct DosEntry {
   std::array<char, 13> name{};  // the 8.3 name, "." or "..", ended by a zero byte

@@ -23,24 +23,6 @@
 
 namespace fieldbox {
 
-inline constexpr std::uint8_t kKeyFlagInsert = 0x80;
-inline constexpr std::uint8_t kKeyFlagCapsLock = 0x40;
-inline constexpr std::uint8_t kKeyFlagNumLock = 0x20;
-inline constexpr std::uint8_t kKeyFlagScrollLock = 0x10;
-inline constexpr std::uint8_t kKeyFlagAlt = 0x08;
-inline constexpr std::uint8_t kKeyFlagCtrl = 0x04;
-inline constexpr std::uint8_t kKeyFlagLeftShift = 0x02;
-inline constexpr std::uint8_t kKeyFlagRightShift = 0x01;
-
-// The scan code of the Ins key (keypad or grey).
-inline constexpr std::uint8_t kScanInsert = 0x52;
-
-// BIOS data area offsets of the type-ahead buffer.
-inline constexpr std::uint16_t kBiosKeyBufferHead = 0x1A;
-inline constexpr std::uint16_t kBiosKeyBufferTail = 0x1C;
-inline constexpr std::uint16_t kBiosKeyBufferStart = 0x1E;
-inline constexpr std::uint16_t kBiosKeyBufferEnd = 0x3E;
-
 // Sixteen slots, one kept empty.
 inline constexpr std::size_t kKeyBufferCapacity = 15;
 

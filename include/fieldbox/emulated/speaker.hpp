@@ -26,10 +26,6 @@
 
 namespace fieldbox {
 
-// Port 61h bits.
-inline constexpr std::uint8_t kSpeakerGate = 0x01;  // timer channel 2 gate
-inline constexpr std::uint8_t kSpeakerData = 0x02;  // speaker data
-
 // One access to the speaker's ports, or one busy wait.
 struct BusEntry {
   enum class Kind : std::uint8_t { read, write, wait };

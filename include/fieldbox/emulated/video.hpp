@@ -23,24 +23,8 @@
 
 namespace fieldbox {
 
-// Text segments of the monochrome and the colour adapters.
-inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
-inline constexpr std::uint16_t kColourSegment = 0xB800;
-
 // Bytes backed behind each text segment: eight 80 x 25 pages.
 inline constexpr std::size_t kScreenMemorySize = 0x8000;
-
-// Display codes of video function 1Ah.
-inline constexpr std::uint8_t kDisplayMda = 0x01;
-inline constexpr std::uint8_t kDisplayCga = 0x02;
-inline constexpr std::uint8_t kDisplayEgaColour = 0x04;
-inline constexpr std::uint8_t kDisplayEgaMono = 0x05;
-inline constexpr std::uint8_t kDisplayVgaMono = 0x07;
-inline constexpr std::uint8_t kDisplayVgaColour = 0x08;
-
-// Status register bits at port 3DAh.
-inline constexpr std::uint8_t kStatusRetrace = 0x01;  // horizontal or vertical
-inline constexpr std::uint8_t kStatusVerticalRetrace = 0x08;
 
 // How the adapter answers the detection services.
 enum class AdapterKind : std::uint8_t {
