@@ -9,6 +9,7 @@
 #define FIELDBOX_PLATFORM_HPP
 
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string_view>
 
@@ -23,6 +24,7 @@ struct DosDate {
   std::uint8_t month = 0;    // 1-12
   std::uint8_t day = 0;      // 1-31
   std::uint8_t weekday = 0;  // 0 = Sunday
+  friend bool operator==(const DosDate&, const DosDate&) = default;
 };
 
 struct DosTime {
@@ -30,17 +32,20 @@ struct DosTime {
   std::uint8_t minute = 0;
   std::uint8_t second = 0;
   std::uint8_t hundredths = 0;
+  friend bool operator==(const DosTime&, const DosTime&) = default;
 };
 
 struct DosVersion {
   std::uint8_t major = 0;
   std::uint8_t minor = 0;
+  friend bool operator==(const DosVersion&, const DosVersion&) = default;
 };
 
 // The carry flag and the error code in AX that a DOS function sets.
 struct DosResult {
   bool failed = false;
   std::uint16_t errorCode = 0;
+  friend bool operator==(const DosResult&, const DosResult&) = default;
 };
 
 // The disk transfer area a file search fills (its layout is in pc_facts.hpp).
@@ -50,6 +55,7 @@ struct VideoModeInfo {
   std::uint8_t mode = 0;
   std::uint8_t columns = 0;
   std::uint8_t activePage = 0;
+  friend bool operator==(const VideoModeInfo&, const VideoModeInfo&) = default;
 };
 
 struct CursorInfo {
@@ -57,6 +63,7 @@ struct CursorInfo {
   std::uint8_t column = 0;
   std::uint8_t startLine = 0;  // CH: bit 5 set hides the cursor
   std::uint8_t endLine = 0;    // CL
+  friend bool operator==(const CursorInfo&, const CursorInfo&) = default;
 };
 
 // Video function 12h/10h. The caller presets BL (memory size byte) to 10h
@@ -64,6 +71,7 @@ struct CursorInfo {
 struct EgaInformation {
   std::uint8_t modeByte = 0xFF;    // BH: 0 colour, else monochrome
   std::uint8_t memoryByte = 0x10;  // BL
+  friend bool operator==(const EgaInformation&, const EgaInformation&) = default;
 };
 
 // Video function 1Ah/00h: AL comes back as 1Ah when the function exists.
@@ -71,11 +79,13 @@ struct DisplayCombination {
   std::uint8_t functionCode = 0;      // AL
   std::uint8_t activeDisplay = 0;     // BL
   std::uint8_t alternateDisplay = 0;  // BH
+  friend bool operator==(const DisplayCombination&, const DisplayCombination&) = default;
 };
 
 struct Keystroke {
   std::uint8_t character = 0;
   std::uint8_t scanCode = 0;
+  friend bool operator==(const Keystroke&, const Keystroke&) = default;
 };
 
 // Keyboard function 01h: the zero flag clear means a key waits, and AX
@@ -83,12 +93,14 @@ struct Keystroke {
 struct KeystrokeCheck {
   bool available = false;
   Keystroke key;
+  friend bool operator==(const KeystrokeCheck&, const KeystrokeCheck&) = default;
 };
 
 // Mouse driver function 0.
 struct MouseResetResult {
   std::uint16_t status = 0;   // AX: 0xFFFF when a driver is installed
   std::uint16_t buttons = 0;  // BX: the preset survives when none answers
+  friend bool operator==(const MouseResetResult&, const MouseResetResult&) = default;
 };
 
 // Mouse driver function 3.
@@ -96,6 +108,7 @@ struct MousePosition {
   std::uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
   std::uint16_t x = 0;
   std::uint16_t y = 0;
+  friend bool operator==(const MousePosition&, const MousePosition&) = default;
 };
 
 // Mouse driver functions 5 and 6.
@@ -104,7 +117,23 @@ struct MouseButtonEvents {
   std::uint16_t count = 0;    // presses or releases since the last ask
   std::uint16_t x = 0;        // position at the last of them
   std::uint16_t y = 0;
+  friend bool operator==(const MouseButtonEvents&, const MouseButtonEvents&) = default;
 };
+
+// Each record prints as its fields, for tests that compare whole records.
+std::ostream& operator<<(std::ostream& out, const DosDate& value);
+std::ostream& operator<<(std::ostream& out, const DosTime& value);
+std::ostream& operator<<(std::ostream& out, const DosVersion& value);
+std::ostream& operator<<(std::ostream& out, const DosResult& value);
+std::ostream& operator<<(std::ostream& out, const VideoModeInfo& value);
+std::ostream& operator<<(std::ostream& out, const CursorInfo& value);
+std::ostream& operator<<(std::ostream& out, const EgaInformation& value);
+std::ostream& operator<<(std::ostream& out, const DisplayCombination& value);
+std::ostream& operator<<(std::ostream& out, const Keystroke& value);
+std::ostream& operator<<(std::ostream& out, const KeystrokeCheck& value);
+std::ostream& operator<<(std::ostream& out, const MouseResetResult& value);
+std::ostream& operator<<(std::ostream& out, const MousePosition& value);
+std::ostream& operator<<(std::ostream& out, const MouseButtonEvents& value);
 
 // --- the interface ---------------------------------------------------------
 

@@ -39,51 +39,26 @@ TEST(DosClock, FixedClockAnswersTheSameMomentAlways) {
   EmulatedPc pc;
   pc.clock().setFixed({1990, 12, 31, 9, 5, 7, 3});
   for (int i = 0; i < 3; ++i) {
-    const DosDate date = pc.dosGetDate();
-    EXPECT_EQ(date.year, 1990);
-    EXPECT_EQ(date.month, 12);
-    EXPECT_EQ(date.day, 31);
-    EXPECT_EQ(date.weekday, 1);  // Monday
-    const DosTime time = pc.dosGetTime();
-    EXPECT_EQ(time.hour, 9);
-    EXPECT_EQ(time.minute, 5);
-    EXPECT_EQ(time.second, 7);
-    EXPECT_EQ(time.hundredths, 3);
+    EXPECT_EQ(pc.dosGetDate(), (DosDate{1990, 12, 31, 1}));  // a Monday
+    EXPECT_EQ(pc.dosGetTime(), (DosTime{9, 5, 7, 3}));
   }
 }
 
 TEST(DosClock, SteppingClockCrossesMidnightAndTheYear) {
   EmulatedPc pc;
   pc.clock().setStepping({1999, 12, 31, 23, 59, 59, 98}, std::chrono::milliseconds{10});
-  DosTime time = pc.dosGetTime();
-  EXPECT_EQ(time.hour, 23);
-  EXPECT_EQ(time.hundredths, 98);
-  time = pc.dosGetTime();
-  EXPECT_EQ(time.second, 59);
-  EXPECT_EQ(time.hundredths, 99);
-  const DosDate date = pc.dosGetDate();  // now 00:00:00.00 on the new day
-  EXPECT_EQ(date.year, 2000);
-  EXPECT_EQ(date.month, 1);
-  EXPECT_EQ(date.day, 1);
-  EXPECT_EQ(date.weekday, 6);  // Saturday
-  time = pc.dosGetTime();
-  EXPECT_EQ(time.hour, 0);
-  EXPECT_EQ(time.minute, 0);
-  EXPECT_EQ(time.second, 0);
-  EXPECT_EQ(time.hundredths, 1);
+  EXPECT_EQ(pc.dosGetTime(), (DosTime{23, 59, 59, 98}));
+  EXPECT_EQ(pc.dosGetTime(), (DosTime{23, 59, 59, 99}));
+  EXPECT_EQ(pc.dosGetDate(), (DosDate{2000, 1, 1, 6}));  // now 00:00:00.00 on a Saturday
+  EXPECT_EQ(pc.dosGetTime(), (DosTime{0, 0, 0, 1}));
 }
 
 TEST(DosClock, SteppingThroughALeapDay) {
   EmulatedPc pc;
   pc.clock().setStepping({2024, 2, 28, 12, 0, 0, 0}, std::chrono::hours{24});
-  EXPECT_EQ(pc.dosGetDate().day, 28);
-  const DosDate leap = pc.dosGetDate();
-  EXPECT_EQ(leap.month, 2);
-  EXPECT_EQ(leap.day, 29);
-  EXPECT_EQ(leap.weekday, 4);  // Thursday
-  const DosDate march = pc.dosGetDate();
-  EXPECT_EQ(march.month, 3);
-  EXPECT_EQ(march.day, 1);
+  EXPECT_EQ(pc.dosGetDate(), (DosDate{2024, 2, 28, 3}));
+  EXPECT_EQ(pc.dosGetDate(), (DosDate{2024, 2, 29, 4}));  // a Thursday
+  EXPECT_EQ(pc.dosGetDate(), (DosDate{2024, 3, 1, 5}));
 }
 
 TEST(DosClock, BackToTheHostClock) {

@@ -16,26 +16,20 @@ TEST(Keyboard, CheckLeavesTheKeyWaitingAndReadTakesKeysInOrder) {
   ASSERT_TRUE(pc.keyboard().pushKey('a', 0x1E));
   ASSERT_TRUE(pc.keyboard().pushKey(0x00, 0x48));  // Up
   for (int i = 0; i < 2; ++i) {
-    const KeystrokeCheck waiting = pc.keyboardCheckKeystroke();
-    EXPECT_TRUE(waiting.available);
-    EXPECT_EQ(waiting.key.character, 'a');
-    EXPECT_EQ(waiting.key.scanCode, 0x1E);
+    EXPECT_EQ(pc.keyboardCheckKeystroke(), (KeystrokeCheck{true, {'a', 0x1E}}));
   }
   EXPECT_EQ(pc.keyboard().pending(), 2U);
   const Keystroke first = pc.keyboardReadKeystroke();
-  EXPECT_EQ(first.character, 'a');
-  EXPECT_EQ(first.scanCode, 0x1E);
+  EXPECT_EQ(first, (Keystroke{'a', 0x1E}));
   const Keystroke second = pc.keyboardReadKeystroke();
-  EXPECT_EQ(second.character, 0x00);
-  EXPECT_EQ(second.scanCode, 0x48);
+  EXPECT_EQ(second, (Keystroke{0x00, 0x48}));
   EXPECT_FALSE(pc.keyboardCheckKeystroke().available);
 }
 
 TEST(Keyboard, ReadOfAnEmptyBufferGivesTheZeroKeyAndTakesNothing) {
   EmulatedPc pc;
   const Keystroke key = pc.keyboardReadKeystroke();
-  EXPECT_EQ(key.character, 0);
-  EXPECT_EQ(key.scanCode, 0);
+  EXPECT_EQ(key, (Keystroke{0, 0}));
   EXPECT_EQ(pc.keyboard().pending(), 0U);
   ASSERT_TRUE(pc.keyboard().pushKey('x', 0x2D));
   EXPECT_EQ(pc.keyboardReadKeystroke().character, 'x');
@@ -122,14 +116,11 @@ TEST(Keyboard, GreyKeysReadWithCharacterZeroAndAnAltTypedE0Stays) {
   ASSERT_TRUE(pc.keyboard().pushKey(0xE0, 0x48));  // grey Up
   ASSERT_TRUE(pc.keyboard().pushKey(0xE0, 0x00));  // Alt+224 on the keypad
   const KeystrokeCheck waiting = pc.keyboardCheckKeystroke();
-  EXPECT_EQ(waiting.key.character, 0x00);
-  EXPECT_EQ(waiting.key.scanCode, 0x48);
+  EXPECT_EQ(waiting.key, (Keystroke{0x00, 0x48}));
   const Keystroke grey = pc.keyboardReadKeystroke();
-  EXPECT_EQ(grey.character, 0x00);
-  EXPECT_EQ(grey.scanCode, 0x48);
+  EXPECT_EQ(grey, (Keystroke{0x00, 0x48}));
   const Keystroke typed = pc.keyboardReadKeystroke();
-  EXPECT_EQ(typed.character, 0xE0);
-  EXPECT_EQ(typed.scanCode, 0x00);
+  EXPECT_EQ(typed, (Keystroke{0xE0, 0x00}));
 }
 
 TEST(Keyboard, InsTogglesEvenWhenTheBufferIsFull) {

@@ -20,9 +20,7 @@ TEST(MouseDriver, ResetReportsTheButtonsAndHidesTheCursor) {
   mouse.setHorizontalRange(100, 200);
   mouse.setVerticalRange(50, 60);
   mouse.press(kMouseButtonLeft);
-  const MouseResetResult reply = mouse.reset(0);
-  EXPECT_EQ(reply.status, 0xFFFF);
-  EXPECT_EQ(reply.buttons, 2);
+  EXPECT_EQ(mouse.reset(0), (MouseResetResult{0xFFFF, 2}));
   EXPECT_FALSE(mouse.cursorVisible());
   EXPECT_EQ(mouse.horizontalRange(), (MouseRange{0, 639}));
   EXPECT_EQ(mouse.verticalRange(), (MouseRange{0, 199}));
@@ -114,14 +112,9 @@ TEST(MouseDriver, PressesAndReleasesAreCountedWithTheirLastPositions) {
   mouse.moveTo(40, 24);
   mouse.press(kMouseButtonRight);
 
-  const MouseButtonEvents left = mouse.pressInfo(kMouseButtonLeft);
-  EXPECT_EQ(left.buttons, 0b011);
-  EXPECT_EQ(left.count, 2);
-  EXPECT_EQ(left.x, 32);
-  EXPECT_EQ(left.y, 16);
-  const MouseButtonEvents again = mouse.pressInfo(kMouseButtonLeft);
-  EXPECT_EQ(again.count, 0);
-  EXPECT_EQ(again.x, 32);  // the last press is still where it was
+  EXPECT_EQ(mouse.pressInfo(kMouseButtonLeft), (MouseButtonEvents{0b011, 2, 32, 16}));
+  // Asked again: no press since, and the last press is still where it was.
+  EXPECT_EQ(mouse.pressInfo(kMouseButtonLeft), (MouseButtonEvents{0b011, 0, 32, 16}));
 
   const MouseButtonEvents released = mouse.releaseInfo(kMouseButtonLeft);
   EXPECT_EQ(released.count, 1);
@@ -165,14 +158,8 @@ TEST(MouseDriver, WithNoDriverNothingHappensAndEverythingReadsZero) {
   mouse.moveTo(100, 100);
   mouse.press(kMouseButtonLeft);
   mouse.setHorizontalRange(10, 20);
-  const MousePosition status = mouse.status();
-  EXPECT_EQ(status.buttons, 0);
-  EXPECT_EQ(status.x, 0);
-  EXPECT_EQ(status.y, 0);
-  const MouseButtonEvents events = mouse.pressInfo(kMouseButtonLeft);
-  EXPECT_EQ(events.buttons, 0);
-  EXPECT_EQ(events.count, 0);
-  EXPECT_EQ(events.x, 0);
+  EXPECT_EQ(mouse.status(), (MousePosition{}));
+  EXPECT_EQ(mouse.pressInfo(kMouseButtonLeft), (MouseButtonEvents{}));
   EXPECT_EQ(mouse.releaseInfo(kMouseButtonLeft).count, 0);
   EXPECT_EQ(mouse.horizontalRange(), (MouseRange{}));
   mouse.setInstalled(true);
