@@ -38,8 +38,14 @@ void InputTranslator::setOrigin(std::uint16_t row, std::uint16_t column) {
 
 bool InputTranslator::feed(const InputEvent& event, Clock::time_point now, std::uint8_t consoleShift) {
   if (event.locksKnown) {
-    shift_.setLock(ModifierKey::capsLock, event.capsLock);
-    shift_.setLock(ModifierKey::numLock, event.numLock);
+    // Kitty reports the release of the lock key that turned its lock off
+    // with the lock still on: a lock key's release says nothing of its own
+    // lock. Its press reports the state before it, which the toggle turns.
+    const bool ownRelease = event.kind == InputKind::modifierKey && event.released;
+    if (!ownRelease || event.modifierKey != ModifierKey::capsLock) {
+      shift_.setLock(ModifierKey::capsLock, event.capsLock);
+    }
+    if (!ownRelease || event.modifierKey != ModifierKey::numLock) shift_.setLock(ModifierKey::numLock, event.numLock);
   }
   switch (event.kind) {
     case InputKind::key: feedKey(event, now, consoleShift); return false;

@@ -130,6 +130,8 @@ TEST_F(InputTranslatorTest, KittyLockKeysToggleAndEveryKeyReportsTheLocks) {
           {"\x1b[57358;65:3u", kKeyFlagCapsLock},
           {"\x1b[97;65u", kKeyFlagCapsLock},
           {"\x1b[57358;65u", 0},
+          // The release of the key that turned the lock off still has its bit.
+          {"\x1b[57358;65:3u", 0},
           {"\x1b[97u", 0}},
          {{'A', 0x1E}, {'a', 0x1E}}});
   check({"Num Lock, with the keypad and a cursor key",
@@ -138,7 +140,11 @@ TEST_F(InputTranslatorTest, KittyLockKeysToggleAndEveryKeyReportsTheLocks) {
          {{"\x1b[57360u", kKeyFlagNumLock},
           {"\x1b[57360;129:3u", kKeyFlagNumLock},
           {"\x1b[57399;129u", kKeyFlagNumLock},
-          {"\x1b[1;129D", kKeyFlagNumLock}},
+          {"\x1b[1;129D", kKeyFlagNumLock},
+          {"\x1b[57360;129u", 0},
+          {"\x1b[57360;129:3u", 0},
+          // Caps Lock's release still tells of Num Lock.
+          {"\x1b[57358;129:3u", kKeyFlagNumLock}},
          {{'0', kScanInsert}, {0, kScanLeft}}});
   check({"a lock the terminal reports off with a key goes off",
          ModifierReports::asKeys,
