@@ -91,6 +91,10 @@ class ScreenWriter {
     bool mouse = false;
     bool valid = false;
   };
+  void startOver(const ScreenFrame& frame, std::string& out);
+  void renderRow(const ScreenFrame& frame, std::uint16_t row, std::uint16_t columns, std::string& out);
+  void resendGap(std::string& out, std::uint16_t row, std::uint16_t column);
+  void eraseRun(const ScreenFrame& frame, std::uint16_t row, std::uint16_t column, std::uint16_t run, std::string& out);
   void repaintAll(std::string& out);
   void placeCursor(std::string& out, std::uint16_t row, std::uint16_t column);
   void setStyle(std::string& out, const CellStyle& style);
