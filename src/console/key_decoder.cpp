@@ -2,6 +2,7 @@
 #include "fieldbox/console/key_decoder.hpp"
 
 #include <array>
+#include <ostream>
 
 #include "fieldbox/console/cp437.hpp"
 
@@ -534,6 +535,13 @@ Decoded decodeInput(std::span<const std::uint8_t> bytes, const DecoderOptions& o
   if (bytes.empty()) return {};
   if (bytes[0] == kEsc) return decodeEscape(bytes, options);
   return decodeCharacter(bytes, 0, options);
+}
+
+std::ostream& operator<<(std::ostream& out, const MouseReport& report) {
+  static constexpr std::array<const char*, 3> kActions = {"press", "release", "motion"};
+  const auto action = static_cast<std::size_t>(report.action);
+  return out << '{' << (action < kActions.size() ? kActions[action] : "?") << ", button " << unsigned{report.button}
+             << ", column " << report.column << ", row " << report.row << '}';
 }
 
 InputEvent withConsoleModifiers(const InputEvent& event, std::uint8_t held) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <ostream>
 
 #include "fieldbox/console/cp437.hpp"
 
@@ -64,6 +65,19 @@ std::uint16_t ScreenWriter::blankRun(const ScreenFrame& frame, std::uint16_t row
     ++run;
   }
   return run;
+}
+
+std::ostream& operator<<(std::ostream& out, const ScreenCell& cell) {
+  const auto flags = out.flags();
+  out << std::hex << std::uppercase << "{character " << unsigned{cell.character} << "h, attribute "
+      << unsigned{cell.attribute} << "h}";
+  out.flags(flags);
+  return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const CellStyle& style) {
+  return out << "{foreground " << unsigned{style.foreground} << ", background " << unsigned{style.background}
+             << (style.blink ? ", blink" : "") << (style.underline ? ", underline" : "") << '}';
 }
 
 CellStyle styleOf(std::uint8_t attribute, bool monochrome) {

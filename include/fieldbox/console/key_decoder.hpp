@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string>
 
@@ -39,7 +40,9 @@ struct MouseReport {
   std::uint8_t button = 3;   // terminal numbering: 0 left, 1 middle, 2 right, 3 none
   std::uint16_t column = 0;  // from 0
   std::uint16_t row = 0;
+  friend bool operator==(const MouseReport&, const MouseReport&) = default;
 };
+std::ostream& operator<<(std::ostream& out, const MouseReport& report);
 
 struct InputEvent {
   InputKind kind = InputKind::ignored;
