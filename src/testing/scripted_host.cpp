@@ -21,8 +21,10 @@ bool isKeyboardPoll(InputPoll poll) { return poll == InputPoll::keyboardCheck ||
 
 ScriptedHost::ScriptedHost(Report report) : report_(std::move(report)) {
   if (!report_) {
+    // The run ends either way: a message that cannot be written changes
+    // nothing.
     report_ = [](const std::string& message) {
-      std::fprintf(stderr, "%s\n", message.c_str());
+      (void)std::fprintf(stderr, "%s\n", message.c_str());
       std::abort();
     };
   }
@@ -137,7 +139,7 @@ void ScriptedHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
 void ScriptedHost::ranOut(EmulatedPc& pc) {
   if (dryPolls_++ == 0) report_("ScriptedHost: the program waits for input, but the script has run out");
   if (dryPolls_ > kDryPollLimit) {
-    std::fprintf(stderr, "ScriptedHost: the program ignores Esc and keeps waiting; stopped\n");
+    (void)std::fprintf(stderr, "ScriptedHost: the program ignores Esc and keeps waiting; stopped\n");
     std::abort();
   }
   pc.keyboard().pushKey(kCharEscape, kScanEscape);
