@@ -173,7 +173,7 @@ TEST_F(RenderingTest, PlaybackWorkerBlocksTheProgramsSignals) {
 // renders a little behind the program.
 TEST_F(RenderingTest, PlaybackSinkClosedAtTheDetachPlaysToTheEnd) {
   const std::string path = ::testing::TempDir() + "playback_tail.raw";
-  std::remove(path.c_str());
+  (void)std::remove(path.c_str());
   std::uint64_t played = 0;
   {
     console::PlaybackSink sink("file:'" + path + "',raw");
@@ -192,7 +192,7 @@ TEST_F(RenderingTest, PlaybackSinkClosedAtTheDetachPlaysToTheEnd) {
   const auto samples = static_cast<std::uint64_t>(file.tellg()) / sizeof(std::int16_t);
   EXPECT_GE(samples + 2, played * kSampleRate / kCyclesPerSecond);
   file.close();
-  std::remove(path.c_str());
+  (void)std::remove(path.c_str());
 }
 #endif
 
