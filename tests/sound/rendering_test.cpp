@@ -130,13 +130,20 @@ TEST_F(RenderingTest, PlaybackSinkWithoutADeviceIsSilentAndPacesTheMachine) {
 TEST_F(RenderingTest, PlaybackSinkWritesToADeviceThatOpens) {
   console::PlaybackSink sink("null");
   if (!sink.playing()) GTEST_SKIP() << "no ALSA null device";
+  const auto before = HostClock::now();
   pc.speaker().attachSink(&sink);
+  const std::uint64_t start = pc.speaker().now();
   GLISSANDO(400, 400);
   SNDON();
   pc.busyWait(static_cast<std::uint32_t>(kCyclesPerSecond / 10 / kCyclesPerTurn));
   SNDOFF();
   GUN(1);
+  const std::uint64_t played = pc.speaker().now() - start;
   pc.speaker().attachSink(nullptr);
+  // A device that takes the samples holds the program to their pace: the
+  // sound cannot have gone by faster than it plays, less the ring's lead.
+  const auto playedFor = std::chrono::nanoseconds(played * 1'000'000'000 / kCyclesPerSecond);
+  EXPECT_GE(HostClock::now() - before, playedFor - std::chrono::milliseconds(50));
   EXPECT_TRUE(sink.playing());
 }
 
