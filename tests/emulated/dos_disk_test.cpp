@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "disk/temp_folder.hpp"
-#include "fieldbox/emulated_pc.hpp"
 #include "emulated/dos_names.hpp"
+#include "fieldbox/emulated_pc.hpp"
 
 namespace fieldbox {
 namespace {
