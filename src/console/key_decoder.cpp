@@ -164,18 +164,15 @@ Csi parseCsi(Bytes b) {
       any = true;
       if (csi.count + 1 < csi.params.size()) ++csi.count;
       sub = 0;
-    } else if (c == '$' && csi.prefix == 0) {
-      // rxvt ends its shifted keys with $, which would otherwise be an
-      // intermediate byte waiting for a final one.
+    } else if ((c >= 0x40 && c <= 0x7E) || (c == '$' && csi.prefix == 0)) {
+      // A final byte ends the sequence; so does $, with which rxvt ends its
+      // shifted keys, where it would otherwise be an intermediate byte
+      // waiting for a final one.
       csi.final = c;
       csi.complete = true;
       break;
     } else if (c >= 0x20 && c <= 0x2F) {
       csi.intermediate = c;
-    } else if (c >= 0x40 && c <= 0x7E) {
-      csi.final = c;
-      csi.complete = true;
-      break;
     } else {
       csi.valid = false;
       break;
