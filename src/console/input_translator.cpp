@@ -37,22 +37,25 @@ void InputTranslator::setOrigin(std::uint16_t row, std::uint16_t column) {
 }
 
 bool InputTranslator::feed(const InputEvent& event, Clock::time_point now, std::uint8_t consoleShift) {
-  if (event.locksKnown) {
-    // Kitty reports the release of the lock key that turned its lock off
-    // with the lock still on: a lock key's release says nothing of its own
-    // lock. Its press reports the state before it, which the toggle turns.
-    const bool ownRelease = event.kind == InputKind::modifierKey && event.released;
-    if (!ownRelease || event.modifierKey != ModifierKey::capsLock) {
-      shift_.setLock(ModifierKey::capsLock, event.capsLock);
-    }
-    if (!ownRelease || event.modifierKey != ModifierKey::numLock) shift_.setLock(ModifierKey::numLock, event.numLock);
-  }
+  if (event.locksKnown) followReportedLocks(event);
   switch (event.kind) {
     case InputKind::key: feedKey(event, now, consoleShift); return false;
     case InputKind::modifierKey: feedModifierKey(event); return false;
     case InputKind::mouse: return feedMouse(event.mouse);
     default: return false;
   }
+}
+
+// Kitty reports the release of the lock key that turned its lock off with
+// the lock still on: a lock key's release says nothing of its own lock.
+// Its press reports the state before it, which the toggle then turns.
+void InputTranslator::followReportedLocks(const InputEvent& event) {
+  const bool ownRelease = event.kind == InputKind::modifierKey && event.released;
+  const auto follow = [&](ModifierKey lock, bool on) {
+    if (!ownRelease || event.modifierKey != lock) shift_.setLock(lock, on);
+  };
+  follow(ModifierKey::capsLock, event.capsLock);
+  follow(ModifierKey::numLock, event.numLock);
 }
 
 void InputTranslator::feedKey(const InputEvent& event, Clock::time_point now, std::uint8_t consoleShift) {

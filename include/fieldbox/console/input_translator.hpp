@@ -59,6 +59,7 @@ class InputTranslator {
   void expire(Clock::time_point now);
 
  private:
+  void followReportedLocks(const InputEvent& event);
   void feedKey(const InputEvent& event, Clock::time_point now, std::uint8_t consoleShift);
   void feedModifierKey(const InputEvent& event);
   bool feedMouse(const MouseReport& report);
