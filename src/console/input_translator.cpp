@@ -41,7 +41,7 @@ bool InputTranslator::feed(const InputEvent& event, Clock::time_point now, std::
   switch (event.kind) {
     case InputKind::key: feedKey(event, now, consoleShift); return false;
     case InputKind::modifierKey: feedModifierKey(event); return false;
-    case InputKind::mouse: return feedMouse(event.mouse);
+    case InputKind::mouse: return feedMouse(event.mouse, now);
     default: return false;
   }
 }
@@ -78,14 +78,23 @@ void InputTranslator::feedModifierKey(const InputEvent& event) {
   }
 }
 
-bool InputTranslator::feedMouse(const MouseReport& report) {
+bool InputTranslator::feedMouse(const MouseReport& report, Clock::time_point now) {
   moveMouseToCell(pc_, static_cast<int>(report.column) - originColumn_, static_cast<int>(report.row) - originRow_);
   if (report.button < kDriverButton.size()) {
     MouseDriver& mouse = pc_.mouseDriver();
-    if (report.action == MouseAction::press) mouse.press(kDriverButton[report.button]);
+    if (report.action == MouseAction::press) {
+      mouse.press(kDriverButton[report.button]);
+      pressUnseen_ = true;
+      pressedAt_ = now;
+    }
     if (report.action == MouseAction::release) mouse.release(kDriverButton[report.button]);
   }
   return pc_.mouseDriver().cursorVisible();
+}
+
+bool InputTranslator::holds(const InputEvent& event, Clock::time_point now) const {
+  return pressUnseen_ && event.kind == InputKind::mouse && event.mouse.action == MouseAction::release &&
+         now < holdEnds();
 }
 
 void InputTranslator::followConsoleLocks(std::uint8_t leds) {

@@ -11,6 +11,7 @@
 #include <linux/tiocl.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -260,6 +261,7 @@ void TerminalHost::readInput(int timeoutMilliseconds) {
 
 void TerminalHost::processInput() {
   std::size_t at = 0;
+  held_ = false;
   while (at < input_.size()) {
     DecoderOptions options = options_;
     // Bytes that began a sequence long enough ago are all there will be.
@@ -270,6 +272,9 @@ void TerminalHost::processInput() {
       break;
     }
     pendingSince_ = {};
+    // A release waits, and what came after it, until its press is seen.
+    held_ = translator_->holds(d.event, Clock::now());
+    if (held_) break;
     at += d.consumed;
     if (d.event.kind == InputKind::syncReply || d.event.kind == InputKind::kittyReply) {
       handleReply(d.event);
@@ -320,6 +325,10 @@ void TerminalHost::waitForInput(int timeoutMilliseconds) {
         std::chrono::duration_cast<std::chrono::milliseconds>(kEscapeDelay - (Clock::now() - pendingSince_));
     timeout = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
   }
+  if (held_) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(translator_->holdEnds() - Clock::now());
+    timeout = std::min(timeout, left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1);
+  }
   readInput(timeout);
   processInput();
 }
@@ -336,6 +345,9 @@ void TerminalHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
     readInput(0);
     processInput();
   }
+  // The driver answers this poll with the buttons as they are now: a
+  // press fed so far has been seen once it has.
+  if (poll == InputPoll::mouse) translator_->mousePolled();
   followConsoleLocks();
   translator_->expire(Clock::now());
   Keyboard& keyboard = pc.keyboard();

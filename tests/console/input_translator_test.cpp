@@ -296,5 +296,26 @@ TEST_F(InputTranslatorTest, AMouseReportAsksForARedrawOnlyWhileTheDriverShowsIts
   EXPECT_EQ(pc_.mouseGetPressInfo(kMouseButtonLeft), (MouseButtonEvents{0, 1, 5 * 8, 4 * 8}));
 }
 
+TEST_F(InputTranslatorTest, AReleaseWaitsUntilAMousePollHasSeenItsPress) {
+  const auto event = [](std::string_view bytes) {
+    return decodeInput({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, {}).event;
+  };
+  const InputEvent press = event("\x1b[<0;5;5M");
+  const InputEvent release = event("\x1b[<0;5;5m");
+  EXPECT_FALSE(input_.holds(release, now_));
+  input_.feed(press, now_);
+  EXPECT_TRUE(input_.holds(release, now_));
+  EXPECT_TRUE(input_.holds(release, now_ + InputTranslator::kLongestHold - 1ms));
+  // A program that never asks the mouse does not hold up what follows.
+  EXPECT_FALSE(input_.holds(release, now_ + InputTranslator::kLongestHold));
+  // Only a release waits: motion with the button down and keys do not.
+  EXPECT_FALSE(input_.holds(event("\x1b[<32;6;5M"), now_));
+  EXPECT_FALSE(input_.holds(event("a"), now_));
+  input_.mousePolled();
+  EXPECT_FALSE(input_.holds(release, now_));
+  input_.feed(release, now_);
+  EXPECT_EQ(pc_.mouseDriver().position(), (MousePosition{0, 4 * 8, 4 * 8}));
+}
+
 }  // namespace
 }  // namespace fieldbox::console

@@ -58,11 +58,25 @@ class InputTranslator {
   // Lets go of the modifiers a key brought, once held long enough.
   void expire(Clock::time_point now);
 
+  // A press and its release often come in one read (a touchpad's tap, a
+  // remote link), and a program that polls the buttons would never see the
+  // button down: a release waits until a mouse poll has seen its press, or
+  // kLongestHold has passed for a program that never asks. holds() says
+  // that event must wait; the host keeps it, and what came after it, for
+  // later, and feeds it once holds() says no more.
+  static constexpr auto kLongestHold = std::chrono::milliseconds(100);
+  bool holds(const InputEvent& event, Clock::time_point now) const;
+  // When a release held now may go at the latest.
+  Clock::time_point holdEnds() const { return pressedAt_ + kLongestHold; }
+  // The program has asked the mouse driver: presses fed before have been
+  // seen.
+  void mousePolled() { pressUnseen_ = false; }
+
  private:
   void followReportedLocks(const InputEvent& event);
   void feedKey(const InputEvent& event, Clock::time_point now, std::uint8_t consoleShift);
   void feedModifierKey(const InputEvent& event);
-  bool feedMouse(const MouseReport& report);
+  bool feedMouse(const MouseReport& report, Clock::time_point now);
 
   EmulatedPc& pc_;
   ShiftKeys shift_;
@@ -71,6 +85,8 @@ class InputTranslator {
   std::uint16_t originColumn_ = 0;
   bool momentary_ = false;
   Clock::time_point modifiersSeen_{};
+  bool pressUnseen_ = false;
+  Clock::time_point pressedAt_{};
 };
 
 }  // namespace fieldbox::console

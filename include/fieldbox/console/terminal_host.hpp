@@ -67,6 +67,8 @@ class TerminalHost final : public Host {
   std::string output_;
   std::vector<std::uint8_t> input_;
   Clock::time_point pendingSince_{};
+  // The input from its start waits for the translator (a held release).
+  bool held_ = false;
   std::vector<KeySequence> extraKeys_;
   DecoderOptions options_;
   bool dirty_ = true;
