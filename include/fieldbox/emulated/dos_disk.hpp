@@ -31,8 +31,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // One entry of an emulated directory as a search hands it back.
@@ -130,5 +132,6 @@ class DosDisk {
 };
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EMULATED_DOS_DISK_HPP
