@@ -2,7 +2,7 @@
 // from the command line, one at a time as the port asks for them, and the
 // emulated screen is printed when the port ends, for the test to read.
 //
-// The port's own main is renamed port_main when it is compiled. Arguments:
+// The port's own main is renamed portMain when it is compiled. Arguments:
 // "=text" types the characters of text; Enter, Esc, Up, Down and Backspace
 // press that key. Keys that run out are answered with Esc, and said so, so
 // that a port waiting for more never hangs the test.
@@ -18,16 +18,16 @@
 #include "fieldbox/fieldbox.hpp"
 
 #ifdef PORT_IS_C
-extern "C" int port_main(void);
+extern "C" int portMain(void);
 #else
-int port_main();
+int portMain();
 #endif
 
 namespace {
 
 constexpr unsigned kLongestRun = 20;  // seconds
-constexpr int kRows = 25;
-constexpr int kColumns = 80;
+constexpr std::size_t kRows = 25;
+constexpr std::size_t kColumns = 80;
 
 class KeyScript : public fieldbox::Host {
  public:
@@ -74,23 +74,23 @@ int main(int argc, char** argv) {
   KeyScript script;
   for (int i = 1; i < argc; ++i) {
     if (!addKeys(argv[i], script.keys)) {
-      std::fprintf(stderr, "port_driver: unknown key %s\n", argv[i]);
+      (void)std::fprintf(stderr, "port_driver: unknown key %s\n", argv[i]);
       return 2;
     }
   }
   fieldbox::EmulatedPc& pc = fieldbox::defaultPc();
   pc.attachHost(&script);
-  const int status = port_main();
+  const int status = portMain();
   pc.attachHost(nullptr);
 
   const auto memory = pc.screenMemory(fieldbox::kColourSegment);
-  for (int row = 0; row < kRows; ++row) {
+  for (std::size_t row = 0; row < kRows; ++row) {
     std::string line;
-    for (int column = 0; column < kColumns; ++column) {
-      line += static_cast<char>(memory[static_cast<std::size_t>((row * kColumns + column) * 2)]);
+    for (std::size_t column = 0; column < kColumns; ++column) {
+      line += static_cast<char>(memory[(row * kColumns + column) * 2]);
     }
     line.erase(line.find_last_not_of(' ') + 1);
-    std::printf("%2d|%s\n", row + 1, line.c_str());
+    std::printf("%2zu|%s\n", row + 1, line.c_str());
   }
   std::printf("exit %d%s\n", status, script.ranOut ? ", the keys ran out" : "");
   return status;
