@@ -144,8 +144,8 @@ void CNFGSD(Integer& overwriteCursor, Integer& insertCursor, Integer& fillChar, 
 ///
 /// The edit waits for a key or a click, keeping the lock-key indicators
 /// current, and shows the mouse cursor unless TVKMOUSE switched the
-/// library's use of the mouse off; each start sets the mouse ranges back to
-/// the whole screen. At the end the cursor shape is put back and the mouse
+/// library's use of the mouse off; each start with a mouse sets the mouse
+/// ranges back to the whole screen. At the end the cursor shape is put back and the mouse
 /// cursor hidden again; the text cursor stays where the edit left it.
 ///
 /// \param[in,out] fieldText  the field, at least 1 character; edited in

@@ -24,12 +24,14 @@ extern "C" {
  * \param[in,out] tabSpaces  in: 0 to 10 sets the Tab width, other values
  *   keep it; out: the width in force (1 at load).
  * \param[in] brackets  two characters set both brackets, one sets both to
- *   it, empty keeps them ("[" and "]" at load). No error is reported. */
+ *   it, empty keeps them ("[" and "]" at load). No error is reported.
+ * \par Errors
+ * None: a value outside its range keeps the setting. */
 void CNFGSD(int16_t* overwriteCursor, int16_t* insertCursor, int16_t* fillChar, int16_t* tabSpaces,
             fieldbox_string* brackets);
 /** GETSTRD: edits a field in place at the text cursor until Enter, Esc, or a
  * key or click asked for. As fieldbox::GETSTRD; the field comes back with
- * the fill character from *contentLength on: keep its first *contentLength
+ * the fill character from `*contentLength` on: keep its first `*contentLength`
  * characters.
  * \param[in,out] fieldText  the field, at least 1 character; its literal
  *   positions are overwritten with the template's literals at the start.
@@ -48,7 +50,7 @@ void CNFGSD(int16_t* overwriteCursor, int16_t* insertCursor, int16_t* fillChar, 
  *   field; out: 0 Enter, -1 Esc, -2 extended key, -3 error, or the clicked
  *   column from 1.
  * \par Errors
- * *exitCode -3 with *fieldAttribute 1 (not a text mode), 3 (a "#" template)
+ * `*exitCode` -3 with `*fieldAttribute` 1 (not a text mode), 3 (a "#" template)
  * or 2 (an empty field); nothing else changes. */
 void GETSTRD(fieldbox_string* fieldText, int16_t* contentLength, fieldbox_string* fieldTemplate,
              int16_t* cursorPosition, int16_t* fieldAttribute, int16_t* exitCode);

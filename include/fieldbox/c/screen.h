@@ -24,7 +24,9 @@ extern "C" {
  * \param[in] attribute  the attribute, low byte.
  * \param[in] style  0 at once; else the opening, low byte: 1 centre, 2 to
  *   5 a corner (top-right, top-left, bottom-left, bottom-right), 6 to 9 an
- *   edge (top, bottom, left, right). */
+ *   edge (top, bottom, left, right).
+ * \par Errors
+ * None: a template shorter than nine characters draws nothing. */
 void BOX(int16_t* innerHeight, int16_t* innerWidth, fieldbox_string* boxChars, int16_t* attribute, int16_t* style);
 /** GRID: a ruled grid at the text cursor, at once or opening in seven
  * steps. As fieldbox::GRID.
@@ -37,13 +39,18 @@ void BOX(int16_t* innerHeight, int16_t* innerWidth, fieldbox_string* boxChars, i
  *   border; a shorter template draws nothing.
  * \param[in] attribute  the attribute, low byte.
  * \param[in] style  0 at once; else the anchor, low byte: 1 centre, 2
- *   top-right, 4 bottom-left, 5 bottom-right, others top-left. */
+ *   top-right, 4 bottom-left, 5 bottom-right, others top-left.
+ * \par Errors
+ * None: a template shorter than sixteen characters, a grid taller than 254
+ * lines or an opening wider than 255 cells draws nothing. */
 void GRID(int16_t* rowHeights, int16_t* columnWidths, fieldbox_string* gridChars, int16_t* attribute, int16_t* style);
 /** GRIDSPAN: the lines or cells a size list takes, borders included. As
  * fieldbox::GRIDSPAN.
  * \param[in] sizes  a size list ended by a negative element.
  * \param[out] span  1 + the sum of (size + 1), in 16 bits; 2 for an empty
- *   list. */
+ *   list.
+ * \par Errors
+ * None. */
 void GRIDSPAN(int16_t* sizes, int16_t* span);
 
 /** @} */
