@@ -21,7 +21,7 @@ consume() {
   PKG_CONFIG_PATH="$lib/pkgconfig" cmake -S "$here" -B "$work/$name" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
   cmake --build "$work/$name" >/dev/null
   export LD_LIBRARY_PATH="$lib"
-  for p in consumer_static consumer_shared consumer_console consumer_c consumer_pkgconfig; do
+  for p in consumer_static consumer_shared consumer_console consumer_testing consumer_c consumer_pkgconfig; do
     "$work/$name/$p"
   done
   if ! ldd "$work/$name/consumer_shared" | grep -q "$lib/libfieldbox.so"; then
