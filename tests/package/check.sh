@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 # pkg-config, with the library folder taken from wherever the install put it
 # (lib, or lib/x86_64-linux-gnu under /usr).
 consume() {
-  local prefix="$1" name="$2" lib
+  local prefix="$1" name="$2" lib loaded
   lib="$(dirname "$(find "$prefix" -name libfieldbox.so -print -quit)")"
   PKG_CONFIG_PATH="$lib/pkgconfig" cmake -S "$here" -B "$work/$name" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
   cmake --build "$work/$name" >/dev/null
@@ -24,7 +24,8 @@ consume() {
   for p in consumer_static consumer_shared consumer_console consumer_testing consumer_c consumer_pkgconfig; do
     "$work/$name/$p"
   done
-  if ! ldd "$work/$name/consumer_shared" | grep -q "$lib/libfieldbox.so"; then
+  loaded="$(ldd "$work/$name/consumer_shared")"
+  if [[ "$loaded" != *"$lib/libfieldbox.so"* ]]; then
     echo "$name: consumer_shared does not load the library from $lib" >&2
     exit 1
   fi
