@@ -57,7 +57,7 @@ class EmulatedPc final : public Platform {
   DosTime dosGetTime() override;
   DosVersion dosGetVersion() override;
   DosResult dosSetCurrentDirectory(std::string_view path) override;
-  DosResult dosGetCurrentDirectory(std::uint8_t drive, std::span<char, 64> buffer) override;
+  DosResult dosGetCurrentDirectory(std::uint8_t drive, std::span<char, kDosPathBufferSize> buffer) override;
   DosResult dosFindFirstFile(std::string_view pattern, std::uint16_t attributes) override;
   DosResult dosFindNextFile() override;
 

@@ -72,19 +72,19 @@ Folder openMountFolder(const std::string& path) {
   return Folder(fd);
 }
 
-Folder openChild(int parent, const char* name) {
+Folder openChild(const Folder& parent, const char* name) {
   if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 ||
       std::strchr(name, '/') != nullptr) {
     return Folder{};
   }
-  return Folder(::openat(parent, name, kFolderFlags | O_NOFOLLOW));
+  return Folder(::openat(parent.fd(), name, kFolderFlags | O_NOFOLLOW));
 }
 
-Folder duplicate(int fd) { return Folder(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
+Folder duplicate(const Folder& folder) { return Folder(::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0)); }
 
-FolderNames readNames(int fd) {
+FolderNames readNames(const Folder& folder) {
   FolderNames names;
-  Folder copy = duplicate(fd);
+  Folder copy = duplicate(folder);
   if (!copy.valid()) return names;
   DIR* dir = ::fdopendir(copy.fd());
   if (dir == nullptr) return names;
@@ -103,7 +103,7 @@ FolderNames readNames(int fd) {
     if (item->d_type != DT_DIR && item->d_type != DT_REG) {
       if (item->d_type != DT_UNKNOWN) continue;
       struct stat info {};
-      if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (::fstatat(folder.fd(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
       if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
       directory = S_ISDIR(info.st_mode);
     }
@@ -115,9 +115,9 @@ FolderNames readNames(int fd) {
   return names;
 }
 
-std::optional<Details> readDetails(int folder, const char* name) {
+std::optional<Details> readDetails(const Folder& folder, const char* name) {
   struct stat info {};
-  if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  if (::fstatat(folder.fd(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
   if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) return std::nullopt;
   Details details;
   details.directory = S_ISDIR(info.st_mode);
@@ -134,15 +134,15 @@ Instant now() {
   return {static_cast<std::int64_t>(clock.tv_sec), static_cast<std::int64_t>(clock.tv_nsec)};
 }
 
-std::optional<FolderVersion> folderVersion(int fd) {
+std::optional<FolderVersion> folderVersion(const Folder& folder) {
   struct statfs system {};
-  if (::fstatfs(fd, &system) != 0) return std::nullopt;
+  if (::fstatfs(folder.fd(), &system) != 0) return std::nullopt;
   const auto type = static_cast<std::uint32_t>(system.f_type);
   if (std::find(kLocalClockFileSystems.begin(), kLocalClockFileSystems.end(), type) == kLocalClockFileSystems.end()) {
     return std::nullopt;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  if (::fstat(folder.fd(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
   FolderVersion version;
   version.device = static_cast<std::uint64_t>(info.st_dev);
   version.inode = static_cast<std::uint64_t>(info.st_ino);
@@ -158,9 +158,9 @@ bool settled(const FolderVersion& version, Instant takenBefore) {
   return margin < takenBefore;
 }
 
-void folderStamp(int fd, std::uint16_t& time, std::uint16_t& date) {
+void folderStamp(const Folder& folder, std::uint16_t& time, std::uint16_t& date) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  if (::fstat(folder.fd(), &info) != 0) {
     time = 0;
     date = (1 << 5) | 1;
     return;

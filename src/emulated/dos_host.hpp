@@ -41,8 +41,8 @@ class Folder {
 Folder openMountFolder(const std::string& path);
 // The folder name inside parent, if it is a real folder and not a
 // symbolic link; an invalid Folder otherwise.
-Folder openChild(int parent, const char* name);
-Folder duplicate(int fd);
+Folder openChild(const Folder& parent, const char* name);
+Folder duplicate(const Folder& folder);
 
 // The plain files and folders of a folder, by name: the names lie back to
 // back in one string, each ended by a zero byte.
@@ -63,7 +63,7 @@ struct FolderNames {
 // Symbolic links and special files (devices, pipes, sockets) are left
 // out. The type readdir gives serves; only where the file system gives
 // none is the entry looked at.
-FolderNames readNames(int fd);
+FolderNames readNames(const Folder& folder);
 
 // What a search shows of an entry besides its name.
 struct Details {
@@ -76,7 +76,7 @@ struct Details {
 
 // The entry name of the open folder, not followed if it is a link;
 // nothing if it has gone or is no longer a plain file or folder.
-std::optional<Details> readDetails(int folder, const char* name);
+std::optional<Details> readDetails(const Folder& folder, const char* name);
 
 // A moment of the host's real-time clock, the clock file times come from.
 struct Instant {
@@ -102,7 +102,7 @@ struct FolderVersion {
 // The version of an open folder; nothing where its file system does not
 // stamp changes from this machine's clock (network and user-space file
 // systems), as there an unchanged version proves nothing.
-std::optional<FolderVersion> folderVersion(int fd);
+std::optional<FolderVersion> folderVersion(const Folder& folder);
 
 // Whether a folder of that version, stat'ed after the moment taken, had
 // its last change long enough before that moment that any later change
@@ -112,7 +112,7 @@ std::optional<FolderVersion> folderVersion(int fd);
 bool settled(const FolderVersion& version, Instant takenBefore);
 
 // The DOS packed time and date of the folder itself.
-void folderStamp(int fd, std::uint16_t& time, std::uint16_t& date);
+void folderStamp(const Folder& folder, std::uint16_t& time, std::uint16_t& date);
 
 }  // namespace fieldbox::doshost
 

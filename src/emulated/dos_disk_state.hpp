@@ -1,0 +1,80 @@
+// What the emulated DOS disk keeps behind its public face: the drives with
+// their open host folders, the searches under way, and the listings kept.
+#ifndef FIELDBOX_SRC_EMULATED_DOS_DISK_STATE_HPP
+#define FIELDBOX_SRC_EMULATED_DOS_DISK_STATE_HPP
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "emulated/dos_host.hpp"
+#include "emulated/dos_listing.hpp"
+#include "fieldbox/emulated/dos_disk.hpp"
+
+namespace fieldbox {
+
+namespace dosdisk {
+
+// DOS functions read their path up to the first zero byte.
+inline std::string_view asciz(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+inline bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace dosdisk
+
+// One entry of an emulated directory as a search hands it back.
+struct DosEntry {
+  std::array<char, kDtaNameLength> name{};  // the 8.3 name, "." or "..", ended by a zero byte
+  std::uint8_t attribute = 0;
+  std::uint16_t time = 0;  // DOS packed time and date of last change
+  std::uint16_t date = 0;
+  std::uint32_t size = 0;
+};
+
+struct DosDisk::State {
+  struct Drive {
+    doshost::Folder root;  // the mounted host folder; invalid when nothing is mounted
+    std::string hostFolder;
+    std::string currentDirectory;  // from the root, no leading backslash
+    std::string volumeLabel;
+    std::map<std::string, std::uint8_t> extraAttributes;  // by host path
+
+    bool mounted() const { return root.valid(); }
+  };
+  struct Search {
+    std::uint32_t serial = 0;
+    std::vector<DosEntry> matches;
+  };
+  // A directory of a drive found from a DOS path, opened.
+  struct Resolved {
+    doshost::Folder folder;
+    std::string hostPath;  // from the mounted folder, each name after a "/"
+    std::vector<std::string> dosPath;
+  };
+  static constexpr std::size_t kSearchSlots = 8;
+
+  const Drive* driveAt(std::uint8_t drive) const;
+  Drive* driveAt(std::uint8_t drive);
+  std::optional<std::uint8_t> parseDrive(std::string_view& path) const;
+  std::optional<Resolved> resolve(std::uint8_t drive, std::string_view directoryPath);
+  std::shared_ptr<const dosdisk::Listing> listing(const doshost::Folder& folder) { return listings.get(folder); }
+  void writeFound(const DosEntry& entry);
+
+  std::array<Drive, kDosDriveLetters> drives{};
+  std::uint8_t current = 2;
+  std::array<std::uint8_t, 128> defaultArea{};
+  DiskTransferArea transferArea{defaultArea};
+  std::array<Search, kSearchSlots> searches{};
+  std::size_t nextSlot = 0;
+  std::uint32_t nextSerial = 1;
+  dosdisk::ListingCache listings;
+};
+
+}  // namespace fieldbox
+
+#endif  // FIELDBOX_SRC_EMULATED_DOS_DISK_STATE_HPP
