@@ -177,9 +177,9 @@ std::optional<DosDisk::State::Resolved> DosDisk::State::resolve(std::uint8_t dri
     const auto entries = listing(*at);
     const auto* item = entries->find(name);
     if (item == nullptr || !item->directory) return std::nullopt;
-    doshost::Folder child = doshost::openChild(*at, entries->host.terminated(*item));
-    if (!child.valid()) return std::nullopt;
-    resolved.folder = std::move(child);
+    doshost::Opened child = files->openChild(*at, entries->host.terminated(*item));
+    if (!child.folder.valid()) return std::nullopt;
+    resolved.folder = std::move(child.folder);
     at = &resolved.folder;
     resolved.hostPath += '/';
     resolved.hostPath += entries->host.name(*item);
@@ -188,6 +188,18 @@ std::optional<DosDisk::State::Resolved> DosDisk::State::resolve(std::uint8_t dri
   if (!resolved.folder.valid()) return std::nullopt;
   resolved.dosPath = std::move(names);
   return resolved;
+}
+
+DosDisk::State::Seen DosDisk::State::see(const doshost::Folder& folder) {
+  const doshost::Instant taken = files->now();
+  Seen seen;
+  seen.stat = files->statFolder(folder);
+  seen.listing = listings.get(*files, folder, seen.stat, taken);
+  return seen;
+}
+
+void DosDisk::useHostFiles(doshost::HostFiles* files) {
+  state_->files = files != nullptr ? files : &doshost::hostFiles();
 }
 
 std::uint8_t DosDisk::selectDisk(std::uint8_t drive) {

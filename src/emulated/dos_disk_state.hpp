@@ -49,6 +49,9 @@ struct DosDisk::State {
   struct Search {
     std::uint32_t serial = 0;
     std::vector<DosEntry> matches;
+    // What Find Next answers after the last match: no more files, or a read
+    // fault where the folder could not be read to its end.
+    std::uint16_t end = kDosNoMoreFiles;
   };
   // A directory of a drive found from a DOS path, opened.
   struct Resolved {
@@ -62,7 +65,13 @@ struct DosDisk::State {
   Drive* driveAt(std::uint8_t drive);
   std::optional<std::uint8_t> parseDrive(std::string_view& path) const;
   std::optional<Resolved> resolve(std::uint8_t drive, std::string_view directoryPath);
-  std::shared_ptr<const dosdisk::Listing> listing(const doshost::Folder& folder) { return listings.get(folder); }
+  // The folder's listing, and the folder's own stat taken just before.
+  struct Seen {
+    std::shared_ptr<const dosdisk::Listing> listing;
+    doshost::FolderStat stat;
+  };
+  Seen see(const doshost::Folder& folder);
+  std::shared_ptr<const dosdisk::Listing> listing(const doshost::Folder& folder) { return see(folder).listing; }
   void writeFound(const DosEntry& entry);
 
   std::array<Drive, kDosDriveLetters> drives{};
@@ -73,6 +82,7 @@ struct DosDisk::State {
   std::size_t nextSlot = 0;
   std::uint32_t nextSerial = 1;
   dosdisk::ListingCache listings;
+  doshost::HostFiles* files = &doshost::hostFiles();
 };
 
 }  // namespace fieldbox

@@ -52,6 +52,15 @@ void packStamp(std::time_t when, std::uint16_t& time, std::uint16_t& date) {
   date = static_cast<std::uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
 }
 
+Refusal refusalOf(int error) { return error == EACCES || error == EPERM ? Refusal::denied : Refusal::missing; }
+
+bool stampsFromThisClock(const Folder& folder) {
+  struct statfs system {};
+  if (::fstatfs(folder.fd(), &system) != 0) return false;
+  const auto type = static_cast<std::uint32_t>(system.f_type);
+  return std::find(kLocalClockFileSystems.begin(), kLocalClockFileSystems.end(), type) != kLocalClockFileSystems.end();
+}
+
 }  // namespace
 
 Folder& Folder::operator=(Folder&& other) noexcept {
@@ -72,17 +81,29 @@ Folder openMountFolder(const std::string& path) {
   return Folder(fd);
 }
 
-Folder openChild(const Folder& parent, const char* name) {
-  if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 ||
-      std::strchr(name, '/') != nullptr) {
-    return Folder{};
-  }
-  return Folder(::openat(parent.fd(), name, kFolderFlags | O_NOFOLLOW));
-}
-
 Folder duplicate(const Folder& folder) { return Folder(::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0)); }
 
-FolderNames readNames(const Folder& folder) {
+void FolderNames::add(std::string_view name, bool directory) {
+  items.push_back({text.size(), static_cast<std::uint16_t>(name.size()), directory});
+  text.append(name);
+  text.push_back('\0');
+}
+
+Opened HostFiles::openChild(const Folder& parent, const char* name) {
+  if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 ||
+      std::strchr(name, '/') != nullptr) {
+    return {Folder{}, Refusal::missing};
+  }
+  Folder child(::openat(parent.fd(), name, kFolderFlags | O_NOFOLLOW));
+  if (!child.valid()) return {Folder{}, refusalOf(errno)};
+  // Opening needs the right to read the folder; going into it, the right
+  // to search it, which a look-up of "." inside it proves.
+  struct stat info {};
+  if (::fstatat(child.fd(), ".", &info, 0) != 0) return {Folder{}, refusalOf(errno)};
+  return {std::move(child), Refusal::none};
+}
+
+FolderNames HostFiles::readNames(const Folder& folder) {
   FolderNames names;
   Folder copy = duplicate(folder);
   if (!copy.valid()) return names;
@@ -107,65 +128,59 @@ FolderNames readNames(const Folder& folder) {
       if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
       directory = S_ISDIR(info.st_mode);
     }
-    const std::size_t length = std::strlen(name);
-    names.items.push_back({names.text.size(), static_cast<std::uint16_t>(length), directory});
-    names.text.append(name, length + 1);
+    names.add(name, directory);
   }
   ::closedir(dir);
   return names;
 }
 
-std::optional<Details> readDetails(const Folder& folder, const char* name) {
+Looked HostFiles::stat(const Folder& folder, const char* name) {
   struct stat info {};
-  if (::fstatat(folder.fd(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-  if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) return std::nullopt;
-  Details details;
+  if (::fstatat(folder.fd(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) return {Details{}, refusalOf(errno)};
+  if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) return {Details{}, Refusal::missing};
+  Looked looked;
+  Details& details = looked.details;
   details.directory = S_ISDIR(info.st_mode);
   details.readOnly = (info.st_mode & S_IWUSR) == 0;
   packStamp(info.st_mtime, details.time, details.date);
   details.size =
       static_cast<std::uint64_t>(info.st_size) > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(info.st_size);
-  return details;
+  return looked;
 }
 
-Instant now() {
-  timespec clock{};
-  ::clock_gettime(CLOCK_REALTIME, &clock);
-  return {static_cast<std::int64_t>(clock.tv_sec), static_cast<std::int64_t>(clock.tv_nsec)};
-}
-
-std::optional<FolderVersion> folderVersion(const Folder& folder) {
-  struct statfs system {};
-  if (::fstatfs(folder.fd(), &system) != 0) return std::nullopt;
-  const auto type = static_cast<std::uint32_t>(system.f_type);
-  if (std::find(kLocalClockFileSystems.begin(), kLocalClockFileSystems.end(), type) == kLocalClockFileSystems.end()) {
-    return std::nullopt;
-  }
+FolderStat HostFiles::statFolder(const Folder& folder) {
+  FolderStat result;
   struct stat info {};
-  if (::fstat(folder.fd(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
-  FolderVersion version;
+  if (::fstat(folder.fd(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    packStamp(0, result.time, result.date);
+    return result;
+  }
+  packStamp(info.st_mtime, result.time, result.date);
+  if (!stampsFromThisClock(folder)) return result;
+  FolderVersion& version = result.version.emplace();
   version.device = static_cast<std::uint64_t>(info.st_dev);
   version.inode = static_cast<std::uint64_t>(info.st_ino);
   version.changed = {static_cast<std::int64_t>(info.st_ctim.tv_sec), static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
   version.modified = {static_cast<std::int64_t>(info.st_mtim.tv_sec), static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
   version.links = static_cast<std::uint64_t>(info.st_nlink);
   version.size = static_cast<std::int64_t>(info.st_size);
-  return version;
+  return result;
+}
+
+Instant HostFiles::now() {
+  timespec clock{};
+  ::clock_gettime(CLOCK_REALTIME, &clock);
+  return {static_cast<std::int64_t>(clock.tv_sec), static_cast<std::int64_t>(clock.tv_nsec)};
+}
+
+HostFiles& hostFiles() {
+  static HostFiles host;
+  return host;
 }
 
 bool settled(const FolderVersion& version, Instant takenBefore) {
   const Instant margin{version.changed.seconds + kSettleSeconds, version.changed.nanoseconds};
   return margin < takenBefore;
-}
-
-void folderStamp(const Folder& folder, std::uint16_t& time, std::uint16_t& date) {
-  struct stat info {};
-  if (::fstat(folder.fd(), &info) != 0) {
-    time = 0;
-    date = (1 << 5) | 1;
-    return;
-  }
-  packStamp(info.st_mtime, time, date);
 }
 
 }  // namespace fieldbox::doshost

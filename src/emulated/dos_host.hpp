@@ -1,6 +1,10 @@
 // The host side of the emulated DOS drives: folders opened by descriptor,
 // one name at a time, never through a symbolic link, read into plain
 // records, and the version that shows a folder unchanged since it was read.
+//
+// The disk reaches the host only through HostFiles, whose default forwards
+// to the host's own functions; a test puts its own clock or failures in
+// front of them.
 #ifndef FIELDBOX_SRC_EMULATED_DOS_HOST_HPP
 #define FIELDBOX_SRC_EMULATED_DOS_HOST_HPP
 
@@ -39,10 +43,16 @@ class Folder {
 
 // A folder named by a host path, for mounting; throws std::system_error.
 Folder openMountFolder(const std::string& path);
-// The folder name inside parent, if it is a real folder and not a
-// symbolic link; an invalid Folder otherwise.
-Folder openChild(const Folder& parent, const char* name);
 Folder duplicate(const Folder& folder);
+
+// Why the host gave no folder or entry: it is not there (or is a symbolic
+// link, a device, a pipe), or the host refuses this process.
+enum class Refusal : std::uint8_t { none, missing, denied };
+
+struct Opened {
+  Folder folder;
+  Refusal refusal = Refusal::none;
+};
 
 // The plain files and folders of a folder, by name: the names lie back to
 // back in one string, each ended by a zero byte.
@@ -58,12 +68,8 @@ struct FolderNames {
 
   std::string_view name(const Item& item) const { return {text.data() + item.offset, item.length}; }
   const char* terminated(const Item& item) const { return text.data() + item.offset; }
+  void add(std::string_view name, bool directory);
 };
-
-// Symbolic links and special files (devices, pipes, sockets) are left
-// out. The type readdir gives serves; only where the file system gives
-// none is the entry looked at.
-FolderNames readNames(const Folder& folder);
 
 // What a search shows of an entry besides its name.
 struct Details {
@@ -74,9 +80,10 @@ struct Details {
   std::uint32_t size = 0;
 };
 
-// The entry name of the open folder, not followed if it is a link;
-// nothing if it has gone or is no longer a plain file or folder.
-std::optional<Details> readDetails(const Folder& folder, const char* name);
+struct Looked {
+  Details details;
+  Refusal refusal = Refusal::none;
+};
 
 // A moment of the host's real-time clock, the clock file times come from.
 struct Instant {
@@ -84,7 +91,6 @@ struct Instant {
   std::int64_t nanoseconds = 0;
   auto operator<=>(const Instant&) const = default;
 };
-Instant now();
 
 // What shows that a folder's names have not changed: the folder itself
 // (device and inode) and the stamps and counts every change of its
@@ -99,10 +105,39 @@ struct FolderVersion {
   bool operator==(const FolderVersion&) const = default;
 };
 
-// The version of an open folder; nothing where its file system does not
-// stamp changes from this machine's clock (network and user-space file
-// systems), as there an unchanged version proves nothing.
-std::optional<FolderVersion> folderVersion(const Folder& folder);
+// A folder itself: its version, only where its file system stamps changes
+// from this machine's clock (not network or user-space file systems, where
+// an unchanged version proves nothing), and the DOS packed time and date of
+// its last change.
+struct FolderStat {
+  std::optional<FolderVersion> version;
+  std::uint16_t time = 0;
+  std::uint16_t date = 0;
+};
+
+class HostFiles {
+ public:
+  HostFiles() = default;
+  HostFiles(const HostFiles&) = delete;
+  HostFiles& operator=(const HostFiles&) = delete;
+  virtual ~HostFiles() = default;
+
+  // The folder name inside parent, if it is a real folder, not a symbolic
+  // link, that this process may both list and enter.
+  virtual Opened openChild(const Folder& parent, const char* name);
+  // Symbolic links and special files (devices, pipes, sockets) are left
+  // out. The type readdir gives serves; only where the file system gives
+  // none is the entry looked at.
+  virtual FolderNames readNames(const Folder& folder);
+  // The entry name of the folder, not followed if it is a link; missing if
+  // it has gone or is no longer a plain file or folder.
+  virtual Looked stat(const Folder& folder, const char* name);
+  virtual FolderStat statFolder(const Folder& folder);
+  virtual Instant now();
+};
+
+// The default, the host's own functions.
+HostFiles& hostFiles();
 
 // Whether a folder of that version, stat'ed after the moment taken, had
 // its last change long enough before that moment that any later change
@@ -110,9 +145,6 @@ std::optional<FolderVersion> folderVersion(const Folder& folder);
 // clock's coarse tick, or in whole seconds, so a change just after the
 // last one may carry the same time to the nanosecond.
 bool settled(const FolderVersion& version, Instant takenBefore);
-
-// The DOS packed time and date of the folder itself.
-void folderStamp(const Folder& folder, std::uint16_t& time, std::uint16_t& date);
 
 }  // namespace fieldbox::doshost
 

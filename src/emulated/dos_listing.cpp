@@ -42,9 +42,9 @@ const doshost::FolderNames::Item* Listing::find(std::string_view dosName) const 
   return &host.items[*at];
 }
 
-std::shared_ptr<const Listing> ListingCache::get(const doshost::Folder& folder) {
-  const doshost::Instant taken = doshost::now();
-  const auto version = doshost::folderVersion(folder);
+std::shared_ptr<const Listing> ListingCache::get(doshost::HostFiles& files, const doshost::Folder& folder,
+                                                 const doshost::FolderStat& stat, doshost::Instant taken) {
+  const auto& version = stat.version;
   if (version) {
     const auto found = kept_.find({version->device, version->inode});
     if (found != kept_.end()) {
@@ -53,7 +53,7 @@ std::shared_ptr<const Listing> ListingCache::get(const doshost::Folder& folder) 
       kept_.erase(found);
     }
   }
-  auto fresh = std::make_shared<const Listing>(doshost::readNames(folder));
+  auto fresh = std::make_shared<const Listing>(files.readNames(folder));
   const std::size_t count = fresh->host.items.size();
   if (version && fresh->host.complete && count >= kWorthKeeping && count <= kMaxKeptNames &&
       doshost::settled(*version, taken)) {

@@ -34,7 +34,10 @@ struct Listing {
 // set. A clock set back since makes the listing useless.
 class ListingCache {
  public:
-  std::shared_ptr<const Listing> get(const doshost::Folder& folder);
+  // The listing of the folder, whose stat was taken after the moment
+  // taken; read through files unless one kept is shown to be current.
+  std::shared_ptr<const Listing> get(doshost::HostFiles& files, const doshost::Folder& folder,
+                                     const doshost::FolderStat& stat, doshost::Instant taken);
 
  private:
   struct Kept {

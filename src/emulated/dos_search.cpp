@@ -98,9 +98,11 @@ DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes)
   const auto search = static_cast<std::uint8_t>(attributes & 0xFF);
   const FcbName wanted = dosnames::searchTemplate(namePart);
   std::vector<DosEntry> matches;
+  const auto seen = state_->see(folder);
   DosEntry own;
   own.attribute = kDosDirectory;
-  doshost::folderStamp(folder, own.time, own.date);
+  own.time = seen.stat.time;
+  own.date = seen.stat.date;
   const auto offer = [&](DosEntry entry, const FcbName& form) {
     if (matches.size() < kMaxMatches && attributeMatches(entry.attribute, search) &&
         dosnames::templateMatches(wanted, form)) {
@@ -122,7 +124,7 @@ DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes)
     }
   }
 
-  const auto entries = state_->listing(folder);
+  const auto& entries = seen.listing;
   std::string hostPath;
   for (const std::uint32_t i : entries->byName) {
     if (matches.size() >= kMaxMatches) break;
@@ -141,8 +143,9 @@ DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes)
     if (!attributeMatches(static_cast<std::uint8_t>((item.directory ? kDosDirectory : kDosArchive) | marks), search)) {
       continue;
     }
-    const auto details = doshost::readDetails(folder, entries->host.terminated(item));
-    if (!details) continue;
+    const doshost::Looked looked = state_->files->stat(folder, entries->host.terminated(item));
+    if (looked.refusal != doshost::Refusal::none) continue;
+    const doshost::Details* details = &looked.details;
     DosEntry entry;
     setName(entry, name);
     entry.attribute = details->directory ? kDosDirectory : kDosArchive;
@@ -155,7 +158,8 @@ DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes)
     entry.date = details->date;
     if (attributeMatches(entry.attribute, search)) matches.push_back(entry);
   }
-  if (matches.empty()) return {true, kDosNoMoreFiles};
+  const std::uint16_t end = entries->host.complete ? kDosNoMoreFiles : kDosReadFault;
+  if (matches.empty()) return {true, end};
 
   const std::size_t slot = state_->nextSlot;
   state_->nextSlot = (state_->nextSlot + 1) % State::kSearchSlots;
@@ -163,6 +167,7 @@ DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes)
   s.serial = state_->nextSerial++;
   if (state_->nextSerial == 0) state_->nextSerial = 1;
   s.matches = std::move(matches);
+  s.end = end;
 
   const DiskTransferArea area = state_->transferArea;
   put8(area, kDtaDrive, static_cast<std::uint8_t>(*drive + 1));
@@ -188,7 +193,7 @@ DosResult DosDisk::findNext() {
   if (index >= s.matches.size()) {
     // The search is over: DOS keeps nothing of it but the area's bytes.
     s.matches = {};
-    return {true, kDosNoMoreFiles};
+    return {true, s.end};
   }
   state_->writeFound(s.matches[index]);
   put16(area, kDtaEntryIndex, static_cast<std::uint16_t>(index + 1));

@@ -5,15 +5,14 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "disk/scripted_files.hpp"
 #include "disk/temp_folder.hpp"
-#include "fieldbox/emulated_pc.hpp"
 #include "emulated/dos_names.hpp"
+#include "fieldbox/emulated_pc.hpp"
 
 namespace fieldbox {
 namespace {
@@ -28,15 +27,19 @@ struct Found {
   bool operator==(const Found&) const = default;
 };
 
-// Every entry a search finds, through a transfer area of its own.
-std::vector<Found> findAll(DosDisk& disk, std::string_view pattern, std::uint16_t attributes) {
+// Every entry a search finds, through a transfer area of its own; and the
+// answer that ended it.
+std::vector<Found> findAll(DosDisk& disk, std::string_view pattern, std::uint16_t attributes,
+                           DosResult* end = nullptr) {
   std::array<std::uint8_t, kDiskTransferAreaSize> area{};
   disk.setTransferArea(area);
   std::vector<Found> found;
-  for (DosResult r = disk.findFirst(pattern, attributes); !r.failed; r = disk.findNext()) {
+  DosResult r = disk.findFirst(pattern, attributes);
+  for (; !r.failed; r = disk.findNext()) {
     found.push_back(
         {std::string(reinterpret_cast<const char*>(area.data() + kDtaNameOffset)), area[kDtaAttributeOffset]});
   }
+  if (end != nullptr) *end = r;
   return found;
 }
 
@@ -47,15 +50,19 @@ std::vector<std::string> namesOf(const std::vector<Found>& found) {
 }
 
 std::string currentDirectory(DosDisk& disk, std::uint8_t drive = 0) {
-  std::array<char, 64> buffer{};
+  std::array<char, kDosPathBufferSize> buffer{};
   disk.currentDirectory(drive, buffer);
   return buffer.data();
 }
 
 class DosDiskTest : public ::testing::Test {
  protected:
-  DosDiskTest() { disk.mount('C', tree.path()); }
+  DosDiskTest() {
+    disk.mount('C', tree.path());
+    disk.useHostFiles(&files);
+  }
   TempFolder tree;
+  test::ScriptedFiles files;
   EmulatedPc pc;
   DosDisk& disk = pc.disk();
 };
@@ -179,9 +186,9 @@ TEST_F(DosDiskTest, TransferAreaHoldsAttributeStampSizeAndName) {
   disk.setTransferArea(DiskTransferArea(buffer.data(), kDiskTransferAreaSize));
   ASSERT_FALSE(disk.findFirst("DATA.BIN", 0).failed);
   EXPECT_EQ(buffer[kDtaAttributeOffset], kDosArchive);
-  const std::uint32_t size = buffer[26] | (buffer[27] << 8) | (buffer[28] << 16) | (buffer[29] << 24);
-  EXPECT_EQ(size, 70000u);
-  const auto date = static_cast<std::uint16_t>(buffer[24] | (buffer[25] << 8));
+  const std::uint8_t* size = &buffer[kDtaSizeOffset];
+  EXPECT_EQ(size[0] | (size[1] << 8) | (size[2] << 16) | (size[3] << 24), 70000);
+  const auto date = static_cast<std::uint16_t>(buffer[kDtaDateOffset] | (buffer[kDtaDateOffset + 1] << 8));
   EXPECT_GE(date >> 9, 44);  // written after 2024
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data() + kDtaNameOffset)), "DATA.BIN");
   for (std::size_t i = kDiskTransferAreaSize; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xAB);
@@ -301,7 +308,7 @@ TEST_F(DosDiskTest, EachDriveKeepsItsOwnCurrentDirectory) {
   EXPECT_EQ(currentDirectory(disk), "DOCS");
   disk.selectDisk(7);
   EXPECT_EQ(disk.currentDisk(), 3);
-  std::array<char, 64> buffer{};
+  std::array<char, kDosPathBufferSize> buffer{};
   EXPECT_EQ(disk.currentDirectory(8, buffer).errorCode, kDosInvalidDrive);
 }
 
@@ -347,10 +354,13 @@ TEST_F(DosDiskTest, ChangesToAWideFolderShowAtTheNextCall) {
 
   // Let the folder settle, so its listing is kept; then an added name
   // that sorts first takes the alias the other had.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  files.secondsAhead = 3;
+  const std::size_t readsBefore = files.reads(tree.path());
   EXPECT_EQ(onlyFileIn("LONGNA~1"), "ZZ.TXT");
   EXPECT_FALSE(disk.setCurrentDirectory("\\LONGNA~1").failed);
   EXPECT_FALSE(disk.setCurrentDirectory("\\").failed);
+  EXPECT_EQ(files.reads(tree.path()), readsBefore + 1);  // read once more, then kept
+  files.secondsAhead = 0;
   tree.file("longnameaa/aa.txt");
   EXPECT_EQ(onlyFileIn("LONGNA~1"), "AA.TXT");
   EXPECT_EQ(onlyFileIn("LONGNA~2"), "ZZ.TXT");
@@ -366,6 +376,27 @@ TEST_F(DosDiskTest, ChangesToAWideFolderShowAtTheNextCall) {
   EXPECT_FALSE(has("DIR13"));
   EXPECT_TRUE(disk.setCurrentDirectory("\\DIR13").failed);
   EXPECT_TRUE(disk.findFirst("DIR13\\*.*", 0).failed);
+}
+
+// A folder that cannot be read to its end shows what was read, then says
+// that the read failed; its listing is not kept, so the next search reads
+// it again.
+TEST_F(DosDiskTest, AFolderReadOnlyInPartEndsInAReadFault) {
+  for (int i = 0; i < 20; ++i) tree.file("file" + std::to_string(10 + i));
+  TempFolder single;
+  single.file("only");
+  disk.mount('D', single.path());
+  files.secondsAhead = 3;  // settled, so a whole listing would be kept
+  files.cutShort = true;
+  DosResult end;
+  EXPECT_EQ(findAll(disk, "*.*", 0, &end).size(), 10u);
+  EXPECT_EQ(end, (DosResult{true, kDosReadFault}));
+  EXPECT_EQ(disk.findFirst("D:*.*", 0), (DosResult{true, kDosReadFault}));
+  files.cutShort = false;
+  EXPECT_EQ(findAll(disk, "*.*", 0, &end).size(), 20u);
+  EXPECT_EQ(end, (DosResult{true, kDosNoMoreFiles}));
+  EXPECT_EQ(findAll(disk, "*.*", 0).size(), 20u);
+  EXPECT_EQ(files.reads(tree.path()), 2u);  // cut short, then whole and kept
 }
 
 // The mounted folder holds "inside"; beside it lies "outside" with a

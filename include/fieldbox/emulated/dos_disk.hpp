@@ -31,6 +31,10 @@
 
 namespace fieldbox {
 
+namespace doshost {
+class HostFiles;
+}
+
 class DosDisk {
  public:
   DosDisk();
@@ -76,6 +80,11 @@ class DosDisk {
   // whatever area holds it.
   DosResult findFirst(std::string_view pattern, std::uint16_t attributes);
   DosResult findNext();
+
+  // For tests: the host's file functions the disk calls from now on (see
+  // src/emulated/dos_host.hpp), which must outlive their use; nullptr for
+  // the host's own.
+  void useHostFiles(doshost::HostFiles* files);
 
  private:
   // The drives, the searches and the listings kept, apart from this face
