@@ -128,7 +128,7 @@ void DosDisk::setAttributes(char letter, std::string_view dosPath, std::uint8_t 
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent += std::string(parts[i]) + "\\";
   const auto resolved = state_->resolve(*index, parent);
   if (!resolved) throw std::invalid_argument("no such entry: " + std::string(dosPath));
-  const auto entries = state_->listing(resolved->folder);
+  const auto entries = state_->listing(*resolved->folder);
   const auto* item = entries->find(*name);
   if (item == nullptr) throw std::invalid_argument("no such entry: " + std::string(dosPath));
   state_->drives[*index].extraAttributes[resolved->hostPath + "/" + std::string(entries->host.name(*item))] |=
@@ -172,6 +172,7 @@ std::optional<DosDisk::State::Resolved> DosDisk::State::resolve(std::uint8_t dri
   }
 
   Resolved resolved;
+  doshost::Folder opened;
   const doshost::Folder* at = &d->root;
   for (const auto& name : names) {
     const auto entries = listing(*at);
@@ -179,13 +180,14 @@ std::optional<DosDisk::State::Resolved> DosDisk::State::resolve(std::uint8_t dri
     if (item == nullptr || !item->directory) return std::nullopt;
     doshost::Opened child = files->openChild(*at, entries->host.terminated(*item));
     if (!child.folder.valid()) return std::nullopt;
-    resolved.folder = std::move(child.folder);
-    at = &resolved.folder;
+    opened = std::move(child.folder);
+    at = &opened;
     resolved.hostPath += '/';
     resolved.hostPath += entries->host.name(*item);
   }
-  if (names.empty()) resolved.folder = doshost::duplicate(d->root);
-  if (!resolved.folder.valid()) return std::nullopt;
+  if (names.empty()) opened = doshost::duplicate(d->root);
+  if (!opened.valid()) return std::nullopt;
+  resolved.folder = std::make_shared<const doshost::Folder>(std::move(opened));
   resolved.dosPath = std::move(names);
   return resolved;
 }

@@ -46,16 +46,37 @@ struct DosDisk::State {
 
     bool mounted() const { return root.valid(); }
   };
+  // A search under way. It hands out, in DOS-name order, the entries of its
+  // own (the volume label, or "." and "..") and then those of the folder
+  // whose name and type, as read with the name, can match; each of those is
+  // looked at on the host as it is handed out, as DOS reads a directory.
   struct Search {
+    struct Candidate {
+      std::uint32_t item = 0;  // in listing
+      std::uint8_t marks = 0;  // attribute bits the host has no place for
+    };
     std::uint32_t serial = 0;
-    std::vector<DosEntry> matches;
-    // What Find Next answers after the last match: no more files, or a read
-    // fault where the folder could not be read to its end.
+    std::uint8_t attribute = 0;
+    std::vector<DosEntry> own;
+    std::vector<Candidate> candidates;
+    std::shared_ptr<const doshost::Folder> folder;
+    std::shared_ptr<const dosdisk::Listing> listing;
+    // What comes after the last match: no more files, or a read fault where
+    // the folder could not be read to its end.
     std::uint16_t end = kDosNoMoreFiles;
+
+    std::size_t size() const { return own.size() + candidates.size(); }
+  };
+  // The next match of a search from a position, and the position after it;
+  // or why there is none.
+  struct Next {
+    DosEntry entry;
+    std::size_t after = 0;
+    std::uint16_t error = 0;
   };
   // A directory of a drive found from a DOS path, opened.
   struct Resolved {
-    doshost::Folder folder;
+    std::shared_ptr<const doshost::Folder> folder;
     std::string hostPath;  // from the mounted folder, each name after a "/"
     std::vector<std::string> dosPath;
   };
@@ -72,6 +93,8 @@ struct DosDisk::State {
   };
   Seen see(const doshost::Folder& folder);
   std::shared_ptr<const dosdisk::Listing> listing(const doshost::Folder& folder) { return see(folder).listing; }
+  Search gather(std::uint8_t drive, Resolved resolved, const dosnames::FcbName& wanted, std::uint8_t attribute);
+  Next next(const Search& search, std::size_t from);
   void writeFound(const DosEntry& entry);
 
   std::array<Drive, kDosDriveLetters> drives{};

@@ -62,12 +62,12 @@ bool attributeMatches(std::uint8_t entry, std::uint8_t search) {
 
 // A label of more than 8 characters is shown with a dot after the eighth,
 // as DOS returns it; its template form is the 11 characters as they stand.
-std::string labelName(const std::string& label) {
-  if (label.size() <= kLabelBase) return label;
-  return label.substr(0, kLabelBase) + "." + label.substr(kLabelBase);
+std::string labelName(std::string_view label) {
+  if (label.size() <= kLabelBase) return std::string(label);
+  return std::string(label.substr(0, kLabelBase)) + "." + std::string(label.substr(kLabelBase));
 }
 
-FcbName labelForm(const std::string& label) {
+FcbName labelForm(std::string_view label) {
   FcbName form;
   form.fill(' ');
   std::copy_n(label.begin(), std::min(label.size(), form.size()), form.begin());
@@ -80,103 +80,69 @@ void setName(DosEntry& entry, std::string_view name) {
   entry.name[length] = '\0';
 }
 
+// What a directory holds that is not among its host entries: in the root
+// the volume label, elsewhere "." and "..", all stamped with the folder's
+// own time; those of them that match.
+std::vector<DosEntry> ownEntries(bool root, std::string_view label, const doshost::FolderStat& folder,
+                                 const FcbName& wanted, std::uint8_t attribute) {
+  std::vector<DosEntry> own;
+  DosEntry entry;
+  entry.attribute = kDosDirectory;
+  entry.time = folder.time;
+  entry.date = folder.date;
+  const auto offer = [&](std::string_view name, const FcbName& form) {
+    setName(entry, name);
+    if (attributeMatches(entry.attribute, attribute) && dosnames::templateMatches(wanted, form)) own.push_back(entry);
+  };
+  if (!root) {
+    offer(".", dosnames::fcbForm("."));
+    offer("..", dosnames::fcbForm(".."));
+  } else if (!label.empty()) {
+    entry.attribute = kDosVolumeLabel;
+    offer(labelName(label), labelForm(label));
+  }
+  return own;
+}
+
+// Takes the directory part off a pattern: everything up to its last
+// separator.
+std::string_view directoryPart(std::string_view& pattern) {
+  std::size_t cut = pattern.size();
+  while (cut > 0 && !dosdisk::isSeparator(pattern[cut - 1])) --cut;
+  const std::string_view directory = pattern.substr(0, cut);
+  pattern.remove_prefix(cut);
+  return directory;
+}
+
 }  // namespace
 
 DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes) {
   std::string_view rest = dosdisk::asciz(pattern);
   const auto drive = state_->parseDrive(rest);
   if (!drive) return {true, kDosPathNotFound};
-  std::size_t cut = rest.size();
-  while (cut > 0 && !dosdisk::isSeparator(rest[cut - 1])) --cut;
-  const std::string_view directoryPart = rest.substr(0, cut);
-  const std::string_view namePart = rest.substr(cut);
-  const auto resolved = state_->resolve(*drive, directoryPart);
+  const std::string_view directory = directoryPart(rest);
+  const FcbName wanted = dosnames::searchTemplate(rest);
+  auto resolved = state_->resolve(*drive, directory);
   if (!resolved) return {true, kDosPathNotFound};
-  const doshost::Folder& folder = resolved->folder;
-  const State::Drive& d = state_->drives[*drive];
-
-  const auto search = static_cast<std::uint8_t>(attributes & 0xFF);
-  const FcbName wanted = dosnames::searchTemplate(namePart);
-  std::vector<DosEntry> matches;
-  const auto seen = state_->see(folder);
-  DosEntry own;
-  own.attribute = kDosDirectory;
-  own.time = seen.stat.time;
-  own.date = seen.stat.date;
-  const auto offer = [&](DosEntry entry, const FcbName& form) {
-    if (matches.size() < kMaxMatches && attributeMatches(entry.attribute, search) &&
-        dosnames::templateMatches(wanted, form)) {
-      matches.push_back(entry);
-    }
-  };
-  if (resolved->dosPath.empty()) {
-    if (!d.volumeLabel.empty()) {
-      DosEntry label = own;
-      setName(label, labelName(d.volumeLabel));
-      label.attribute = kDosVolumeLabel;
-      offer(label, labelForm(d.volumeLabel));
-    }
-  } else {
-    for (const char* dots : {".", ".."}) {
-      DosEntry entry = own;
-      setName(entry, dots);
-      offer(entry, dosnames::fcbForm(dots));
-    }
-  }
-
-  const auto& entries = seen.listing;
-  std::string hostPath;
-  for (const std::uint32_t i : entries->byName) {
-    if (matches.size() >= kMaxMatches) break;
-    const std::string_view name = entries->names[i].view();
-    if (!dosnames::templateMatches(wanted, dosnames::fcbForm(name))) continue;
-    const auto& item = entries->host.items[i];
-    const std::string_view hostName = entries->host.name(item);
-    std::uint8_t marks = hostName.front() == '.' ? kDosHidden : 0;
-    if (!d.extraAttributes.empty()) {
-      hostPath.assign(resolved->hostPath).append("/").append(hostName);
-      const auto extra = d.extraAttributes.find(hostPath);
-      if (extra != d.extraAttributes.end()) marks |= extra->second;
-    }
-    // Only what can match is looked at on the host; the type read with
-    // the name decides that, and the look gives the type it has now.
-    if (!attributeMatches(static_cast<std::uint8_t>((item.directory ? kDosDirectory : kDosArchive) | marks), search)) {
-      continue;
-    }
-    const doshost::Looked looked = state_->files->stat(folder, entries->host.terminated(item));
-    if (looked.refusal != doshost::Refusal::none) continue;
-    const doshost::Details* details = &looked.details;
-    DosEntry entry;
-    setName(entry, name);
-    entry.attribute = details->directory ? kDosDirectory : kDosArchive;
-    if (!details->directory) {
-      if (details->readOnly) entry.attribute |= kDosReadOnly;
-      entry.size = details->size;
-    }
-    entry.attribute |= marks;
-    entry.time = details->time;
-    entry.date = details->date;
-    if (attributeMatches(entry.attribute, search)) matches.push_back(entry);
-  }
-  const std::uint16_t end = entries->host.complete ? kDosNoMoreFiles : kDosReadFault;
-  if (matches.empty()) return {true, end};
+  State::Search search =
+      state_->gather(*drive, std::move(*resolved), wanted, static_cast<std::uint8_t>(attributes & 0xFF));
+  const State::Next first = state_->next(search, 0);
+  if (first.error != 0) return {true, first.error};
 
   const std::size_t slot = state_->nextSlot;
   state_->nextSlot = (state_->nextSlot + 1) % State::kSearchSlots;
-  State::Search& s = state_->searches[slot];
-  s.serial = state_->nextSerial++;
+  search.serial = state_->nextSerial++;
   if (state_->nextSerial == 0) state_->nextSerial = 1;
-  s.matches = std::move(matches);
-  s.end = end;
+  State::Search& kept = state_->searches[slot] = std::move(search);
 
   const DiskTransferArea area = state_->transferArea;
   put8(area, kDtaDrive, static_cast<std::uint8_t>(*drive + 1));
   for (std::size_t i = 0; i < wanted.size(); ++i) put8(area, kDtaTemplate + i, static_cast<std::uint8_t>(wanted[i]));
-  put8(area, kDtaSearchAttribute, search);
-  put16(area, kDtaEntryIndex, 1);
+  put8(area, kDtaSearchAttribute, kept.attribute);
+  put16(area, kDtaEntryIndex, static_cast<std::uint16_t>(first.after));
   put16(area, kDtaSlot, static_cast<std::uint16_t>(slot));
-  put32(area, kDtaSerial, s.serial);
-  state_->writeFound(s.matches.front());
+  put32(area, kDtaSerial, kept.serial);
+  state_->writeFound(first.entry);
   return {};
 }
 
@@ -188,16 +154,79 @@ DosResult DosDisk::findNext() {
   if (slot >= State::kSearchSlots || serial == 0 || state_->searches[slot].serial != serial) {
     return {true, kDosNoMoreFiles};
   }
-  State::Search& s = state_->searches[slot];
-  const std::uint16_t index = get16(area, kDtaEntryIndex);
-  if (index >= s.matches.size()) {
+  State::Search& search = state_->searches[slot];
+  const State::Next found = state_->next(search, get16(area, kDtaEntryIndex));
+  if (found.error != 0) {
     // The search is over: DOS keeps nothing of it but the area's bytes.
-    s.matches = {};
-    return {true, s.end};
+    const std::uint16_t end = found.error;
+    search = State::Search{};
+    search.serial = serial;
+    search.end = end;
+    return {true, end};
   }
-  state_->writeFound(s.matches[index]);
-  put16(area, kDtaEntryIndex, static_cast<std::uint16_t>(index + 1));
+  state_->writeFound(found.entry);
+  put16(area, kDtaEntryIndex, static_cast<std::uint16_t>(found.after));
   return {};
+}
+
+// The entries of the search's own that match, and the candidates from the
+// folder's listing: those whose DOS name fits the template and whose type,
+// with the bits kept here, can match the search attribute.
+DosDisk::State::Search DosDisk::State::gather(std::uint8_t drive, Resolved resolved, const FcbName& wanted,
+                                              std::uint8_t attribute) {
+  const Drive& d = drives[drive];
+  const Seen seen = see(*resolved.folder);
+  Search search;
+  search.attribute = attribute;
+  search.own = ownEntries(resolved.dosPath.empty(), d.volumeLabel, seen.stat, wanted, attribute);
+  const dosdisk::Listing& entries = *seen.listing;
+  std::string hostPath;
+  for (const std::uint32_t i : entries.byName) {
+    if (search.size() >= kMaxMatches) break;
+    if (!dosnames::templateMatches(wanted, dosnames::fcbForm(entries.names[i].view()))) continue;
+    const auto& item = entries.host.items[i];
+    const std::string_view hostName = entries.host.name(item);
+    std::uint8_t marks = hostName.front() == '.' ? kDosHidden : 0;
+    if (!d.extraAttributes.empty()) {
+      hostPath.assign(resolved.hostPath).append("/").append(hostName);
+      const auto extra = d.extraAttributes.find(hostPath);
+      if (extra != d.extraAttributes.end()) marks |= extra->second;
+    }
+    const auto type = static_cast<std::uint8_t>(item.directory ? kDosDirectory : kDosArchive);
+    if (attributeMatches(static_cast<std::uint8_t>(type | marks), attribute)) search.candidates.push_back({i, marks});
+  }
+  search.end = entries.host.complete ? kDosNoMoreFiles : kDosReadFault;
+  search.folder = std::move(resolved.folder);
+  search.listing = seen.listing;
+  return search;
+}
+
+// A candidate is looked at on the host as it is handed out, and passed
+// over if it has gone or its type has changed so that it no longer
+// matches.
+DosDisk::State::Next DosDisk::State::next(const Search& search, std::size_t from) {
+  for (std::size_t at = from; at < search.size(); ++at) {
+    if (at < search.own.size()) return {search.own[at], at + 1, 0};
+    const Search::Candidate& candidate = search.candidates[at - search.own.size()];
+    const auto& item = search.listing->host.items[candidate.item];
+    const doshost::Looked looked = files->stat(*search.folder, search.listing->host.terminated(item));
+    if (looked.refusal != doshost::Refusal::none) continue;
+    const doshost::Details& details = looked.details;
+    Next found;
+    setName(found.entry, search.listing->names[candidate.item].view());
+    found.entry.attribute = details.directory ? kDosDirectory : kDosArchive;
+    if (!details.directory) {
+      if (details.readOnly) found.entry.attribute |= kDosReadOnly;
+      found.entry.size = details.size;
+    }
+    found.entry.attribute |= candidate.marks;
+    found.entry.time = details.time;
+    found.entry.date = details.date;
+    if (!attributeMatches(found.entry.attribute, search.attribute)) continue;
+    found.after = at + 1;
+    return found;
+  }
+  return {DosEntry{}, search.size(), search.end};
 }
 
 void DosDisk::State::writeFound(const DosEntry& entry) {

@@ -13,8 +13,8 @@
 //
 // Each look-up reads the folders on its path afresh, except that the names
 // of a wide folder on a local file system are kept while a stat shows the
-// folder unchanged since a moment well after its last change; sizes, times
-// and the read-only bit are read at every search.
+// folder unchanged since a moment well after its last change. Sizes, times
+// and the read-only bit are read as a search hands each entry out.
 //
 // The instance built by default mounts C: on the process's working folder
 // and makes it the current drive.
