@@ -18,9 +18,10 @@ namespace {
 constexpr std::uint8_t kOptionMark = 0x5F;
 constexpr std::uint8_t kOptionBits = 0x07;
 constexpr std::size_t kRootTextLength = 3;
-// A backslash and a DOS path of up to 63 characters: the longest path
-// that Set Current Directory can enter.
-constexpr std::size_t kMaxPath = 64;
+// A backslash and a DOS path of up to 63 characters, the longest path
+// that Set Current Directory can enter: Get Current Directory's buffer
+// holds it with its zero byte.
+constexpr std::size_t kMaxPath = kDosPathBufferSize;
 
 constexpr Integer kDone = 0;
 constexpr Integer kNoDrive = -1;
@@ -36,7 +37,7 @@ std::uint16_t searchAttributes(Integer option) {
 
 using disk::untilZero;
 
-std::string_view currentDirectory(Platform& pc, std::array<char, 64>& buffer) {
+std::string_view currentDirectory(Platform& pc, std::array<char, kDosPathBufferSize>& buffer) {
   buffer.fill('\0');
   pc.dosGetCurrentDirectory(0, buffer);
   return untilZero(ConstString(buffer.data(), buffer.size() - 1));
@@ -62,7 +63,7 @@ struct Walk {
     pc.dosSelectDisk(driveNumber);
     if (pc.dosGetCurrentDisk() != driveNumber) return kNoDrive;
 
-    std::array<char, 64> buffer{};
+    std::array<char, kDosPathBufferSize> buffer{};
     const std::string_view saved = currentDirectory(pc, buffer);
     const String first = directories(0);
     if (kRootTextLength + saved.size() >= first.size()) return kNoRoom;
@@ -88,7 +89,7 @@ struct Walk {
 
   // Adds the subdirectories of the current directory after fill.
   Integer searchHere(std::size_t& fill) {
-    std::array<char, 64> buffer{};
+    std::array<char, kDosPathBufferSize> buffer{};
     const std::string_view here = currentDirectory(pc, buffer);
     for (DosResult r = pc.dosFindFirstFile("*.*", attributes); !r.failed; r = pc.dosFindNextFile()) {
       if ((searchArea[kDtaAttributeOffset] & kDosDirectory) == 0) continue;

@@ -46,7 +46,7 @@ class AllDirsTest : public test::MachineTest {
   }
 
   std::string currentDirectory() {
-    std::array<char, 64> buffer{};
+    std::array<char, kDosPathBufferSize> buffer{};
     pc.dosGetCurrentDirectory(0, buffer);
     return buffer.data();
   }
@@ -195,7 +195,7 @@ TEST_F(AllDirsTest, PutsBackTheCurrentDriveDirectoryAndTransferArea) {
     run(dirs, 3, drive);
     EXPECT_EQ(pc.dosGetCurrentDisk(), kD) << drive;
     EXPECT_EQ(currentDirectory(), "DOCS") << drive;
-    std::array<char, 64> buffer{};
+    std::array<char, kDosPathBufferSize> buffer{};
     pc.dosGetCurrentDirectory(kC + 1, buffer);
     EXPECT_EQ(std::string(buffer.data()), "UTIL\\BIN") << drive;
     EXPECT_EQ(pc.dosGetDiskTransferAddress().data(), callerArea.data()) << drive;
@@ -215,20 +215,24 @@ TEST_F(AllDirsTest, OldDosChangesNothing) {
   EXPECT_EQ(pc.dosGetDiskTransferAddress().data(), callerArea.data());
 }
 
+// A directory's path in the array is a backslash and the path DOS can
+// enter, 63 characters at most: 64 in all, which an element of 65 holds
+// with its zero byte. Six levels of eight letters make 54 with their
+// backslashes; a seventh of 9 characters makes 64, one of 10 makes 65.
 TEST_F(AllDirsTest, PathsBeyondTheDosLimitAreLeftOut) {
   TempFolder deep;
   std::string host;
-  for (int level = 0; level < 8; ++level) {
-    host += std::string(level == 0 ? "" : "/") + std::string(8, static_cast<char>('a' + level));
-  }
-  deep.folder(host);
+  for (int level = 0; level < 6; ++level) host += std::string(8, static_cast<char>('a' + level)) + "/";
+  deep.folder(host + "ggggggg.g");
+  deep.folder(host + "gggggggg.g");
   pc.disk().mount('D', deep.path());
-  Strings dirs(12, 80);
+  Strings dirs(12, 65);
   const auto [status, count] = run(dirs, 12, "D");
   EXPECT_EQ(status, 0);
-  // The root and seven levels: the eighth would be 72 characters long.
   EXPECT_EQ(count, 8);
-  EXPECT_EQ(dirs.untilZero(7).size(), 63u);
+  EXPECT_EQ(dirs.untilZero(7), "\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG.G");
+  EXPECT_EQ(dirs.untilZero(7).size(), kDosPathBufferSize);
+  EXPECT_EQ(dirs.text(8), std::string(65, ' '));
 }
 
 // Forwards every service to the machine but refuses to enter one

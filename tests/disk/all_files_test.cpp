@@ -17,6 +17,9 @@ namespace {
 using test::Strings;
 using test::TempFolder;
 
+// Hidden, system and directory entries besides the normal ones.
+constexpr Integer kEverything = kDosHidden | kDosSystem | kDosDirectory;
+
 class AllFilesTest : public test::MachineTest {
  protected:
   AllFilesTest() {
@@ -60,7 +63,7 @@ TEST_F(AllFilesTest, LaysNamesOutInTwelveCharacters) {
 
 TEST_F(AllFilesTest, DirectoriesAndDotEntriesWithTheDirectoryBit) {
   Strings names(8, 12, '#');
-  const auto [status, count] = run("C:\\SUB\\*.*", 0x10, names, 8);
+  const auto [status, count] = run("C:\\SUB\\*.*", kDosDirectory, names, 8);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 5);
   const std::vector<std::string> expected = {"        .###", "        .  .", "A       .B##", "DEEPER######",
@@ -78,11 +81,11 @@ TEST_F(AllFilesTest, PatternsAttributesAndTheirEnd) {
       {"SUB\\*.TXT", 0, {"NOTES   .TXT"}},
       {"sub\\?.b", 0, {"A       .B  "}},
       {"SUB\\*", 0, {}},
-      {"SUB\\*", 0x02, {"PRIVATE     "}},
-      {"SUB\\*.*", 0x02, {"A       .B  ", "NOTES   .TXT", "PRIVATE     "}},
+      {"SUB\\*", kDosHidden, {"PRIVATE     "}},
+      {"SUB\\*.*", kDosHidden, {"A       .B  ", "NOTES   .TXT", "PRIVATE     "}},
       {std::string("*.SYS\0junk", 10), 0, {"CONFIG  .SYS"}},
       {std::string("README\0*.SYS", 12), 0, {"README      "}},
-      {"NOWHERE\\*.*", 0x16, {}},
+      {"NOWHERE\\*.*", kEverything, {}},
       {"Q:\\*.*", 0, {}},
       {"", 0, {}},
   };
@@ -99,7 +102,7 @@ TEST_F(AllFilesTest, PatternsAttributesAndTheirEnd) {
 TEST_F(AllFilesTest, MinusTwoWhenTheArrayIsFullOrAnElementTooShort) {
   {
     Strings names(3, 12, '#');
-    const auto [status, count] = run("SUB\\*.*", 0x10, names, 2);
+    const auto [status, count] = run("SUB\\*.*", kDosDirectory, names, 2);
     EXPECT_EQ(status, -2);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(names.text(1), "        .  .");
@@ -138,7 +141,7 @@ TEST_F(AllFilesTest, MinusTwoWhenTheArrayIsFullOrAnElementTooShort) {
 TEST_F(AllFilesTest, VolumeLabelIsListedInTheLayout) {
   pc.disk().setVolumeLabel('C', "WORKDISK1");
   Strings names(2, 12);
-  const auto [status, count] = run("*.*", 0x08, names, 2);
+  const auto [status, count] = run("*.*", kDosVolumeLabel, names, 2);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(names.text(0), "WORKDISK.1  ");

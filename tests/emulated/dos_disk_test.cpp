@@ -20,6 +20,8 @@ namespace {
 using test::TempFolder;
 
 constexpr std::uint8_t kC = 2;
+// Hidden, system and directory entries besides the normal ones.
+constexpr std::uint16_t kEverything = kDosHidden | kDosSystem | kDosDirectory;
 
 struct Found {
   std::string name;
@@ -75,7 +77,7 @@ TEST(DosDiskSetUp, DefaultMountsTheWorkingFolderAsTheCurrentDriveC) {
   const std::size_t hostEntries = static_cast<std::size_t>(
       std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator{}));
   if (hostEntries > 0) {
-    EXPECT_FALSE(findAll(pc.disk(), "*.*", 0x16).empty());
+    EXPECT_FALSE(findAll(pc.disk(), "*.*", kEverything).empty());
   }
 }
 
@@ -99,7 +101,7 @@ TEST(DosDiskSetUp, UnmountingTheCurrentDriveMakesTheLowestMountedOneCurrent) {
   EXPECT_EQ(disk.currentDisk(), 4);
   disk.unmount('E');
   EXPECT_EQ(disk.currentDisk(), 4);
-  EXPECT_TRUE(disk.findFirst("*.*", 0x16).failed);
+  EXPECT_TRUE(disk.findFirst("*.*", kEverything).failed);
 }
 
 TEST(DosNames, HostNamesMapOntoEightThreeNames) {
@@ -171,11 +173,12 @@ TEST_F(DosDiskTest, SearchFindsEntriesByNameWithTheirAttributes) {
   tree.file(".hidden");
   disk.setAttributes('C', "\\CONFIG.SYS", kDosSystem);
   EXPECT_EQ(findAll(disk, "*.*", 0), (std::vector<Found>{{"README.TXT", kDosArchive}}));
-  EXPECT_EQ(findAll(disk, "*.*", 0x10), (std::vector<Found>{{"README.TXT", kDosArchive}, {"UTIL", kDosDirectory}}));
-  EXPECT_EQ(findAll(disk, "*.*", 0x16), (std::vector<Found>{{"CONFIG.SYS", kDosArchive | kDosSystem},
-                                                            {"HIDDEN", kDosArchive | kDosHidden},
-                                                            {"README.TXT", kDosArchive},
-                                                            {"UTIL", kDosDirectory}}));
+  EXPECT_EQ(findAll(disk, "*.*", kDosDirectory),
+            (std::vector<Found>{{"README.TXT", kDosArchive}, {"UTIL", kDosDirectory}}));
+  EXPECT_EQ(findAll(disk, "*.*", kEverything), (std::vector<Found>{{"CONFIG.SYS", kDosArchive | kDosSystem},
+                                                                   {"HIDDEN", kDosArchive | kDosHidden},
+                                                                   {"README.TXT", kDosArchive},
+                                                                   {"UTIL", kDosDirectory}}));
   EXPECT_EQ(namesOf(findAll(disk, "c:\\READ*.t?t", 0)), std::vector<std::string>{"README.TXT"});
 }
 
@@ -208,8 +211,8 @@ TEST_F(DosDiskTest, ASmallTransferAreaIsNeverWrittenPast) {
 TEST_F(DosDiskTest, DotEntriesAppearInSubdirectoriesOnly) {
   tree.folder("sub/inner");
   tree.file("sub/file.txt");
-  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x10)), std::vector<std::string>{"SUB"});
-  EXPECT_EQ(findAll(disk, "SUB\\*.*", 0x10),
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", kDosDirectory)), std::vector<std::string>{"SUB"});
+  EXPECT_EQ(findAll(disk, "SUB\\*.*", kDosDirectory),
             (std::vector<Found>{
                 {".", kDosDirectory}, {"..", kDosDirectory}, {"FILE.TXT", kDosArchive}, {"INNER", kDosDirectory}}));
   EXPECT_EQ(namesOf(findAll(disk, "SUB\\*.*", 0)), std::vector<std::string>{"FILE.TXT"});
@@ -219,10 +222,11 @@ TEST_F(DosDiskTest, VolumeLabelIsFoundOnlyWhenAskedFor) {
   tree.file("a.txt");
   tree.folder("sub");
   disk.setVolumeLabel('C', "fieldbox dsk");
-  EXPECT_EQ(findAll(disk, "*.*", 0x08), (std::vector<Found>{{"FIELDBOX. DS", kDosVolumeLabel}}));
-  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x18)), (std::vector<std::string>{"FIELDBOX. DS", "A.TXT", "SUB"}));
+  EXPECT_EQ(findAll(disk, "*.*", kDosVolumeLabel), (std::vector<Found>{{"FIELDBOX. DS", kDosVolumeLabel}}));
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", kDosVolumeLabel | kDosDirectory)),
+            (std::vector<std::string>{"FIELDBOX. DS", "A.TXT", "SUB"}));
   EXPECT_EQ(namesOf(findAll(disk, "*.*", 0)), std::vector<std::string>{"A.TXT"});
-  EXPECT_TRUE(findAll(disk, "SUB\\*.*", 0x08).empty());
+  EXPECT_TRUE(findAll(disk, "SUB\\*.*", kDosVolumeLabel).empty());
 }
 
 TEST_F(DosDiskTest, NoMatchAndNoPathFailWithTheirCodes) {
@@ -291,7 +295,7 @@ TEST_F(DosDiskTest, ZeroByteEndsAPath) {
   using namespace std::string_view_literals;
   EXPECT_FALSE(disk.setCurrentDirectory("GAMES\0\\..\\UTIL"sv).failed);
   EXPECT_EQ(currentDirectory(disk), "GAMES");
-  EXPECT_EQ(disk.findFirst("\\*.*\0/../.."sv, 0x10).errorCode, 0);
+  EXPECT_EQ(disk.findFirst("\\*.*\0/../.."sv, kDosDirectory).errorCode, 0);
 }
 
 TEST_F(DosDiskTest, EachDriveKeepsItsOwnCurrentDirectory) {
@@ -313,20 +317,33 @@ TEST_F(DosDiskTest, EachDriveKeepsItsOwnCurrentDirectory) {
 }
 
 TEST_F(DosDiskTest, CurrentDirectoryStaysWithinTheDosLimit) {
-  // Seven levels of eight-letter names make 62 characters with their
-  // backslashes; an eighth would make 71.
+  // Six levels of eight-letter names make 53 characters with their
+  // backslashes; a seventh level of 8, 9 or 10 characters makes 62, 63 or
+  // 64, and an eighth below the first 71. Get Current Directory's 64 bytes
+  // hold 63 and the zero.
   std::string host;
   std::string dos;
-  for (int level = 0; level < 8; ++level) {
-    host += std::string(level == 0 ? "" : "/") + std::string(8, static_cast<char>('a' + level));
-    dos += std::string(level == 0 ? "" : "\\") + std::string(8, static_cast<char>('A' + level));
+  for (int level = 0; level < 6; ++level) {
+    host += std::string(8, static_cast<char>('a' + level)) + "/";
+    dos += std::string(8, static_cast<char>('A' + level)) + "\\";
   }
-  tree.folder(host);
-  const std::string seven = dos.substr(0, 7 * 9 - 1);
-  EXPECT_FALSE(disk.setCurrentDirectory("\\" + seven).failed);
-  EXPECT_EQ(currentDirectory(disk), seven);
-  EXPECT_TRUE(disk.setCurrentDirectory("\\" + dos).failed);
-  EXPECT_EQ(currentDirectory(disk), seven);
+  for (const char* last : {"gggggggg/hhhhhhhh", "ggggggg.g", "gggggggg.g"}) tree.folder(host + last);
+  struct Case {
+    std::string path;
+    bool enters;
+  };
+  const std::vector<Case> cases = {
+      {dos + "GGGGGGGG", true},
+      {dos + "GGGGGGG.G", true},
+      {dos + "GGGGGGGG.G", false},
+      {dos + "GGGGGGGG\\HHHHHHHH", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(disk.setCurrentDirectory("\\").failed);
+    EXPECT_EQ(disk.setCurrentDirectory("\\" + c.path).failed, !c.enters) << c.path.size();
+    EXPECT_EQ(currentDirectory(disk), c.enters ? c.path : "") << c.path.size();
+  }
+  EXPECT_EQ(cases[1].path.size(), kDosPathBufferSize - 1);
 }
 
 // A wide folder's listing may be kept between calls once the folder has
@@ -339,7 +356,7 @@ TEST_F(DosDiskTest, ChangesToAWideFolderShowAtTheNextCall) {
   for (int i = 0; i < 24; ++i) tree.folder("dir" + std::to_string(10 + i));
   tree.file("longnamezz/zz.txt");
   const auto has = [&](const char* name) {
-    const auto names = namesOf(findAll(disk, "*.*", 0x10));
+    const auto names = namesOf(findAll(disk, "*.*", kDosDirectory));
     return std::find(names.begin(), names.end(), name) != names.end();
   };
   const auto onlyFileIn = [&](const std::string& path) {
@@ -418,11 +435,11 @@ class DosDiskEscapeTest : public ::testing::Test {
 };
 
 TEST_F(DosDiskEscapeTest, SymbolicLinksAreNeitherShownNorFollowed) {
-  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x16)), std::vector<std::string>{"INSIDE"});
-  EXPECT_EQ(namesOf(findAll(disk, "INSIDE\\*.*", 0x16)), (std::vector<std::string>{".", "..", "MINE.TXT"}));
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", kEverything)), std::vector<std::string>{"INSIDE"});
+  EXPECT_EQ(namesOf(findAll(disk, "INSIDE\\*.*", kEverything)), (std::vector<std::string>{".", "..", "MINE.TXT"}));
   EXPECT_TRUE(disk.setCurrentDirectory("\\LINK").failed);
   EXPECT_TRUE(disk.setCurrentDirectory("\\ALIAS").failed);
-  EXPECT_TRUE(disk.findFirst("LINK\\*.*", 0x16).failed);
+  EXPECT_TRUE(disk.findFirst("LINK\\*.*", kEverything).failed);
   EXPECT_EQ(currentDirectory(disk), "");
 }
 
@@ -441,7 +458,7 @@ TEST_F(DosDiskEscapeTest, NoPathOrPatternReachesOutsideTheMount) {
       std::string("INSIDE\0/../../outside/*.*", 26),
   };
   for (const auto& p : patterns) {
-    for (const auto& f : findAll(disk, p, 0x16)) {
+    for (const auto& f : findAll(disk, p, kEverything)) {
       EXPECT_TRUE(f.name == "INSIDE" || f.name == "MINE.TXT" || f.name == "." || f.name == "..")
           << p << " found " << f.name;
     }
@@ -451,7 +468,7 @@ TEST_F(DosDiskEscapeTest, NoPathOrPatternReachesOutsideTheMount) {
   }
   EXPECT_FALSE(disk.setCurrentDirectory("\\..\\..\\..").failed);
   EXPECT_EQ(currentDirectory(disk), "");
-  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x10)), std::vector<std::string>{"INSIDE"});
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", kDosDirectory)), std::vector<std::string>{"INSIDE"});
 }
 
 }  // namespace
