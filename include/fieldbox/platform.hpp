@@ -158,6 +158,14 @@ class Platform {
   virtual DosResult dosGetCurrentDirectory(std::uint8_t drive, std::span<char, 64> buffer) = 0;
   virtual DosResult dosFindFirstFile(std::string_view pattern, std::uint16_t attributes) = 0;  // 4Eh
   virtual DosResult dosFindNextFile() = 0;                                                     // 4Fh
+  // Not DOS services: a routine brackets its run of the directory services
+  // above with these. Within the bracket a platform whose folders others may
+  // change at any moment may answer from what it has read since the bracket
+  // opened, so that a walk reads each folder once; outside, every service
+  // sees the folders as they are. Brackets nest. A platform with nothing
+  // to keep needs neither.
+  virtual void dosBeginListing() {}
+  virtual void dosEndListing() {}
 
   // BIOS video, interrupt 10h.
   virtual void videoSetCursorShape(std::uint8_t startLine, std::uint8_t endLine) = 0;                 // 01h

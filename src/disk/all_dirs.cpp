@@ -131,6 +131,7 @@ void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, 
     dirCount = 1;
     return;
   }
+  const disk::Listing listing(pc);
   const DiskTransferArea callerArea = pc.dosGetDiskTransferAddress();
   std::array<std::uint8_t, kDiskTransferAreaSize> searchArea{};
   pc.dosSetDiskTransferAddress(searchArea);

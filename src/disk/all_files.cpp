@@ -53,6 +53,7 @@ void allFiles(ConstString fileSpec, const Integer& fileAttributes, const Element
     fileCount = 0;
     return;
   }
+  const disk::Listing listing(pc);
   const DiskTransferArea callerArea = pc.dosGetDiskTransferAddress();
   std::array<std::uint8_t, kDiskTransferAreaSize> searchArea{};
   pc.dosSetDiskTransferAddress(searchArea);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "fieldbox/platform.hpp"
 #include "fieldbox/types.hpp"
 
 namespace fieldbox::disk {
@@ -28,6 +29,19 @@ inline std::string_view untilZero(ConstString text) {
   const auto zero = std::find(text.begin(), text.end(), '\0');
   return {text.data(), static_cast<std::size_t>(zero - text.begin())};
 }
+
+// A routine's run of directory services, bracketed for the platform from
+// here to the end of the scope.
+class Listing {
+ public:
+  explicit Listing(Platform& pc) : pc_(pc) { pc_.dosBeginListing(); }
+  ~Listing() { pc_.dosEndListing(); }
+  Listing(const Listing&) = delete;
+  Listing& operator=(const Listing&) = delete;
+
+ private:
+  Platform& pc_;
+};
 
 // The routines behind ALLDIRS and ALLFILES, over either kind of array.
 void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, Integer& dirStatus);

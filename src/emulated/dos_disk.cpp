@@ -26,6 +26,7 @@ constexpr std::uint8_t kLeastLastDrive = 5;
 // zero byte.
 constexpr std::size_t kMaxCurrentDirectory = kDosPathBufferSize - 1;
 constexpr std::size_t kMaxLabel = 11;
+constexpr std::size_t kMaxHeldNames = std::size_t{1} << 22;
 
 std::optional<std::uint8_t> letterIndex(char letter) {
   if (letter >= 'A' && letter <= 'Z') return static_cast<std::uint8_t>(letter - 'A');
@@ -76,16 +77,18 @@ DosDisk::~DosDisk() = default;
 
 void DosDisk::mount(char letter, const std::string& hostFolder) {
   const std::uint8_t index = checkedIndex(letter);
-  doshost::Folder root = doshost::openMountFolder(hostFolder);
+  auto root = std::make_shared<const doshost::Folder>(doshost::openMountFolder(hostFolder));
   State::Drive& drive = state_->drives[index];
   drive = State::Drive{};
   drive.root = std::move(root);
   drive.hostFolder = hostFolder;
+  state_->held = State::Held{};
 }
 
 void DosDisk::unmount(char letter) {
   const std::uint8_t index = checkedIndex(letter);
   state_->drives[index] = State::Drive{};
+  state_->held = State::Held{};
   if (state_->current != index) return;
   for (std::uint8_t i = 0; i < kDosDriveLetters; ++i) {
     if (state_->drives[i].mounted()) {
@@ -126,12 +129,13 @@ void DosDisk::setAttributes(char letter, std::string_view dosPath, std::uint8_t 
   if (!name) throw std::invalid_argument("no such entry: " + std::string(dosPath));
   std::string parent = "\\";
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent += std::string(parts[i]) + "\\";
+  const State::Service service(*state_);
   const auto resolved = state_->resolve(*index, parent);
-  if (!resolved) throw std::invalid_argument("no such entry: " + std::string(dosPath));
-  const auto entries = state_->listing(*resolved->folder);
+  if (resolved.error != 0) throw std::invalid_argument("no such entry: " + std::string(dosPath));
+  const auto entries = state_->see(*index, resolved.hostPath, *resolved.folder).listing;
   const auto* item = entries->find(*name);
   if (item == nullptr) throw std::invalid_argument("no such entry: " + std::string(dosPath));
-  state_->drives[*index].extraAttributes[resolved->hostPath + "/" + std::string(entries->host.name(*item))] |=
+  state_->drives[*index].extraAttributes[resolved.hostPath + "/" + std::string(entries->host.name(*item))] |=
       static_cast<std::uint8_t>(bits & (kDosReadOnly | kDosHidden | kDosSystem));
 }
 
@@ -153,9 +157,11 @@ std::optional<std::uint8_t> DosDisk::State::parseDrive(std::string_view& path) c
   return index;
 }
 
-std::optional<DosDisk::State::Resolved> DosDisk::State::resolve(std::uint8_t drive, std::string_view directoryPath) {
+// The folders on the path already open from the last look-up are used
+// again; the rest are opened one name at a time below them.
+DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string_view directoryPath) {
   const Drive* d = driveAt(drive);
-  if (d == nullptr) return std::nullopt;
+  if (d == nullptr) return {nullptr, {}, {}, kDosPathNotFound};
   std::vector<std::string> names;
   if (directoryPath.empty() || !isSeparator(directoryPath.front())) {
     for (const auto part : splitPath(d->currentDirectory)) names.emplace_back(part);
@@ -167,41 +173,67 @@ std::optional<DosDisk::State::Resolved> DosDisk::State::resolve(std::uint8_t dri
       continue;
     }
     auto name = dosnames::pathComponent(part);
-    if (!name) return std::nullopt;
+    if (!name) return {nullptr, {}, {}, kDosPathNotFound};
     names.push_back(std::move(*name));
   }
 
-  Resolved resolved;
-  doshost::Folder opened;
-  const doshost::Folder* at = &d->root;
-  for (const auto& name : names) {
-    const auto entries = listing(*at);
-    const auto* item = entries->find(name);
-    if (item == nullptr || !item->directory) return std::nullopt;
-    doshost::Opened child = files->openChild(*at, entries->host.terminated(*item));
-    if (!child.folder.valid()) return std::nullopt;
-    opened = std::move(child.folder);
-    at = &opened;
-    resolved.hostPath += '/';
-    resolved.hostPath += entries->host.name(*item);
+  std::vector<Step>& path = held.path;
+  if (held.drive != drive) path.clear();
+  held.drive = drive;
+  std::size_t shared = 0;
+  while (shared < path.size() && shared < names.size() && path[shared].dosName == names[shared]) ++shared;
+  path.resize(shared);
+  for (std::size_t i = shared; i < names.size(); ++i) {
+    const doshost::Folder& parent = i == 0 ? *d->root : *path.back().folder;
+    std::string hostPath = i == 0 ? std::string{} : path.back().hostPath;
+    const Seen parentSeen = see(drive, hostPath, parent);
+    const dosdisk::Listing& entries = *parentSeen.listing;
+    const auto* item = entries.find(names[i]);
+    if (item == nullptr || !item->directory) return {nullptr, {}, {}, kDosPathNotFound};
+    doshost::Opened child = files->openChild(parent, entries.host.terminated(*item));
+    if (!child.folder.valid()) return {nullptr, {}, {}, kDosPathNotFound};
+    hostPath += '/';
+    hostPath += entries.host.name(*item);
+    path.push_back({names[i], std::make_shared<const doshost::Folder>(std::move(child.folder)), std::move(hostPath)});
   }
-  if (names.empty()) opened = doshost::duplicate(d->root);
-  if (!opened.valid()) return std::nullopt;
-  resolved.folder = std::make_shared<const doshost::Folder>(std::move(opened));
+  Resolved resolved;
+  resolved.folder = names.empty() ? d->root : path.back().folder;
+  if (!names.empty()) resolved.hostPath = path.back().hostPath;
   resolved.dosPath = std::move(names);
   return resolved;
 }
 
-DosDisk::State::Seen DosDisk::State::see(const doshost::Folder& folder) {
+// The listings held are bounded: past so many names all are let go, and
+// a long walk reads some folders again rather than hold without end.
+DosDisk::State::Seen DosDisk::State::see(std::uint8_t drive, const std::string& hostPath,
+                                         const doshost::Folder& folder) {
+  std::string key(1, static_cast<char>('A' + drive));
+  key += hostPath;
+  const auto found = held.seen.find(key);
+  if (found != held.seen.end()) return found->second;
   const doshost::Instant taken = files->now();
-  Seen seen;
-  seen.stat = files->statFolder(folder);
-  seen.listing = listings.get(*files, folder, seen.stat, taken);
-  return seen;
+  Seen fresh;
+  fresh.stat = files->statFolder(folder);
+  fresh.listing = listings.get(*files, folder, fresh.stat, taken);
+  const std::size_t count = fresh.listing->host.items.size();
+  if (!fresh.listing->host.complete) return fresh;
+  if (held.names + count > kMaxHeldNames) {
+    held.seen.clear();
+    held.names = 0;
+  }
+  held.names += count;
+  held.seen.emplace(std::move(key), fresh);
+  return fresh;
 }
 
 void DosDisk::useHostFiles(doshost::HostFiles* files) {
   state_->files = files != nullptr ? files : &doshost::hostFiles();
+}
+
+void DosDisk::beginListing() { ++state_->brackets; }
+
+void DosDisk::endListing() {
+  if (state_->brackets > 0 && --state_->brackets == 0) state_->held = State::Held{};
 }
 
 std::uint8_t DosDisk::selectDisk(std::uint8_t drive) {
@@ -223,9 +255,10 @@ DosResult DosDisk::setCurrentDirectory(std::string_view path) {
   std::string_view rest = dosdisk::asciz(path);
   const auto drive = state_->parseDrive(rest);
   if (!drive || rest.empty()) return {true, kDosPathNotFound};
+  const State::Service service(*state_);
   const auto resolved = state_->resolve(*drive, rest);
-  if (!resolved) return {true, kDosPathNotFound};
-  std::string joined = joinPath(resolved->dosPath);
+  if (resolved.error != 0) return {true, resolved.error};
+  std::string joined = joinPath(resolved.dosPath);
   if (joined.size() > kMaxCurrentDirectory) return {true, kDosPathNotFound};
   state_->drives[*drive].currentDirectory = std::move(joined);
   return {};
@@ -254,5 +287,7 @@ DosResult EmulatedPc::dosFindFirstFile(std::string_view pattern, std::uint16_t a
   return disk_.findFirst(pattern, attributes);
 }
 DosResult EmulatedPc::dosFindNextFile() { return disk_.findNext(); }
+void EmulatedPc::dosBeginListing() { disk_.beginListing(); }
+void EmulatedPc::dosEndListing() { disk_.endListing(); }
 
 }  // namespace fieldbox

@@ -38,13 +38,13 @@ struct DosEntry {
 
 struct DosDisk::State {
   struct Drive {
-    doshost::Folder root;  // the mounted host folder; invalid when nothing is mounted
+    std::shared_ptr<const doshost::Folder> root;  // the mounted host folder; none when nothing is mounted
     std::string hostFolder;
     std::string currentDirectory;  // from the root, no leading backslash
     std::string volumeLabel;
     std::map<std::string, std::uint8_t> extraAttributes;  // by host path
 
-    bool mounted() const { return root.valid(); }
+    bool mounted() const { return root != nullptr; }
   };
   // A search under way. It hands out, in DOS-name order, the entries of its
   // own (the volume label, or "." and "..") and then those of the folder
@@ -79,20 +79,52 @@ struct DosDisk::State {
     std::shared_ptr<const doshost::Folder> folder;
     std::string hostPath;  // from the mounted folder, each name after a "/"
     std::vector<std::string> dosPath;
+    std::uint16_t error = 0;  // why there is no folder
+  };
+  // A folder's listing, and the folder's own stat taken just before.
+  struct Seen {
+    std::shared_ptr<const dosdisk::Listing> listing;
+    doshost::FolderStat stat;
+  };
+  // One folder on the path last resolved.
+  struct Step {
+    std::string dosName;
+    std::shared_ptr<const doshost::Folder> folder;
+    std::string hostPath;
+  };
+  // What one service, or one bracket of services a routine opens, has read
+  // and opened: the folders it listed, by drive and host path, and the
+  // folders on the path it resolved last. A walk so reads each folder once
+  // however the host changes meanwhile; at the end of the service or the
+  // bracket all is let go, so the next sees the host as it is.
+  struct Held {
+    std::map<std::string, Seen, std::less<>> seen;
+    std::size_t names = 0;
+    std::uint8_t drive = 0;
+    std::vector<Step> path;
+  };
+  // Let go of what is held at the end of a service outside a bracket.
+  class Service {
+   public:
+    explicit Service(State& state) : state_(state) {}
+    ~Service() {
+      if (state_.brackets == 0) state_.held = Held{};
+    }
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+   private:
+    State& state_;
   };
   static constexpr std::size_t kSearchSlots = 8;
 
   const Drive* driveAt(std::uint8_t drive) const;
   Drive* driveAt(std::uint8_t drive);
   std::optional<std::uint8_t> parseDrive(std::string_view& path) const;
-  std::optional<Resolved> resolve(std::uint8_t drive, std::string_view directoryPath);
-  // The folder's listing, and the folder's own stat taken just before.
-  struct Seen {
-    std::shared_ptr<const dosdisk::Listing> listing;
-    doshost::FolderStat stat;
-  };
-  Seen see(const doshost::Folder& folder);
-  std::shared_ptr<const dosdisk::Listing> listing(const doshost::Folder& folder) { return see(folder).listing; }
+  Resolved resolve(std::uint8_t drive, std::string_view directoryPath);
+  // The folder of that drive and host path, seen during this service or
+  // bracket.
+  Seen see(std::uint8_t drive, const std::string& hostPath, const doshost::Folder& folder);
   Search gather(std::uint8_t drive, Resolved resolved, const dosnames::FcbName& wanted, std::uint8_t attribute);
   Next next(const Search& search, std::size_t from);
   void writeFound(const DosEntry& entry);
@@ -105,6 +137,8 @@ struct DosDisk::State {
   std::size_t nextSlot = 0;
   std::uint32_t nextSerial = 1;
   dosdisk::ListingCache listings;
+  Held held;
+  unsigned brackets = 0;
   doshost::HostFiles* files = &doshost::hostFiles();
 };
 

@@ -122,10 +122,11 @@ DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes)
   if (!drive) return {true, kDosPathNotFound};
   const std::string_view directory = directoryPart(rest);
   const FcbName wanted = dosnames::searchTemplate(rest);
+  const State::Service service(*state_);
   auto resolved = state_->resolve(*drive, directory);
-  if (!resolved) return {true, kDosPathNotFound};
+  if (resolved.error != 0) return {true, resolved.error};
   State::Search search =
-      state_->gather(*drive, std::move(*resolved), wanted, static_cast<std::uint8_t>(attributes & 0xFF));
+      state_->gather(*drive, std::move(resolved), wanted, static_cast<std::uint8_t>(attributes & 0xFF));
   const State::Next first = state_->next(search, 0);
   if (first.error != 0) return {true, first.error};
 
@@ -175,7 +176,7 @@ DosResult DosDisk::findNext() {
 DosDisk::State::Search DosDisk::State::gather(std::uint8_t drive, Resolved resolved, const FcbName& wanted,
                                               std::uint8_t attribute) {
   const Drive& d = drives[drive];
-  const Seen seen = see(*resolved.folder);
+  const Seen seen = see(drive, resolved.hostPath, *resolved.folder);
   Search search;
   search.attribute = attribute;
   search.own = ownEntries(resolved.dosPath.empty(), d.volumeLabel, seen.stat, wanted, attribute);

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "disk/scripted_files.hpp"
 #include "disk/temp_folder.hpp"
 #include "fieldbox/disk.hpp"
 #include "fieldbox/emulated_pc.hpp"
@@ -233,6 +238,84 @@ TEST_F(AllDirsTest, PathsBeyondTheDosLimitAreLeftOut) {
   EXPECT_EQ(dirs.untilZero(7), "\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG.G");
   EXPECT_EQ(dirs.untilZero(7).size(), kDosPathBufferSize);
   EXPECT_EQ(dirs.text(8), std::string(65, ' '));
+}
+
+// Adds and removes folders and files in a folder while it lives.
+class Churn {
+ public:
+  explicit Churn(const TempFolder& tree) {
+    thread_ = std::thread([this, &tree] {
+      for (unsigned n = 0; !stop_; ++n) {
+        const std::string folder = "tmp" + std::to_string(n % 8);
+        tree.file(folder + "/inner.txt");
+        tree.file("churn.txt");
+        std::error_code ignored;
+        std::filesystem::remove_all(tree.at(folder), ignored);
+        std::filesystem::remove(tree.at("churn.txt"), ignored);
+        ++rounds;
+      }
+    });
+  }
+  ~Churn() {
+    stop_ = true;
+    thread_.join();
+  }
+  Churn(const Churn&) = delete;
+  Churn& operator=(const Churn&) = delete;
+
+  std::atomic<unsigned> rounds{0};
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// However the root changes while the walk runs, each folder is read once,
+// every folder that stays is listed once, and what comes and goes is
+// either listed or passed over. The next call sees the tree as it is then.
+TEST_F(AllDirsTest, AWalkReadsEachFolderOnceWhileTheRootChanges) {
+  TempFolder busy;
+  constexpr int kFolders = 300;
+  char name[16];
+  for (int i = 0; i < kFolders; ++i) {
+    std::snprintf(name, sizeof name, "dir%03d", i);
+    busy.file(std::string(name) + "/data.txt");
+  }
+  test::ScriptedFiles files;
+  pc.disk().useHostFiles(&files);
+  pc.disk().mount('D', busy.path());
+  Strings dirs(kFolders + 20, 16);
+  Result result{};
+  {
+    const Churn churn(busy);
+    while (churn.rounds < 10) std::this_thread::yield();
+    result = run(dirs, kFolders + 20, "D");
+    EXPECT_GT(churn.rounds, 10u);
+  }
+  EXPECT_EQ(result.status, 0);
+  std::map<std::string, int> listed;
+  for (Integer i = 1; i < result.count; ++i) ++listed[dirs.untilZero(static_cast<std::size_t>(i))];
+  for (int i = 0; i < kFolders; ++i) {
+    std::snprintf(name, sizeof name, "dir%03d", i);
+    EXPECT_EQ(files.reads(busy.at(name).string()), 1u) << name;
+    std::snprintf(name, sizeof name, "\\DIR%03d", i);
+    EXPECT_EQ(listed[name], 1) << name;
+    listed.erase(name);
+  }
+  for (const auto& [path, times] : listed) {
+    EXPECT_EQ(path.substr(0, 4), "\\TMP") << path;
+    EXPECT_EQ(times, 1) << path;
+  }
+  EXPECT_EQ(files.reads(busy.path()), 1u);
+
+  busy.folder("newdir");
+  Strings again(kFolders + 20, 16);
+  const auto [status, count] = run(again, kFolders + 20, "D");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count, kFolders + 2);
+  EXPECT_EQ(again.untilZero(1), "\\DIR000");
+  EXPECT_EQ(again.untilZero(static_cast<std::size_t>(kFolders) + 1), "\\NEWDIR");
+  pc.disk().useHostFiles(nullptr);
 }
 
 // Forwards every service to the machine but refuses to enter one

@@ -11,9 +11,10 @@
 // followed and never shown, so nothing outside a mounted folder can be
 // reached through it, whatever path or pattern a program gives.
 //
-// Each look-up reads the folders on its path afresh, except that the names
-// of a wide folder on a local file system are kept while a stat shows the
-// folder unchanged since a moment well after its last change. Sizes, times
+// Each service reads the folders on its path afresh, and each routine's
+// bracket of services reads each folder once; besides, the names of a wide
+// folder on a local file system are kept while a stat shows the folder
+// unchanged since a moment well after its last change. Sizes, times
 // and the read-only bit are read as a search hands each entry out.
 //
 // The instance built by default mounts C: on the process's working folder
@@ -80,6 +81,11 @@ class DosDisk {
   // whatever area holds it.
   DosResult findFirst(std::string_view pattern, std::uint16_t attributes);
   DosResult findNext();
+  // A routine's bracket around a run of the services above (see
+  // Platform::dosBeginListing): within it each folder is read once, as it
+  // was when first listed; brackets nest.
+  void beginListing();
+  void endListing();
 
   // For tests: the host's file functions the disk calls from now on (see
   // src/emulated/dos_host.hpp), which must outlive their use; nullptr for
