@@ -132,7 +132,7 @@ void DosDisk::setAttributes(char letter, std::string_view dosPath, std::uint8_t 
   const State::Service service(*state_);
   const auto resolved = state_->resolve(*index, parent);
   if (resolved.error != 0) throw std::invalid_argument("no such entry: " + std::string(dosPath));
-  const auto entries = state_->see(*index, resolved.hostPath, *resolved.folder).listing;
+  const auto entries = state_->see(*index, resolved).listing;
   const auto* item = entries->find(*name);
   if (item == nullptr) throw std::invalid_argument("no such entry: " + std::string(dosPath));
   state_->drives[*index].extraAttributes[resolved.hostPath + "/" + std::string(entries->host.name(*item))] |=
@@ -161,7 +161,7 @@ std::optional<std::uint8_t> DosDisk::State::parseDrive(std::string_view& path) c
 // again; the rest are opened one name at a time below them.
 DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string_view directoryPath) {
   const Drive* d = driveAt(drive);
-  if (d == nullptr) return {nullptr, {}, {}, kDosPathNotFound};
+  if (d == nullptr) return Resolved::failure(kDosPathNotFound);
   std::vector<std::string> names;
   if (directoryPath.empty() || !isSeparator(directoryPath.front())) {
     for (const auto part : splitPath(d->currentDirectory)) names.emplace_back(part);
@@ -173,7 +173,7 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
       continue;
     }
     auto name = dosnames::pathComponent(part);
-    if (!name) return {nullptr, {}, {}, kDosPathNotFound};
+    if (!name) return Resolved::failure(kDosPathNotFound);
     names.push_back(std::move(*name));
   }
 
@@ -189,34 +189,60 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
     const Seen parentSeen = see(drive, hostPath, parent);
     const dosdisk::Listing& entries = *parentSeen.listing;
     const auto* item = entries.find(names[i]);
-    if (item == nullptr || !item->directory) return {nullptr, {}, {}, kDosPathNotFound};
+    if (item == nullptr || !item->directory) return Resolved::failure(kDosPathNotFound);
     doshost::Opened child = files->openChild(parent, entries.host.terminated(*item));
-    if (!child.folder.valid()) return {nullptr, {}, {}, kDosPathNotFound};
+    if (!child.folder.valid()) return Resolved::failure(kDosPathNotFound);
     hostPath += '/';
     hostPath += entries.host.name(*item);
-    path.push_back({names[i], std::make_shared<const doshost::Folder>(std::move(child.folder)), std::move(hostPath)});
+    Step& step = path.emplace_back();
+    step.dosName = names[i];
+    step.folder = std::make_shared<const doshost::Folder>(std::move(child.folder));
+    step.hostPath = std::move(hostPath);
   }
   Resolved resolved;
-  resolved.folder = names.empty() ? d->root : path.back().folder;
-  if (!names.empty()) resolved.hostPath = path.back().hostPath;
   resolved.dosPath = std::move(names);
+  if (path.empty()) {
+    resolved.folder = d->root;
+    return resolved;
+  }
+  // Where a look-up ends the folder must be one this process may search.
+  Step& last = path.back();
+  if (!last.stat) {
+    last.taken = files->now();
+    last.stat = files->statFolder(*last.folder);
+  }
+  if (last.stat->refusal != doshost::Refusal::none) return Resolved::failure(kDosPathNotFound);
+  resolved.folder = last.folder;
+  resolved.hostPath = last.hostPath;
+  resolved.stat = last.stat;
+  resolved.taken = last.taken;
   return resolved;
 }
 
-// The listings held are bounded: past so many names all are let go, and
-// a long walk reads some folders again rather than hold without end.
-DosDisk::State::Seen DosDisk::State::see(std::uint8_t drive, const std::string& hostPath,
-                                         const doshost::Folder& folder) {
+// Only listings with folders in them are held, as only those are read again
+// on the way to their folders. They are bounded: past so many names all
+// are let go, and a long walk reads some folders again rather than hold
+// without end.
+DosDisk::State::Seen DosDisk::State::see(std::uint8_t drive, const Resolved& resolved) {
+  return see(drive, resolved.hostPath, *resolved.folder, resolved.stat ? &*resolved.stat : nullptr, resolved.taken);
+}
+
+DosDisk::State::Seen DosDisk::State::see(std::uint8_t drive, const std::string& hostPath, const doshost::Folder& folder,
+                                         const doshost::FolderStat* stat, doshost::Instant taken) {
   std::string key(1, static_cast<char>('A' + drive));
   key += hostPath;
   const auto found = held.seen.find(key);
   if (found != held.seen.end()) return found->second;
-  const doshost::Instant taken = files->now();
   Seen fresh;
-  fresh.stat = files->statFolder(folder);
+  if (stat != nullptr) {
+    fresh.stat = *stat;
+  } else {
+    taken = files->now();
+    fresh.stat = files->statFolder(folder);
+  }
   fresh.listing = listings.get(*files, folder, fresh.stat, taken);
   const std::size_t count = fresh.listing->host.items.size();
-  if (!fresh.listing->host.complete) return fresh;
+  if (!fresh.listing->host.complete || !fresh.listing->holdsFolders) return fresh;
   if (held.names + count > kMaxHeldNames) {
     held.seen.clear();
     held.names = 0;

@@ -80,17 +80,29 @@ struct DosDisk::State {
     std::string hostPath;  // from the mounted folder, each name after a "/"
     std::vector<std::string> dosPath;
     std::uint16_t error = 0;  // why there is no folder
+    // The folder's own stat, when the look-up took one, and a moment before.
+    std::optional<doshost::FolderStat> stat;
+    doshost::Instant taken;
+
+    static Resolved failure(std::uint16_t code) {
+      Resolved resolved;
+      resolved.error = code;
+      return resolved;
+    }
   };
   // A folder's listing, and the folder's own stat taken just before.
   struct Seen {
     std::shared_ptr<const dosdisk::Listing> listing;
     doshost::FolderStat stat;
   };
-  // One folder on the path last resolved.
+  // One folder on the path last resolved, and its own stat once a look-up
+  // ended there.
   struct Step {
     std::string dosName;
     std::shared_ptr<const doshost::Folder> folder;
     std::string hostPath;
+    std::optional<doshost::FolderStat> stat;
+    doshost::Instant taken;
   };
   // What one service, or one bracket of services a routine opens, has read
   // and opened: the folders it listed, by drive and host path, and the
@@ -124,7 +136,9 @@ struct DosDisk::State {
   Resolved resolve(std::uint8_t drive, std::string_view directoryPath);
   // The folder of that drive and host path, seen during this service or
   // bracket.
-  Seen see(std::uint8_t drive, const std::string& hostPath, const doshost::Folder& folder);
+  Seen see(std::uint8_t drive, const Resolved& resolved);
+  Seen see(std::uint8_t drive, const std::string& hostPath, const doshost::Folder& folder,
+           const doshost::FolderStat* stat = nullptr, doshost::Instant taken = {});
   Search gather(std::uint8_t drive, Resolved resolved, const dosnames::FcbName& wanted, std::uint8_t attribute);
   Next next(const Search& search, std::size_t from);
   void writeFound(const DosEntry& entry);

@@ -32,6 +32,8 @@ constexpr std::array<std::uint32_t, 5> kLocalClockFileSystems = {0xEF53, 0x58465
                                                                  0xF2F52010};
 // Whole-second stamps and a tick of up to 10 ms fit well within this.
 constexpr std::int64_t kSettleSeconds = 2;
+// Room for about a thousand names a call.
+constexpr std::size_t kNamesBuffer = 32768;
 
 // DOS dates run from 1980 to 2107; a host time outside that range is held
 // at its nearer end.
@@ -53,13 +55,6 @@ void packStamp(std::time_t when, std::uint16_t& time, std::uint16_t& date) {
 }
 
 Refusal refusalOf(int error) { return error == EACCES || error == EPERM ? Refusal::denied : Refusal::missing; }
-
-bool stampsFromThisClock(const Folder& folder) {
-  struct statfs system {};
-  if (::fstatfs(folder.fd(), &system) != 0) return false;
-  const auto type = static_cast<std::uint32_t>(system.f_type);
-  return std::find(kLocalClockFileSystems.begin(), kLocalClockFileSystems.end(), type) != kLocalClockFileSystems.end();
-}
 
 }  // namespace
 
@@ -96,42 +91,37 @@ Opened HostFiles::openChild(const Folder& parent, const char* name) {
   }
   Folder child(::openat(parent.fd(), name, kFolderFlags | O_NOFOLLOW));
   if (!child.valid()) return {Folder{}, refusalOf(errno)};
-  // Opening needs the right to read the folder; going into it, the right
-  // to search it, which a look-up of "." inside it proves.
-  struct stat info {};
-  if (::fstatat(child.fd(), ".", &info, 0) != 0) return {Folder{}, refusalOf(errno)};
   return {std::move(child), Refusal::none};
 }
 
+// The names straight from getdents64, read from the start of the folder
+// whatever was read of it before.
 FolderNames HostFiles::readNames(const Folder& folder) {
   FolderNames names;
-  Folder copy = duplicate(folder);
-  if (!copy.valid()) return names;
-  DIR* dir = ::fdopendir(copy.fd());
-  if (dir == nullptr) return names;
-  copy.release();  // the stream owns it now
-  ::rewinddir(dir);
+  if (::lseek(folder.fd(), 0, SEEK_SET) != 0) return names;
+  alignas(dirent64) std::array<char, kNamesBuffer> buffer;
   while (true) {
-    errno = 0;
-    const dirent* item = ::readdir(dir);
-    if (item == nullptr) {
-      names.complete = errno == 0;
-      break;
+    const ssize_t got = ::getdents64(folder.fd(), buffer.data(), buffer.size());
+    if (got <= 0) {
+      names.complete = got == 0;
+      return names;
     }
-    const char* name = item->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    bool directory = item->d_type == DT_DIR;
-    if (item->d_type != DT_DIR && item->d_type != DT_REG) {
-      if (item->d_type != DT_UNKNOWN) continue;
-      struct stat info {};
-      if (::fstatat(folder.fd(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
-      directory = S_ISDIR(info.st_mode);
+    for (ssize_t at = 0; at < got;) {
+      const auto* item = reinterpret_cast<const dirent64*>(buffer.data() + at);
+      at += item->d_reclen;
+      const char* name = item->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      bool directory = item->d_type == DT_DIR;
+      if (item->d_type != DT_DIR && item->d_type != DT_REG) {
+        if (item->d_type != DT_UNKNOWN) continue;
+        struct stat info {};
+        if (::fstatat(folder.fd(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+        directory = S_ISDIR(info.st_mode);
+      }
+      names.add(name, directory);
     }
-    names.add(name, directory);
   }
-  ::closedir(dir);
-  return names;
 }
 
 Looked HostFiles::stat(const Folder& folder, const char* name) {
@@ -148,16 +138,18 @@ Looked HostFiles::stat(const Folder& folder, const char* name) {
   return looked;
 }
 
+// A look-up of "." inside the folder gives what fstat would, and needs
+// the right to search the folder, as going into it does.
 FolderStat HostFiles::statFolder(const Folder& folder) {
   FolderStat result;
   struct stat info {};
-  if (::fstat(folder.fd(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+  if (::fstatat(folder.fd(), ".", &info, 0) != 0 || !S_ISDIR(info.st_mode)) {
+    result.refusal = S_ISDIR(info.st_mode) ? refusalOf(errno) : Refusal::missing;
     packStamp(0, result.time, result.date);
     return result;
   }
   packStamp(info.st_mtime, result.time, result.date);
-  if (!stampsFromThisClock(folder)) return result;
-  FolderVersion& version = result.version.emplace();
+  FolderVersion& version = result.version;
   version.device = static_cast<std::uint64_t>(info.st_dev);
   version.inode = static_cast<std::uint64_t>(info.st_ino);
   version.changed = {static_cast<std::int64_t>(info.st_ctim.tv_sec), static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
@@ -165,6 +157,13 @@ FolderStat HostFiles::statFolder(const Folder& folder) {
   version.links = static_cast<std::uint64_t>(info.st_nlink);
   version.size = static_cast<std::int64_t>(info.st_size);
   return result;
+}
+
+bool HostFiles::stampsChanges(const Folder& folder) {
+  struct statfs system {};
+  if (::fstatfs(folder.fd(), &system) != 0) return false;
+  const auto type = static_cast<std::uint32_t>(system.f_type);
+  return std::find(kLocalClockFileSystems.begin(), kLocalClockFileSystems.end(), type) != kLocalClockFileSystems.end();
 }
 
 Instant HostFiles::now() {

@@ -105,14 +105,13 @@ struct FolderVersion {
   bool operator==(const FolderVersion&) const = default;
 };
 
-// A folder itself: its version, only where its file system stamps changes
-// from this machine's clock (not network or user-space file systems, where
-// an unchanged version proves nothing), and the DOS packed time and date of
-// its last change.
+// A folder itself: its version and the DOS packed time and date of its
+// last change; refused where this process may not search it.
 struct FolderStat {
-  std::optional<FolderVersion> version;
+  FolderVersion version;
   std::uint16_t time = 0;
   std::uint16_t date = 0;
+  Refusal refusal = Refusal::none;
 };
 
 class HostFiles {
@@ -123,7 +122,7 @@ class HostFiles {
   virtual ~HostFiles() = default;
 
   // The folder name inside parent, if it is a real folder, not a symbolic
-  // link, that this process may both list and enter.
+  // link, that this process may list.
   virtual Opened openChild(const Folder& parent, const char* name);
   // Symbolic links and special files (devices, pipes, sockets) are left
   // out. The type readdir gives serves; only where the file system gives
@@ -133,6 +132,10 @@ class HostFiles {
   // it has gone or is no longer a plain file or folder.
   virtual Looked stat(const Folder& folder, const char* name);
   virtual FolderStat statFolder(const Folder& folder);
+  // Whether the folder's file system stamps every change of a folder from
+  // this machine's clock; not network or user-space file systems, where an
+  // unchanged version proves nothing.
+  virtual bool stampsChanges(const Folder& folder);
   virtual Instant now();
 };
 

@@ -26,6 +26,7 @@ Listing::Listing(doshost::FolderNames read) : host(std::move(read)) {
   places.reserve(names.size());
   for (std::uint32_t i = 0; i < names.size(); ++i) {
     if (!names[i].empty()) places.emplace_back(dosnames::leadingBytes(names[i].view()), i);
+    holdsFolders = holdsFolders || host.items[i].directory;
   }
   std::sort(places.begin(), places.end(), [&](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
@@ -44,25 +45,26 @@ const doshost::FolderNames::Item* Listing::find(std::string_view dosName) const 
 
 std::shared_ptr<const Listing> ListingCache::get(doshost::HostFiles& files, const doshost::Folder& folder,
                                                  const doshost::FolderStat& stat, doshost::Instant taken) {
-  const auto& version = stat.version;
-  if (version) {
-    const auto found = kept_.find({version->device, version->inode});
+  const doshost::FolderVersion& version = stat.version;
+  const std::pair key{version.device, version.inode};
+  const bool known = stat.refusal == doshost::Refusal::none;
+  if (known) {
+    const auto found = kept_.find(key);
     if (found != kept_.end()) {
-      if (found->second.version == *version && !(taken < found->second.taken)) return found->second.listing;
+      if (found->second.version == version && !(taken < found->second.taken)) return found->second.listing;
       names_ -= found->second.listing->host.items.size();
       kept_.erase(found);
     }
   }
   auto fresh = std::make_shared<const Listing>(files.readNames(folder));
   const std::size_t count = fresh->host.items.size();
-  if (version && fresh->host.complete && count >= kWorthKeeping && count <= kMaxKeptNames &&
-      doshost::settled(*version, taken)) {
+  if (known && fresh->host.complete && count >= kWorthKeeping && count <= kMaxKeptNames &&
+      doshost::settled(version, taken) && files.stampsChanges(folder)) {
     if (kept_.size() >= kMaxKeptFolders || names_ + count > kMaxKeptNames) {
       kept_.clear();
       names_ = 0;
     }
-    const std::pair key{version->device, version->inode};
-    kept_.insert_or_assign(key, Kept{*version, taken, fresh});
+    kept_.insert_or_assign(key, Kept{version, taken, fresh});
     names_ += count;
   }
   return fresh;

@@ -19,6 +19,7 @@ struct Listing {
   doshost::FolderNames host;
   std::vector<dosnames::ShortName> names;  // one for each of host.items
   std::vector<std::uint32_t> byName;       // the items that have a DOS name, in its order
+  bool holdsFolders = false;
 
   explicit Listing(doshost::FolderNames read);
 
@@ -28,10 +29,11 @@ struct Listing {
 
 // A listing is kept under its folder's device and inode with the version
 // the folder had just before it was read, and used again only while a
-// fresh stat gives that very version. Kept are only folders whose last
-// change was settled before the moment taken ahead of that stat: any
-// change since must then carry a later change time, which no program can
-// set. A clock set back since makes the listing useless.
+// fresh stat gives that very version. Kept are only folders on file
+// systems that stamp changes from this machine's clock, whose last change
+// was settled before the moment taken ahead of that stat: any change since
+// must then carry a later change time, which no program can set. A clock
+// set back since makes the listing useless.
 class ListingCache {
  public:
   // The listing of the folder, whose stat was taken after the moment

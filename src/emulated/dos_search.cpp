@@ -176,7 +176,7 @@ DosResult DosDisk::findNext() {
 DosDisk::State::Search DosDisk::State::gather(std::uint8_t drive, Resolved resolved, const FcbName& wanted,
                                               std::uint8_t attribute) {
   const Drive& d = drives[drive];
-  const Seen seen = see(drive, resolved.hostPath, *resolved.folder);
+  const Seen seen = see(drive, resolved);
   Search search;
   search.attribute = attribute;
   search.own = ownEntries(resolved.dosPath.empty(), d.volumeLabel, seen.stat, wanted, attribute);
