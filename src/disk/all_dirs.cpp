@@ -153,7 +153,7 @@ void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, 
   pc.dosSelectDisk(savedDrive);
   pc.dosSetDiskTransferAddress(callerArea);
   dirStatus = status;
-  dirCount = static_cast<Integer>(static_cast<std::uint16_t>(walk.count & 0xFFFF));
+  dirCount = countFound(walk.count);
 }
 
 }  // namespace disk

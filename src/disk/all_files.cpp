@@ -79,7 +79,7 @@ void allFiles(ConstString fileSpec, const Integer& fileAttributes, const Element
 
   pc.dosSetDiskTransferAddress(callerArea);
   fileStatus = status;
-  fileCount = static_cast<Integer>(static_cast<std::uint16_t>(count & 0xFFFF));
+  fileCount = countFound(count);
 }
 
 }  // namespace disk

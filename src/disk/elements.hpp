@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "fieldbox/platform.hpp"
@@ -28,6 +29,14 @@ class Elements {
 inline std::string_view untilZero(ConstString text) {
   const auto zero = std::find(text.begin(), text.end(), '\0');
   return {text.data(), static_cast<std::size_t>(zero - text.begin())};
+}
+
+// The count a listing gives back. One past a full array of 65,535
+// elements is 65,536, which the caller's 16-bit integer cannot hold: it
+// stays at 65,535 (-1 to BASIC) with the status that says the array is
+// full, rather than wrap to 0.
+inline Integer countFound(std::uint32_t count) {
+  return static_cast<Integer>(static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF)));
 }
 
 // A routine's run of directory services, bracketed for the platform from

@@ -11,19 +11,19 @@ namespace {
 
 using dosnames::FcbName;
 
-// The search index is a 16-bit word of the transfer area.
-constexpr std::size_t kMaxMatches = 0xFFFF;
-
 // The transfer area during a search. Bytes 0 to 20 are DOS's own: the
-// drive, the name template and attribute of the search, the index of the
-// next entry, and (where DOS keeps the directory's cluster) the search
-// slot here and its serial number. Bytes 21 onward are the entry found.
+// drive, the name template and attribute of the search, then where DOS
+// keeps the index of the next entry and the directory's cluster, the index
+// here in 32 bits (a host folder may hold more entries than 16 bits
+// count), the search slot and its serial number in 24 bits. Bytes 21
+// onward are the entry found.
 constexpr std::size_t kDtaDrive = 0;
 constexpr std::size_t kDtaTemplate = 1;
 constexpr std::size_t kDtaSearchAttribute = 12;
 constexpr std::size_t kDtaEntryIndex = 13;
-constexpr std::size_t kDtaSlot = 15;
-constexpr std::size_t kDtaSerial = 17;
+constexpr std::size_t kDtaSlot = 17;
+constexpr std::size_t kDtaSerial = 18;
+constexpr std::uint32_t kSerialMask = 0xFFFFFF;
 
 constexpr std::size_t kLabelBase = 8;
 
@@ -41,12 +41,10 @@ void put32(DiskTransferArea area, std::size_t offset, std::uint32_t value) {
   put16(area, offset + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-std::uint16_t get16(DiskTransferArea area, std::size_t offset) {
-  return static_cast<std::uint16_t>(area[offset] | (area[offset + 1] << 8));
-}
-
-std::uint32_t get32(DiskTransferArea area, std::size_t offset) {
-  return static_cast<std::uint32_t>(get16(area, offset)) | (static_cast<std::uint32_t>(get16(area, offset + 2)) << 16);
+std::uint32_t getBytes(DiskTransferArea area, std::size_t offset, std::size_t count) {
+  std::uint32_t value = 0;
+  for (std::size_t i = count; i > 0; --i) value = (value << 8) | area[offset + i - 1];
+  return value;
 }
 
 // The attribute rule of DOS searches: normal, read-only and archived
@@ -132,17 +130,18 @@ DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes)
 
   const std::size_t slot = state_->nextSlot;
   state_->nextSlot = (state_->nextSlot + 1) % State::kSearchSlots;
-  search.serial = state_->nextSerial++;
-  if (state_->nextSerial == 0) state_->nextSerial = 1;
+  search.serial = state_->nextSerial;
+  state_->nextSerial = state_->nextSerial % kSerialMask + 1;
   State::Search& kept = state_->searches[slot] = std::move(search);
 
   const DiskTransferArea area = state_->transferArea;
   put8(area, kDtaDrive, static_cast<std::uint8_t>(*drive + 1));
   for (std::size_t i = 0; i < wanted.size(); ++i) put8(area, kDtaTemplate + i, static_cast<std::uint8_t>(wanted[i]));
   put8(area, kDtaSearchAttribute, kept.attribute);
-  put16(area, kDtaEntryIndex, static_cast<std::uint16_t>(first.after));
-  put16(area, kDtaSlot, static_cast<std::uint16_t>(slot));
-  put32(area, kDtaSerial, kept.serial);
+  put32(area, kDtaEntryIndex, static_cast<std::uint32_t>(first.after));
+  put8(area, kDtaSlot, static_cast<std::uint8_t>(slot));
+  put16(area, kDtaSerial, static_cast<std::uint16_t>(kept.serial & 0xFFFF));
+  put8(area, kDtaSerial + 2, static_cast<std::uint8_t>(kept.serial >> 16));
   state_->writeFound(first.entry);
   return {};
 }
@@ -150,13 +149,13 @@ DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes)
 DosResult DosDisk::findNext() {
   const DiskTransferArea area = state_->transferArea;
   if (area.size() < kDiskTransferAreaSize) return {true, kDosNoMoreFiles};
-  const std::uint16_t slot = get16(area, kDtaSlot);
-  const std::uint32_t serial = get32(area, kDtaSerial);
+  const std::uint32_t slot = getBytes(area, kDtaSlot, 1);
+  const std::uint32_t serial = getBytes(area, kDtaSerial, 3);
   if (slot >= State::kSearchSlots || serial == 0 || state_->searches[slot].serial != serial) {
     return {true, kDosNoMoreFiles};
   }
   State::Search& search = state_->searches[slot];
-  const State::Next found = state_->next(search, get16(area, kDtaEntryIndex));
+  const State::Next found = state_->next(search, getBytes(area, kDtaEntryIndex, 4));
   if (found.error != 0) {
     // The search is over: DOS keeps nothing of it but the area's bytes.
     const std::uint16_t end = found.error;
@@ -166,7 +165,7 @@ DosResult DosDisk::findNext() {
     return {true, end};
   }
   state_->writeFound(found.entry);
-  put16(area, kDtaEntryIndex, static_cast<std::uint16_t>(found.after));
+  put32(area, kDtaEntryIndex, static_cast<std::uint32_t>(found.after));
   return {};
 }
 
@@ -183,7 +182,6 @@ DosDisk::State::Search DosDisk::State::gather(std::uint8_t drive, Resolved resol
   const dosdisk::Listing& entries = *seen.listing;
   std::string hostPath;
   for (const std::uint32_t i : entries.byName) {
-    if (search.size() >= kMaxMatches) break;
     if (!dosnames::templateMatches(wanted, dosnames::fcbForm(entries.names[i].view()))) continue;
     const auto& item = entries.host.items[i];
     const std::string_view hostName = entries.host.name(item);

@@ -318,6 +318,41 @@ TEST_F(AllDirsTest, AWalkReadsEachFolderOnceWhileTheRootChanges) {
   pc.disk().useHostFiles(nullptr);
 }
 
+// A root of more directories than any array holds, with nothing below
+// them, searched through the machine's transfer area.
+class EndlessRoot final : public test::ForwardingPlatform {
+ public:
+  using ForwardingPlatform::ForwardingPlatform;
+  DosResult dosFindFirstFile(std::string_view, std::uint16_t) override {
+    next_ = 0;
+    return dosFindNextFile();
+  }
+  DosResult dosFindNextFile() override {
+    const DiskTransferArea area = inner_.dosGetDiskTransferAddress();
+    area[kDtaAttributeOffset] = kDosDirectory;
+    std::snprintf(reinterpret_cast<char*>(&area[kDtaNameOffset]), kDtaNameLength, "D%06u", next_++);
+    return {};
+  }
+
+ private:
+  unsigned next_ = 0;
+};
+
+// After 65,535 directories the count of one more does not fit the
+// caller's integer: it stays at 65,535 (-1), with the status of an array
+// that is full.
+TEST_F(AllDirsTest, MoreThan65535DirectoriesFillTheArrayAndSaySo) {
+  EndlessRoot endless(pc);
+  setPlatform(endless);
+  Strings dirs(65536, 9);
+  const auto [status, count] = run(dirs, -1);
+  setPlatform(pc);
+  EXPECT_EQ(status, -2);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(dirs.untilZero(65534), "\\D065533");
+  EXPECT_EQ(dirs.text(65535), std::string(9, ' '));
+}
+
 // Forwards every service to the machine but refuses to enter one
 // directory, as if it had been removed after it was listed.
 class RefusingCd final : public test::ForwardingPlatform {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,39 @@ TEST_F(AllFilesTest, MinusTwoWhenTheArrayIsFullOrAnElementTooShort) {
     EXPECT_EQ(count, 1);
     EXPECT_EQ(names.text(0), std::string(12, ' '));
   }
+}
+
+// A host folder may hold more entries than 16 bits count. Find First and
+// Find Next hand out every one, to the last in DOS-name order; ALLFILES
+// fills an array of 65,535 and says that it is full, with the count held
+// at 65,535 (-1), as one more does not fit the caller's integer.
+TEST_F(AllFilesTest, AFolderOfMoreThan65535EntriesIsListedToItsEnd) {
+  TempFolder wide;
+  constexpr int kFiles = 70000;
+  char name[16];
+  for (int i = 0; i < kFiles; ++i) {
+    std::snprintf(name, sizeof name, "f%05d", i);
+    std::ofstream{wide.at(name)};
+  }
+  pc.disk().mount('D', wide.path());
+
+  std::array<std::uint8_t, kDiskTransferAreaSize> area{};
+  pc.dosSetDiskTransferAddress(area);
+  int found = 0;
+  std::string last;
+  for (DosResult r = pc.dosFindFirstFile("D:*.*", 0); !r.failed; r = pc.dosFindNextFile()) {
+    ++found;
+    last = reinterpret_cast<const char*>(&area[kDtaNameOffset]);
+  }
+  EXPECT_EQ(found, kFiles);
+  EXPECT_EQ(last, "F69999");
+
+  Strings names(kFiles, 12);
+  const auto [status, count] = run("D:*.*", 0, names, -1);
+  EXPECT_EQ(status, -2);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(names.text(65534), "F65534      ");
+  EXPECT_EQ(names.text(65535), std::string(12, ' '));
 }
 
 TEST_F(AllFilesTest, VolumeLabelIsListedInTheLayout) {
