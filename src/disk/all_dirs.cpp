@@ -24,7 +24,9 @@ constexpr std::size_t kRootTextLength = 3;
 constexpr std::size_t kMaxPath = kDosPathBufferSize;
 
 constexpr Integer kDone = 0;
-constexpr Integer kNoDrive = -1;
+// The drive failed the walk: it cannot be selected (or DOS is too old),
+// or its current directory could not be put back.
+constexpr Integer kDriveFailed = -1;
 constexpr Integer kNoRoom = -2;
 
 std::uint16_t searchAttributes(Integer option) {
@@ -56,20 +58,25 @@ struct Walk {
   std::array<char, kRootTextLength> rootText;
   std::span<const std::uint8_t> searchArea;
   std::uint32_t count = 1;
-  bool recorded = false;
+  // The drive's current directory as the call found it, after the root
+  // text: the routine's own copy, which no element of the caller's can
+  // overwrite, even one that shares element 1's text.
+  std::array<char, kRootTextLength + kDosPathBufferSize> recorded{};
+  std::size_t recordedLength = 0;
 
   // Steps from selecting the drive to the end of the walk; the status.
   Integer run(std::uint8_t driveNumber) {
     pc.dosSelectDisk(driveNumber);
-    if (pc.dosGetCurrentDisk() != driveNumber) return kNoDrive;
+    if (pc.dosGetCurrentDisk() != driveNumber) return kDriveFailed;
 
     std::array<char, kDosPathBufferSize> buffer{};
     const std::string_view saved = currentDirectory(pc, buffer);
     const String first = directories(0);
     if (kRootTextLength + saved.size() >= first.size()) return kNoRoom;
-    std::copy(rootText.begin(), rootText.end(), first.begin());
-    writeText(first.subspan(kRootTextLength), saved);
-    recorded = true;
+    std::copy(rootText.begin(), rootText.end(), recorded.begin());
+    std::copy(saved.begin(), saved.end(), recorded.begin() + kRootTextLength);
+    recordedLength = kRootTextLength + saved.size();
+    writeText(first, std::string_view(recorded.data(), recordedLength));
 
     pc.dosSetCurrentDirectory(std::string_view(rootText.data(), rootText.size()));
     std::size_t fill = 0;
@@ -85,6 +92,17 @@ struct Walk {
         if (scan > fill) return kDone;
       } while (pc.dosSetCurrentDirectory(untilZero(directories(scan))).failed);
     }
+  }
+
+  // Changes back to the directory recorded. Where it has gone from the
+  // disk since, the drive's root is the one directory certain to be there:
+  // the walk goes there rather than stay in the last directory it entered,
+  // and says that the drive's current directory could not be put back.
+  Integer goBack(Integer status) {
+    if (recordedLength == 0) return status;
+    if (!pc.dosSetCurrentDirectory(std::string_view(recorded.data(), recordedLength)).failed) return status;
+    pc.dosSetCurrentDirectory(std::string_view(rootText.data(), rootText.size()));
+    return status == kDone ? kDriveFailed : status;
   }
 
   // Adds the subdirectories of the current directory after fill.
@@ -127,7 +145,7 @@ namespace disk {
 void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, Integer& dirStatus) {
   Platform& pc = platform();
   if (pc.dosGetVersion().major < 2) {
-    dirStatus = kNoDrive;
+    dirStatus = kDriveFailed;
     dirCount = 1;
     return;
   }
@@ -144,10 +162,9 @@ void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, 
       pc,        directories, static_cast<std::uint16_t>(dirCount), searchAttributes(dirStatus), {letter, ':', '\\'},
       searchArea};
   const std::uint8_t savedDrive = pc.dosGetCurrentDisk();
-  const Integer status = walk.run(driveNumber);
+  const Integer status = walk.goBack(walk.run(driveNumber));
 
   const String first = directories(0);
-  if (walk.recorded) pc.dosSetCurrentDirectory(untilZero(first));
   std::fill(first.begin(), first.end(), '\0');
   std::copy_n(walk.rootText.begin(), std::min(first.size(), kRootTextLength), first.begin());
   pc.dosSelectDisk(savedDrive);

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -238,6 +239,75 @@ TEST_F(AllDirsTest, PathsBeyondTheDosLimitAreLeftOut) {
   EXPECT_EQ(dirs.untilZero(7), "\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG.G");
   EXPECT_EQ(dirs.untilZero(7).size(), kDosPathBufferSize);
   EXPECT_EQ(dirs.text(8), std::string(65, ' '));
+}
+
+// Element 1 may share its text with a later element (overlapping spans in
+// C++, one text behind two descriptors in C). The walk overwrites it, but
+// the directory to go back to is the routine's own copy.
+TEST_F(AllDirsTest, ElementOneSharingItsTextStillPutsTheDirectoryBack) {
+  ASSERT_FALSE(pc.dosSetCurrentDirectory("\\UTIL\\BIN").failed);
+  Strings dirs(10, 20);
+  std::vector<String> shared(dirs.array().begin(), dirs.array().end());
+  shared[2] = shared[0];
+  Integer count = 10;
+  Integer status = 0;
+  ALLDIRS(shared, count, ConstString("C", 1), status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count, 6);
+  EXPECT_EQ(dirs.untilZero(1), "\\GAMES");
+  EXPECT_EQ(currentDirectory(), "UTIL\\BIN");
+}
+
+// The drive's current directory removed on the host, before the walk or
+// while it runs: the tree is listed as it is, the current directory goes
+// to the root rather than stay where the walk left it, and the status says
+// it could not be put back.
+TEST_F(AllDirsTest, ACurrentDirectoryRemovedBeforeTheWalkFallsBackToTheRoot) {
+  tree.folder("gone");
+  tree.folder("keep/deep");
+  ASSERT_FALSE(pc.dosSetCurrentDirectory("\\GONE").failed);
+  std::filesystem::remove(tree.at("gone"));
+  Strings dirs(12, 20);
+  const auto [status, count] = run(dirs, 12);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(count, 8);
+  EXPECT_EQ(dirs.untilZero(2), "\\KEEP");
+  EXPECT_EQ(dirs.untilZero(7), "\\UTIL\\DOC");
+  EXPECT_EQ(currentDirectory(), "");
+}
+
+// Forwards every service, and removes a host folder when the walk first
+// changes to the directory named.
+class RemovingOnTheWay final : public test::ForwardingPlatform {
+ public:
+  RemovingOnTheWay(EmulatedPc& pc, std::string_view trigger, std::filesystem::path victim)
+      : ForwardingPlatform(pc), trigger_(trigger), victim_(std::move(victim)) {}
+  DosResult dosSetCurrentDirectory(std::string_view path) override {
+    if (path == trigger_) std::filesystem::remove_all(victim_);
+    return inner_.dosSetCurrentDirectory(path);
+  }
+
+ private:
+  std::string trigger_;
+  std::filesystem::path victim_;
+};
+
+TEST_F(AllDirsTest, ACurrentDirectoryRemovedDuringTheWalkFallsBackToTheRoot) {
+  tree.folder("gone/sub");
+  tree.folder("keep/deep");
+  ASSERT_FALSE(pc.dosSetCurrentDirectory("\\GONE").failed);
+  // Removed after the root's search found it and before the walk enters
+  // it: it is listed, and passed over.
+  RemovingOnTheWay removing(pc, "\\GAMES", tree.at("gone"));
+  setPlatform(removing);
+  Strings dirs(12, 20);
+  const auto [status, count] = run(dirs, 12);
+  setPlatform(pc);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(count, 9);
+  EXPECT_EQ(dirs.untilZero(2), "\\GONE");
+  EXPECT_EQ(dirs.untilZero(8), "\\UTIL\\DOC");
+  EXPECT_EQ(currentDirectory(), "");
 }
 
 // Adds and removes folders and files in a folder while it lives.

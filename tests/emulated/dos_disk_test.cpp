@@ -298,6 +298,24 @@ TEST_F(DosDiskTest, ZeroByteEndsAPath) {
   EXPECT_EQ(disk.findFirst("\\*.*\0/../.."sv, kDosDirectory).errorCode, 0);
 }
 
+// A current directory removed on the host stays current, as DOS keeps it
+// as text, but nothing is found in it or from it: relative searches and
+// changes fail with path not found rather than list another folder in its
+// place. ".." and absolute paths lead out of it.
+TEST_F(DosDiskTest, ARemovedCurrentDirectoryListsNothingInItsPlace) {
+  tree.folder("gone/inner");
+  tree.file("a.txt");
+  ASSERT_FALSE(disk.setCurrentDirectory("\\GONE\\INNER").failed);
+  std::filesystem::remove_all(tree.at("gone"));
+  EXPECT_EQ(currentDirectory(disk), "GONE\\INNER");
+  EXPECT_EQ(disk.findFirst("*.*", kEverything), (DosResult{true, kDosPathNotFound}));
+  EXPECT_EQ(disk.setCurrentDirectory("DEEPER"), (DosResult{true, kDosPathNotFound}));
+  EXPECT_EQ(namesOf(findAll(disk, "\\*.*", 0)), std::vector<std::string>{"A.TXT"});
+  EXPECT_FALSE(disk.setCurrentDirectory("..\\..").failed);
+  EXPECT_EQ(currentDirectory(disk), "");
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0)), std::vector<std::string>{"A.TXT"});
+}
+
 TEST_F(DosDiskTest, EachDriveKeepsItsOwnCurrentDirectory) {
   TempFolder other;
   other.folder("docs");
