@@ -292,7 +292,7 @@ std::optional<std::string> pathComponent(std::string_view component) {
   return name;
 }
 
-FcbName searchTemplate(std::string_view namePart) {
+std::optional<FcbName> searchTemplate(std::string_view namePart) {
   if (namePart == "." || namePart == "..") return fcbForm(namePart);
   FcbName pattern;
   pattern.fill(' ');
@@ -302,7 +302,7 @@ FcbName searchTemplate(std::string_view namePart) {
   bool inExtension = false;
   for (const char c : namePart) {
     if (c == '.') {
-      if (inExtension) break;
+      if (inExtension) return std::nullopt;
       inExtension = true;
       offset = kBaseWidth;
       width = kExtensionWidth;

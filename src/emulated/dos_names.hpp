@@ -55,8 +55,9 @@ std::uint64_t leadingBytes(std::string_view text);
 std::optional<std::string> pathComponent(std::string_view component);
 
 // The template of a search's file name: "*" fills the rest of its field
-// with "?", characters beyond a field's width are dropped.
-FcbName searchTemplate(std::string_view namePart);
+// with "?", characters beyond a field's width are dropped. Nothing for a
+// name with a second dot, which no entry can match.
+std::optional<FcbName> searchTemplate(std::string_view namePart);
 
 // A DOS name ("README.TXT", ".", "..") in its 11-character form.
 FcbName fcbForm(std::string_view dosName);

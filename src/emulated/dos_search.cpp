@@ -119,12 +119,13 @@ DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes)
   const auto drive = state_->parseDrive(rest);
   if (!drive) return {true, kDosPathNotFound};
   const std::string_view directory = directoryPart(rest);
-  const FcbName wanted = dosnames::searchTemplate(rest);
   const State::Service service(*state_);
   auto resolved = state_->resolve(*drive, directory);
   if (resolved.error != 0) return {true, resolved.error};
+  const auto wanted = dosnames::searchTemplate(rest);
+  if (!wanted) return {true, kDosNoMoreFiles};
   State::Search search =
-      state_->gather(*drive, std::move(resolved), wanted, static_cast<std::uint8_t>(attributes & 0xFF));
+      state_->gather(*drive, std::move(resolved), *wanted, static_cast<std::uint8_t>(attributes & 0xFF));
   const State::Next first = state_->next(search, 0);
   if (first.error != 0) return {true, first.error};
 
@@ -136,7 +137,9 @@ DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes)
 
   const DiskTransferArea area = state_->transferArea;
   put8(area, kDtaDrive, static_cast<std::uint8_t>(*drive + 1));
-  for (std::size_t i = 0; i < wanted.size(); ++i) put8(area, kDtaTemplate + i, static_cast<std::uint8_t>(wanted[i]));
+  for (std::size_t i = 0; i < wanted->size(); ++i) {
+    put8(area, kDtaTemplate + i, static_cast<std::uint8_t>((*wanted)[i]));
+  }
   put8(area, kDtaSearchAttribute, kept.attribute);
   put32(area, kDtaEntryIndex, static_cast<std::uint32_t>(first.after));
   put8(area, kDtaSlot, static_cast<std::uint8_t>(slot));

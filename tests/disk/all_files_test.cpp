@@ -88,6 +88,9 @@ TEST_F(AllFilesTest, PatternsAttributesAndTheirEnd) {
       {std::string("*.SYS\0junk", 10), 0, {"CONFIG  .SYS"}},
       {std::string("README\0*.SYS", 12), 0, {"README      "}},
       {"NOWHERE\\*.*", kEverything, {}},
+      {"CONFIG.SYS.BAK", 0, {}},
+      {"SUB\\A.B.C", 0, {}},
+      {"SUB\\*.*.*", kEverything, {}},
       {"Q:\\*.*", 0, {}},
       {"", 0, {}},
   };

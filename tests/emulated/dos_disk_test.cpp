@@ -159,9 +159,16 @@ TEST(DosNames, WildcardTemplatesMatchAsDosMatchesThem) {
       {".", ".", true},
       {".", "..", false},
       {"", "README", false},
+      // A second dot makes a name no entry has.
+      {"X.TXT.BAK", "X.TXT", false},
+      {"A.B.C", "A.B", false},
+      {"*.*.*", "A.B", false},
+      {"A..", "A", false},
+      {"A.", "A", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(dosnames::templateMatches(dosnames::searchTemplate(c.pattern), dosnames::fcbForm(c.name)), c.matches)
+    const auto pattern = dosnames::searchTemplate(c.pattern);
+    EXPECT_EQ(pattern && dosnames::templateMatches(*pattern, dosnames::fcbForm(c.name)), c.matches)
         << c.pattern << " against " << c.name;
   }
 }
@@ -232,6 +239,9 @@ TEST_F(DosDiskTest, VolumeLabelIsFoundOnlyWhenAskedFor) {
 TEST_F(DosDiskTest, NoMatchAndNoPathFailWithTheirCodes) {
   tree.file("a.txt");
   EXPECT_EQ(disk.findFirst("*.DOC", 0).errorCode, kDosNoMoreFiles);
+  EXPECT_EQ(disk.findFirst("A.TXT.BAK", 0).errorCode, kDosNoMoreFiles);
+  EXPECT_EQ(disk.findFirst("*.*.*", kEverything).errorCode, kDosNoMoreFiles);
+  EXPECT_EQ(disk.findFirst("NOWHERE\\A.B.C", 0).errorCode, kDosPathNotFound);
   EXPECT_EQ(disk.findFirst("NOWHERE\\*.*", 0).errorCode, kDosPathNotFound);
   EXPECT_EQ(disk.findFirst("Q:*.*", 0).errorCode, kDosPathNotFound);
   EXPECT_EQ(disk.findFirst("A.TXT\\*.*", 0).errorCode, kDosPathNotFound);
