@@ -25,7 +25,9 @@ constexpr std::size_t kMaxPath = kDosPathBufferSize;
 
 constexpr Integer kDone = 0;
 // The drive failed the walk: it cannot be selected (or DOS is too old),
-// or its current directory could not be put back.
+// it refused or failed a search or a change into a directory (so the
+// directories listed may not be all), or its current directory could not
+// be put back.
 constexpr Integer kDriveFailed = -1;
 constexpr Integer kNoRoom = -2;
 
@@ -63,6 +65,7 @@ struct Walk {
   // overwrite, even one that shares element 1's text.
   std::array<char, kRootTextLength + kDosPathBufferSize> recorded{};
   std::size_t recordedLength = 0;
+  bool incomplete = false;
 
   // Steps from selecting the drive to the end of the walk; the status.
   Integer run(std::uint8_t driveNumber) {
@@ -84,13 +87,17 @@ struct Walk {
     while (true) {
       const Integer status = searchHere(fill);
       if (status != kDone) return status;
-      // A directory that cannot be entered (gone since it was listed) is
-      // passed over; searching on in the previous one would list its
-      // subdirectories a second time.
+      // A directory that cannot be entered is passed over; searching on in
+      // the previous one would list its subdirectories a second time. One
+      // gone since it was listed lacks nothing; one the disk will not let
+      // the walk into keeps what is in it from the listing.
       do {
         ++scan;
-        if (scan > fill) return kDone;
-      } while (pc.dosSetCurrentDirectory(untilZero(directories(scan))).failed);
+        if (scan > fill) return incomplete ? kDriveFailed : kDone;
+        const DosResult entered = pc.dosSetCurrentDirectory(untilZero(directories(scan)));
+        if (!entered.failed) break;
+        incomplete = incomplete || !disk::notThere(entered);
+      } while (true);
     }
   }
 
@@ -109,7 +116,8 @@ struct Walk {
   Integer searchHere(std::size_t& fill) {
     std::array<char, kDosPathBufferSize> buffer{};
     const std::string_view here = currentDirectory(pc, buffer);
-    for (DosResult r = pc.dosFindFirstFile("*.*", attributes); !r.failed; r = pc.dosFindNextFile()) {
+    DosResult r = pc.dosFindFirstFile("*.*", attributes);
+    for (; !r.failed; r = pc.dosFindNextFile()) {
       if ((searchArea[kDtaAttributeOffset] & kDosDirectory) == 0) continue;
       const auto* nameBytes = reinterpret_cast<const char*>(searchArea.data() + kDtaNameOffset);
       const std::string_view name = untilZero(ConstString(nameBytes, kDtaNameLength));
@@ -134,6 +142,7 @@ struct Walk {
       append(name);
       writeText(element, std::string_view(path.data(), length));
     }
+    incomplete = incomplete || !disk::notThere(r);
     return kDone;
   }
 };

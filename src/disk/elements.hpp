@@ -39,6 +39,15 @@ inline Integer countFound(std::uint32_t count) {
   return static_cast<Integer>(static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF)));
 }
 
+// Whether a search or a change of directory failed only because what it
+// names is not there (no matching entry, no such path), rather than
+// because the disk refused or failed it (access denied, a read fault). A
+// platform that gives no error code counts as the former.
+inline bool notThere(const DosResult& result) {
+  return result.errorCode == 0 || result.errorCode == kDosNoMoreFiles || result.errorCode == kDosFileNotFound ||
+         result.errorCode == kDosPathNotFound;
+}
+
 // A routine's run of directory services, bracketed for the platform from
 // here to the end of the scope.
 class Listing {

@@ -61,6 +61,13 @@ std::string joinPath(const std::vector<std::string>& names) {
   return path;
 }
 
+// A folder the host will not let this process read or enter is there all
+// the same: DOS says so with access denied, as to a folder a network
+// server refuses, rather than that the path does not exist.
+std::uint16_t errorOf(doshost::Refusal refusal) {
+  return refusal == doshost::Refusal::denied ? kDosAccessDenied : kDosPathNotFound;
+}
+
 }  // namespace
 
 DosDisk::DosDisk() : state_(std::make_unique<State>()) {
@@ -191,7 +198,7 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
     const auto* item = entries.find(names[i]);
     if (item == nullptr || !item->directory) return Resolved::failure(kDosPathNotFound);
     doshost::Opened child = files->openChild(parent, entries.host.terminated(*item));
-    if (!child.folder.valid()) return Resolved::failure(kDosPathNotFound);
+    if (!child.folder.valid()) return Resolved::failure(errorOf(child.refusal));
     hostPath += '/';
     hostPath += entries.host.name(*item);
     Step& step = path.emplace_back();
@@ -211,7 +218,7 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
     last.taken = files->now();
     last.stat = files->statFolder(*last.folder);
   }
-  if (last.stat->refusal != doshost::Refusal::none) return Resolved::failure(kDosPathNotFound);
+  if (last.stat->refusal != doshost::Refusal::none) return Resolved::failure(errorOf(last.stat->refusal));
   resolved.folder = last.folder;
   resolved.hostPath = last.hostPath;
   resolved.stat = last.stat;

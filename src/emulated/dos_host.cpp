@@ -143,8 +143,12 @@ Looked HostFiles::stat(const Folder& folder, const char* name) {
 FolderStat HostFiles::statFolder(const Folder& folder) {
   FolderStat result;
   struct stat info {};
-  if (::fstatat(folder.fd(), ".", &info, 0) != 0 || !S_ISDIR(info.st_mode)) {
-    result.refusal = S_ISDIR(info.st_mode) ? refusalOf(errno) : Refusal::missing;
+  if (::fstatat(folder.fd(), ".", &info, 0) != 0) {
+    result.refusal = refusalOf(errno);
+  } else if (!S_ISDIR(info.st_mode)) {
+    result.refusal = Refusal::missing;
+  }
+  if (result.refusal != Refusal::none) {
     packStamp(0, result.time, result.date);
     return result;
   }

@@ -181,6 +181,12 @@ DosDisk::State::Search DosDisk::State::gather(std::uint8_t drive, Resolved resol
   const Seen seen = see(drive, resolved);
   Search search;
   search.attribute = attribute;
+  // The mounted folder itself may be one this process may read but not
+  // search.
+  if (seen.stat.refusal == doshost::Refusal::denied) {
+    search.end = kDosAccessDenied;
+    return search;
+  }
   search.own = ownEntries(resolved.dosPath.empty(), d.volumeLabel, seen.stat, wanted, attribute);
   const dosdisk::Listing& entries = *seen.listing;
   std::string hostPath;
@@ -212,6 +218,7 @@ DosDisk::State::Next DosDisk::State::next(const Search& search, std::size_t from
     const Search::Candidate& candidate = search.candidates[at - search.own.size()];
     const auto& item = search.listing->host.items[candidate.item];
     const doshost::Looked looked = files->stat(*search.folder, search.listing->host.terminated(item));
+    if (looked.refusal == doshost::Refusal::denied) return {DosEntry{}, at, kDosAccessDenied};
     if (looked.refusal != doshost::Refusal::none) continue;
     const doshost::Details& details = looked.details;
     Next found;

@@ -38,6 +38,7 @@ class AllDirsTest : public test::MachineTest {
     tree.file("readme.txt");
     tree.file("util/tool.exe");
     pc.disk().mount('C', tree.path());
+    pc.disk().useHostFiles(&files);
   }
 
   struct Result {
@@ -58,6 +59,7 @@ class AllDirsTest : public test::MachineTest {
   }
 
   TempFolder tree;
+  test::ScriptedFiles files;
 };
 
 TEST(AllDirsArity, TakesFourArguments) { EXPECT_ARITY(ALLDIRS); }
@@ -351,8 +353,6 @@ TEST_F(AllDirsTest, AWalkReadsEachFolderOnceWhileTheRootChanges) {
     std::snprintf(name, sizeof name, "dir%03d", i);
     busy.file(std::string(name) + "/data.txt");
   }
-  test::ScriptedFiles files;
-  pc.disk().useHostFiles(&files);
   pc.disk().mount('D', busy.path());
   Strings dirs(kFolders + 20, 16);
   Result result{};
@@ -385,7 +385,6 @@ TEST_F(AllDirsTest, AWalkReadsEachFolderOnceWhileTheRootChanges) {
   EXPECT_EQ(count, kFolders + 2);
   EXPECT_EQ(again.untilZero(1), "\\DIR000");
   EXPECT_EQ(again.untilZero(static_cast<std::size_t>(kFolders) + 1), "\\NEWDIR");
-  pc.disk().useHostFiles(nullptr);
 }
 
 // A root of more directories than any array holds, with nothing below
@@ -421,6 +420,28 @@ TEST_F(AllDirsTest, MoreThan65535DirectoriesFillTheArrayAndSaySo) {
   EXPECT_EQ(count, -1);
   EXPECT_EQ(dirs.untilZero(65534), "\\D065533");
   EXPECT_EQ(dirs.text(65535), std::string(9, ' '));
+}
+
+// A directory the disk will not let the walk into, or search, is listed;
+// what is in it is not. The walk goes on, and -1 says that the list may
+// not be whole.
+TEST_F(AllDirsTest, ADirectoryTheDiskRefusesIsListedAndTheWalkGoesOn) {
+  const std::vector<std::string> withoutChess = {"\\GAMES", "\\UTIL", "\\UTIL\\BIN", "\\UTIL\\DOC"};
+  for (const bool unreadable : {true, false}) {
+    files.unreadable.clear();
+    files.unsearchable.clear();
+    if (unreadable) {
+      files.unreadable = {"games"};
+    } else {
+      files.unsearchable = {files.inodeOf(tree.at("games").string())};
+    }
+    Strings dirs(10, 20);
+    const auto [status, count] = run(dirs, 10);
+    EXPECT_EQ(status, -1) << unreadable;
+    ASSERT_EQ(count, 5) << unreadable;
+    for (std::size_t i = 0; i < withoutChess.size(); ++i) EXPECT_EQ(dirs.untilZero(i + 1), withoutChess[i]);
+    EXPECT_EQ(currentDirectory(), "");
+  }
 }
 
 // Forwards every service to the machine but refuses to enter one

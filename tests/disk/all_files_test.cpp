@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "disk/scripted_files.hpp"
 #include "disk/temp_folder.hpp"
 #include "fieldbox/disk.hpp"
 #include "fieldbox/emulated_pc.hpp"
@@ -32,11 +33,13 @@ class AllFilesTest : public test::MachineTest {
     tree.file("sub/notes.txt");
     tree.file("sub/.private");
     pc.disk().mount('C', tree.path());
+    pc.disk().useHostFiles(&files);
   }
 
   struct Result {
     Integer status;
     Integer count;
+    bool operator==(const Result&) const = default;
   };
   Result run(std::string_view pattern, Integer attributes, Strings& names, Integer count) {
     Integer status = 99;
@@ -46,6 +49,7 @@ class AllFilesTest : public test::MachineTest {
   }
 
   TempFolder tree;
+  test::ScriptedFiles files;
 };
 
 TEST(DiskArity, AllFilesAndAllDrivesTakeTheirArguments) {
@@ -174,6 +178,24 @@ TEST_F(AllFilesTest, AFolderOfMoreThan65535EntriesIsListedToItsEnd) {
   EXPECT_EQ(count, -1);
   EXPECT_EQ(names.text(65534), "F65534      ");
   EXPECT_EQ(names.text(65535), std::string(12, ' '));
+}
+
+// A search the disk refuses (access denied), or one in a folder it cannot
+// read to its end: the names found before are listed, and -1 says that
+// the list may not be whole.
+TEST_F(AllFilesTest, ASearchTheDiskFailsGivesMinusOne) {
+  files.unreadable = {"sub"};
+  Strings refused(4, 12);
+  EXPECT_EQ(run("SUB\\*.*", kEverything, refused, 4), (Result{-1, 0}));
+  EXPECT_EQ(refused.text(0), std::string(12, ' '));
+  files.unreadable.clear();
+
+  files.cutShort = {files.inodeOf(tree.at("sub").string())};
+  Strings half(8, 12);
+  // ".", ".." and two of the four entries
+  EXPECT_EQ(run("SUB\\*.*", kEverything, half, 8), (Result{-1, 4}));
+  EXPECT_EQ(half.text(1), "        .  .");
+  EXPECT_EQ(half.text(4), std::string(12, ' '));
 }
 
 TEST_F(AllFilesTest, VolumeLabelIsListedInTheLayout) {

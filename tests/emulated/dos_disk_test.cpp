@@ -2,6 +2,7 @@
 // and attribute rules, current directories, the transfer area, and that no
 // DOS path leads outside a mounted folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -326,6 +327,47 @@ TEST_F(DosDiskTest, ARemovedCurrentDirectoryListsNothingInItsPlace) {
   EXPECT_EQ(namesOf(findAll(disk, "*.*", 0)), std::vector<std::string>{"A.TXT"});
 }
 
+// A folder this process may not read, or may read but not search, is
+// there all the same: it is listed in its parent, and going into it or
+// searching it answers access denied.
+void expectRefusedFoldersDenied(DosDisk& disk) {
+  const DosResult denied{true, kDosAccessDenied};
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", kDosDirectory)), (std::vector<std::string>{"NOENTRY", "OPEN", "UNREAD"}));
+  EXPECT_EQ(disk.setCurrentDirectory("\\UNREAD"), denied);
+  EXPECT_EQ(disk.setCurrentDirectory("\\UNREAD\\INNER"), denied);
+  EXPECT_EQ(disk.setCurrentDirectory("NOENTRY"), denied);
+  EXPECT_EQ(disk.findFirst("UNREAD\\*.*", kEverything), denied);
+  EXPECT_EQ(disk.findFirst("NOENTRY\\*.*", 0), denied);
+  EXPECT_EQ(disk.findFirst("UNREAD\\INNER\\*.*", 0), denied);
+  EXPECT_EQ(currentDirectory(disk), "");
+  EXPECT_EQ(disk.setCurrentDirectory("\\NOWHERE"), (DosResult{true, kDosPathNotFound}));
+  EXPECT_FALSE(disk.setCurrentDirectory("\\OPEN").failed);
+}
+
+TEST_F(DosDiskTest, FoldersTheHostRefusesAnswerAccessDenied) {
+  tree.file("unread/inner/x.txt");
+  tree.file("noentry/y.txt");
+  tree.folder("open");
+  files.unreadable = {"unread"};
+  files.unsearchable = {files.inodeOf(tree.at("noentry").string())};
+  expectRefusedFoldersDenied(disk);
+}
+
+// The same through the host's own refusals, where this process is not
+// the superuser: no read right on one folder, no search right on another.
+TEST_F(DosDiskTest, FoldersWithoutReadOrSearchRightAnswerAccessDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may read and enter every folder";
+  namespace fs = std::filesystem;
+  tree.file("unread/inner/x.txt");
+  tree.file("noentry/y.txt");
+  tree.folder("open");
+  fs::permissions(tree.at("unread"), fs::perms::owner_write | fs::perms::owner_exec);
+  fs::permissions(tree.at("noentry"), fs::perms::owner_read | fs::perms::owner_write);
+  expectRefusedFoldersDenied(disk);
+  fs::permissions(tree.at("unread"), fs::perms::owner_all);
+  fs::permissions(tree.at("noentry"), fs::perms::owner_all);
+}
+
 TEST_F(DosDiskTest, EachDriveKeepsItsOwnCurrentDirectory) {
   TempFolder other;
   other.folder("docs");
@@ -432,12 +474,12 @@ TEST_F(DosDiskTest, AFolderReadOnlyInPartEndsInAReadFault) {
   single.file("only");
   disk.mount('D', single.path());
   files.secondsAhead = 3;  // settled, so a whole listing would be kept
-  files.cutShort = true;
+  files.cutShort = {files.inodeOf(tree.path()), files.inodeOf(single.path())};
   DosResult end;
   EXPECT_EQ(findAll(disk, "*.*", 0, &end).size(), 10u);
   EXPECT_EQ(end, (DosResult{true, kDosReadFault}));
   EXPECT_EQ(disk.findFirst("D:*.*", 0), (DosResult{true, kDosReadFault}));
-  files.cutShort = false;
+  files.cutShort.clear();
   EXPECT_EQ(findAll(disk, "*.*", 0, &end).size(), 20u);
   EXPECT_EQ(end, (DosResult{true, kDosNoMoreFiles}));
   EXPECT_EQ(findAll(disk, "*.*", 0).size(), 20u);
