@@ -122,15 +122,16 @@ struct Walk {
       const auto* nameBytes = reinterpret_cast<const char*>(searchArea.data() + kDtaNameOffset);
       const std::string_view name = untilZero(ConstString(nameBytes, kDtaNameLength));
       if (name.empty() || name.front() == '.') continue;
-      // A path DOS could not enter is left out rather than cut.
       const std::size_t length = 1 + here.size() + (here.empty() ? 0 : 1) + name.size();
-      if (length > kMaxPath) continue;
-
       ++count;
       if (count > limit) return kNoRoom;
       ++fill;
       const String element = directories(fill);
-      if (length >= element.size()) return kNoRoom;
+      // A path longer than DOS can enter (a host folder can be deeper
+      // than any DOS disk) finds no room in the path buffer, as one too
+      // long for its element finds none there: the walk stops at it, and
+      // the count says where.
+      if (length > kMaxPath || length >= element.size()) return kNoRoom;
       std::array<char, kMaxPath> path{};
       std::size_t at = 0;
       const auto append = [&](std::string_view piece) {

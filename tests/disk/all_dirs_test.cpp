@@ -225,22 +225,43 @@ TEST_F(AllDirsTest, OldDosChangesNothing) {
 
 // A directory's path in the array is a backslash and the path DOS can
 // enter, 63 characters at most: 64 in all, which an element of 65 holds
-// with its zero byte. Six levels of eight letters make 54 with their
-// backslashes; a seventh of 9 characters makes 64, one of 10 makes 65.
-TEST_F(AllDirsTest, PathsBeyondTheDosLimitAreLeftOut) {
+// with its zero byte. A deeper host folder has no room in the path buffer:
+// the walk stops there with -2 and the count of that directory, as for a
+// path too long for its element.
+TEST_F(AllDirsTest, APathBeyondTheDosLimitStopsTheWalkWithMinusTwo) {
+  // Six levels of eight letters make 54 characters with their backslashes;
+  // a seventh of 9 characters makes 64, one of 10 makes 65.
   TempFolder deep;
   std::string host;
   for (int level = 0; level < 6; ++level) host += std::string(8, static_cast<char>('a' + level)) + "/";
   deep.folder(host + "ggggggg.g");
   deep.folder(host + "gggggggg.g");
-  pc.disk().mount('D', deep.path());
-  Strings dirs(12, 65);
-  const auto [status, count] = run(dirs, 12, "D");
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(count, 8);
-  EXPECT_EQ(dirs.untilZero(7), "\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG.G");
-  EXPECT_EQ(dirs.untilZero(7).size(), kDosPathBufferSize);
-  EXPECT_EQ(dirs.text(8), std::string(65, ' '));
+  // Forty levels of three letters: the sixteenth makes 64.
+  TempFolder forty;
+  std::string levels;
+  for (int level = 0; level < 40; ++level) levels += "lvl/";
+  forty.folder(levels);
+
+  std::string sixteen;
+  for (int level = 0; level < 16; ++level) sixteen += "\\LVL";
+  struct Case {
+    const TempFolder& tree;
+    Integer count;
+    std::string longest;  // the last path listed
+  };
+  for (const Case& c : {Case{deep, 9, "\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG.G"},
+                        Case{forty, 18, sixteen}}) {
+    pc.disk().mount('D', c.tree.path());
+    Strings dirs(45, 65);
+    const auto [status, count] = run(dirs, 45, "D");
+    EXPECT_EQ(status, -2) << c.count;
+    EXPECT_EQ(count, c.count);
+    const auto last = static_cast<std::size_t>(c.count) - 2;
+    EXPECT_EQ(dirs.untilZero(last), c.longest);
+    EXPECT_EQ(c.longest.size(), kDosPathBufferSize);
+    EXPECT_EQ(dirs.text(last + 1), std::string(65, ' ')) << c.count;
+  }
+  EXPECT_EQ(currentDirectory(), "");
 }
 
 // Element 1 may share its text with a later element (overlapping spans in
