@@ -142,7 +142,7 @@ void DosDisk::setAttributes(char letter, std::string_view dosPath, std::uint8_t 
   const auto entries = state_->see(*index, resolved).listing;
   const auto* item = entries->find(*name);
   if (item == nullptr) throw std::invalid_argument("no such entry: " + std::string(dosPath));
-  state_->drives[*index].extraAttributes[resolved.hostPath + "/" + std::string(entries->host.name(*item))] |=
+  state_->drives[*index].extraAttributes[resolved.hostPath + "/" + std::string(entries->hostName(*item))] |=
       static_cast<std::uint8_t>(bits & (kDosReadOnly | kDosHidden | kDosSystem));
 }
 
@@ -197,10 +197,10 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
     const dosdisk::Listing& entries = *parentSeen.listing;
     const auto* item = entries.find(names[i]);
     if (item == nullptr || !item->directory) return Resolved::failure(kDosPathNotFound);
-    doshost::Opened child = files->openChild(parent, entries.host.terminated(*item));
+    doshost::Opened child = files->openChild(parent, entries.terminated(*item));
     if (!child.folder.valid()) return Resolved::failure(errorOf(child.refusal));
     hostPath += '/';
-    hostPath += entries.host.name(*item);
+    hostPath += entries.hostName(*item);
     Step& step = path.emplace_back();
     step.dosName = names[i];
     step.folder = std::make_shared<const doshost::Folder>(std::move(child.folder));
@@ -248,8 +248,8 @@ DosDisk::State::Seen DosDisk::State::see(std::uint8_t drive, const std::string& 
     fresh.stat = files->statFolder(folder);
   }
   fresh.listing = listings.get(*files, folder, fresh.stat, taken);
-  const std::size_t count = fresh.listing->host.items.size();
-  if (!fresh.listing->host.complete || !fresh.listing->holdsFolders) return fresh;
+  const std::size_t count = fresh.listing->entries.size();
+  if (!fresh.listing->complete || !fresh.listing->holdsFolders) return fresh;
   if (held.names + count > kMaxHeldNames) {
     held.seen.clear();
     held.names = 0;

@@ -52,7 +52,7 @@ struct DosDisk::State {
   // looked at on the host as it is handed out, as DOS reads a directory.
   struct Search {
     struct Candidate {
-      std::uint32_t item = 0;  // in listing
+      std::uint32_t item = 0;  // in listing's entries
       std::uint8_t marks = 0;  // attribute bits the host has no place for
     };
     std::uint32_t serial = 0;

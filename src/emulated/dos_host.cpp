@@ -37,7 +37,7 @@ constexpr std::size_t kNamesBuffer = 32768;
 
 // DOS dates run from 1980 to 2107; a host time outside that range is held
 // at its nearer end.
-void packStamp(std::time_t when, std::uint16_t& time, std::uint16_t& date) {
+void packLocal(std::time_t when, std::uint16_t& time, std::uint16_t& date) {
   std::tm local{};
   if (localtime_r(&when, &local) == nullptr || local.tm_year < 80) {
     time = 0;
@@ -52,6 +52,24 @@ void packStamp(std::time_t when, std::uint16_t& time, std::uint16_t& date) {
   const int seconds = local.tm_sec > 59 ? 59 : local.tm_sec;
   time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (seconds / 2));
   date = static_cast<std::uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+}
+
+// Files made together share their second, and the conversion to local
+// time is dear, so the last one is kept.
+void packStamp(std::time_t when, std::uint16_t& time, std::uint16_t& date) {
+  struct Last {
+    std::time_t when = -1;
+    std::uint16_t time = 0;
+    std::uint16_t date = 0;
+  };
+  thread_local Last last;
+  if (when == last.when) {
+    time = last.time;
+    date = last.date;
+    return;
+  }
+  packLocal(when, time, date);
+  last = {when, time, date};
 }
 
 Refusal refusalOf(int error) { return error == EACCES || error == EPERM ? Refusal::denied : Refusal::missing; }

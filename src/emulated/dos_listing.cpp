@@ -16,31 +16,29 @@ constexpr std::size_t kMaxKeptNames = std::size_t{1} << 18;
 
 }  // namespace
 
-Listing::Listing(doshost::FolderNames read) : host(std::move(read)) {
+Listing::Listing(const doshost::FolderNames& read) : complete(read.complete) {
   std::vector<std::string_view> hostNames;
-  hostNames.reserve(host.items.size());
-  for (const auto& item : host.items) hostNames.push_back(host.name(item));
-  names.resize(host.items.size());
-  dosnames::assignNames(hostNames, names);
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> places;
-  places.reserve(names.size());
-  for (std::uint32_t i = 0; i < names.size(); ++i) {
-    if (!names[i].empty()) places.emplace_back(dosnames::leadingBytes(names[i].view()), i);
-    holdsFolders = holdsFolders || host.items[i].directory;
+  hostNames.reserve(read.items.size());
+  for (const auto& item : read.items) hostNames.push_back(read.name(item));
+  std::vector<dosnames::ShortName> names(read.items.size());
+  const std::vector<std::uint32_t> order = dosnames::assignNames(hostNames, names);
+  entries.reserve(order.size());
+  hostText.reserve(read.text.size());
+  for (const std::uint32_t i : order) {
+    const auto& item = read.items[i];
+    entries.push_back({names[i], item.directory, item.length, static_cast<std::uint32_t>(hostText.size())});
+    hostText.append(read.name(item));
+    hostText.push_back('\0');
+    holdsFolders = holdsFolders || item.directory;
   }
-  std::sort(places.begin(), places.end(), [&](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return names[a.second].view() < names[b.second].view();
-  });
-  byName.reserve(places.size());
-  for (const auto& place : places) byName.push_back(place.second);
 }
 
-const doshost::FolderNames::Item* Listing::find(std::string_view dosName) const {
-  const auto at = std::lower_bound(byName.begin(), byName.end(), dosName,
-                                   [&](std::uint32_t i, std::string_view wanted) { return names[i].view() < wanted; });
-  if (at == byName.end() || names[*at].view() != dosName) return nullptr;
-  return &host.items[*at];
+const Listing::Entry* Listing::find(std::string_view dosName) const {
+  const auto at =
+      std::lower_bound(entries.begin(), entries.end(), dosName,
+                       [](const Entry& entry, std::string_view wanted) { return entry.name.view() < wanted; });
+  if (at == entries.end() || at->name.view() != dosName) return nullptr;
+  return &*at;
 }
 
 std::shared_ptr<const Listing> ListingCache::get(doshost::HostFiles& files, const doshost::Folder& folder,
@@ -52,13 +50,13 @@ std::shared_ptr<const Listing> ListingCache::get(doshost::HostFiles& files, cons
     const auto found = kept_.find(key);
     if (found != kept_.end()) {
       if (found->second.version == version && !(taken < found->second.taken)) return found->second.listing;
-      names_ -= found->second.listing->host.items.size();
+      names_ -= found->second.listing->entries.size();
       kept_.erase(found);
     }
   }
   auto fresh = std::make_shared<const Listing>(files.readNames(folder));
-  const std::size_t count = fresh->host.items.size();
-  if (known && fresh->host.complete && count >= kWorthKeeping && count <= kMaxKeptNames &&
+  const std::size_t count = fresh->entries.size();
+  if (known && fresh->complete && count >= kWorthKeeping && count <= kMaxKeptNames &&
       doshost::settled(version, taken) && files.stampsChanges(folder)) {
     if (kept_.size() >= kMaxKeptFolders || names_ + count > kMaxKeptNames) {
       kept_.clear();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,16 +16,28 @@
 
 namespace fieldbox::dosdisk {
 
+// The entries lie in DOS-name order, their host names back to back in the
+// same order, so that a search over a wide folder reads both straight
+// through. A host name left without a DOS name (its alias numbers ran out)
+// is left out: DOS cannot show it.
 struct Listing {
-  doshost::FolderNames host;
-  std::vector<dosnames::ShortName> names;  // one for each of host.items
-  std::vector<std::uint32_t> byName;       // the items that have a DOS name, in its order
+  struct Entry {
+    dosnames::ShortName name;
+    bool directory = false;
+    std::uint16_t hostLength = 0;
+    std::uint32_t hostOffset = 0;
+  };
+  std::vector<Entry> entries;
+  std::string hostText;   // each host name ended by a zero byte
+  bool complete = false;  // false when the folder could not be read to its end
   bool holdsFolders = false;
 
-  explicit Listing(doshost::FolderNames read);
+  explicit Listing(const doshost::FolderNames& read);
 
-  // The item of that DOS name; names are unique within a folder.
-  const doshost::FolderNames::Item* find(std::string_view dosName) const;
+  std::string_view hostName(const Entry& entry) const { return {hostText.data() + entry.hostOffset, entry.hostLength}; }
+  const char* terminated(const Entry& entry) const { return hostText.data() + entry.hostOffset; }
+  // The entry of that DOS name; names are unique within a folder.
+  const Entry* find(std::string_view dosName) const;
 };
 
 // A listing is kept under its folder's device and inode with the version

@@ -216,52 +216,107 @@ std::string aliasName(std::string_view hostName, unsigned number) {
   return std::string(alias.view());
 }
 
-void assignNames(std::span<const std::string_view> hostNames, std::span<ShortName> names) {
-  // Visible names first, then in byte order: sorted on the first eight
-  // bytes as a number, the whole names compared only where those tie.
-  struct Place {
-    std::uint64_t start;
-    std::string_view name;
-    std::uint32_t index;
-    bool hidden;
-  };
-  std::vector<Place> places;
-  places.reserve(hostNames.size());
-  for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
-    const std::string_view name = hostNames[i];
-    places.push_back({leadingBytes(name), name, i, !name.empty() && name.front() == '.'});
-  }
-  std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-    if (a.hidden != b.hidden) return b.hidden;
-    if (a.start != b.start) return a.start < b.start;
-    return a.name < b.name;
-  });
-  std::vector<std::uint32_t> order;
-  order.reserve(places.size());
-  for (const auto& place : places) order.push_back(place.index);
+namespace {
 
+bool isHidden(std::string_view hostName) { return !hostName.empty() && hostName.front() == '.'; }
+
+// Visible names first, then in byte order.
+bool comesFirst(std::string_view a, std::string_view b) {
+  if (isHidden(a) != isHidden(b)) return isHidden(b);
+  return a < b;
+}
+
+// The items named, as their numbers (the first eight bytes) and indexes,
+// sorted by name: on the numbers, and where those tie on the whole names.
+struct Named {
+  std::uint64_t start;
+  std::uint32_t index;
+};
+
+void sortByName(std::vector<Named>& named, std::span<const ShortName> names) {
+  std::sort(named.begin(), named.end(), [&](const Named& a, const Named& b) {
+    if (a.start != b.start) return a.start < b.start;
+    return names[a.index].view() < names[b.index].view();
+  });
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> assignNames(std::span<const std::string_view> hostNames, std::span<ShortName> names) {
+  // Each name with a faithful form claims it; of the claims on one name
+  // the first (visible, then in byte order) keeps it. The claims sorted by
+  // name are then the faithful names in DOS-name order.
   std::fill(names.begin(), names.end(), ShortName{});
-  KeyTable<std::uint8_t> used(2 * hostNames.size());
-  for (const std::uint32_t i : order) {
-    ShortName faithful;
-    if (faithfulInto(visiblePart(hostNames[i]), faithful) && used.insert(keyOf(faithful)).second) names[i] = faithful;
+  std::vector<Named> claims;
+  claims.reserve(hostNames.size());
+  for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
+    if (faithfulInto(visiblePart(hostNames[i]), names[i])) {
+      claims.push_back({leadingBytes(names[i].view()), i});
+    } else {
+      names[i] = ShortName{};
+    }
   }
-  // Numbers go on from the last one given to the same stem, so a folder of
-  // many long names that share a start is named in one pass.
-  KeyTable<unsigned> lastNumber(hostNames.size());
-  for (const std::uint32_t i : order) {
-    if (!names[i].empty()) continue;
+  std::sort(claims.begin(), claims.end(), [&](const Named& a, const Named& b) {
+    if (a.start != b.start) return a.start < b.start;
+    const std::string_view nameA = names[a.index].view();
+    const std::string_view nameB = names[b.index].view();
+    if (nameA != nameB) return nameA < nameB;
+    return comesFirst(hostNames[a.index], hostNames[b.index]);
+  });
+  std::vector<Named> kept;
+  kept.reserve(claims.size());
+  std::vector<std::uint32_t> unnamed;
+  for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
+    if (names[i].empty()) unnamed.push_back(i);
+  }
+  for (std::size_t c = 0; c < claims.size(); ++c) {
+    const std::uint32_t i = claims[c].index;
+    if (!kept.empty() && names[kept.back().index].view() == names[i].view()) {
+      names[i] = ShortName{};
+      unnamed.push_back(i);
+    } else {
+      kept.push_back(claims[c]);
+    }
+  }
+
+  // Only a name with "~" in it can be an alias, so only those faithful
+  // names stand in the aliases' way. Numbers go on from the last one given
+  // to the same stem, so a folder of many long names that share a start is
+  // named in one pass; past the last number a stem has, the entry is left
+  // without a name.
+  std::sort(unnamed.begin(), unnamed.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return comesFirst(hostNames[a], hostNames[b]); });
+  KeyTable<std::uint8_t> used(unnamed.size());
+  for (const Named& k : kept) {
+    if (names[k.index].view().find('~') != std::string_view::npos) used.insert(keyOf(names[k.index]));
+  }
+  KeyTable<unsigned> lastNumber(unnamed.size());
+  std::vector<Named> aliased;
+  aliased.reserve(unnamed.size());
+  for (const std::uint32_t i : unnamed) {
     const AliasStem stem = aliasStem(visiblePart(hostNames[i]));
     unsigned& number = *lastNumber.insert(keyOf(stem)).first;
     ShortName alias;
-    // Past the last number the stem has, the entry is left without a name.
     while (aliasInto(stem, ++number, alias)) {
       if (used.insert(keyOf(alias)).second) {
         names[i] = alias;
+        aliased.push_back({leadingBytes(alias.view()), i});
         break;
       }
     }
   }
+
+  sortByName(aliased, names);
+  std::vector<Named> all(kept.size() + aliased.size());
+  std::merge(kept.begin(), kept.end(), aliased.begin(), aliased.end(), all.begin(),
+             [&](const Named& a, const Named& b) {
+               if (a.start != b.start) return a.start < b.start;
+               return names[a.index].view() < names[b.index].view();
+             });
+  std::vector<std::uint32_t> order;
+  order.reserve(all.size());
+  for (const Named& named : all) order.push_back(named.index);
+  return order;
 }
 
 std::vector<std::string> assignNames(std::span<const std::string> hostNames) {

@@ -41,8 +41,9 @@ std::string aliasName(std::string_view hostName, unsigned number);
 // over a hidden one, then the first in byte order; the others get the
 // lowest free alias number, in that same order. A name left when its
 // alias numbers have run out gets an empty one: DOS cannot show it.
-// names must have the size of hostNames.
-void assignNames(std::span<const std::string_view> hostNames, std::span<ShortName> names);
+// names must have the size of hostNames. Gives the indexes of the names
+// given, in DOS-name order.
+std::vector<std::uint32_t> assignNames(std::span<const std::string_view> hostNames, std::span<ShortName> names);
 std::vector<std::string> assignNames(std::span<const std::string> hostNames);
 
 // The first eight bytes of a text as a number, zeros past its end: these

@@ -190,10 +190,10 @@ DosDisk::State::Search DosDisk::State::gather(std::uint8_t drive, Resolved resol
   search.own = ownEntries(resolved.dosPath.empty(), d.volumeLabel, seen.stat, wanted, attribute);
   const dosdisk::Listing& entries = *seen.listing;
   std::string hostPath;
-  for (const std::uint32_t i : entries.byName) {
-    if (!dosnames::templateMatches(wanted, dosnames::fcbForm(entries.names[i].view()))) continue;
-    const auto& item = entries.host.items[i];
-    const std::string_view hostName = entries.host.name(item);
+  for (std::uint32_t i = 0; i < entries.entries.size(); ++i) {
+    const auto& item = entries.entries[i];
+    if (!dosnames::templateMatches(wanted, dosnames::fcbForm(item.name.view()))) continue;
+    const std::string_view hostName = entries.hostName(item);
     std::uint8_t marks = hostName.front() == '.' ? kDosHidden : 0;
     if (!d.extraAttributes.empty()) {
       hostPath.assign(resolved.hostPath).append("/").append(hostName);
@@ -203,7 +203,7 @@ DosDisk::State::Search DosDisk::State::gather(std::uint8_t drive, Resolved resol
     const auto type = static_cast<std::uint8_t>(item.directory ? kDosDirectory : kDosArchive);
     if (attributeMatches(static_cast<std::uint8_t>(type | marks), attribute)) search.candidates.push_back({i, marks});
   }
-  search.end = entries.host.complete ? kDosNoMoreFiles : kDosReadFault;
+  search.end = entries.complete ? kDosNoMoreFiles : kDosReadFault;
   search.folder = std::move(resolved.folder);
   search.listing = seen.listing;
   return search;
@@ -216,13 +216,13 @@ DosDisk::State::Next DosDisk::State::next(const Search& search, std::size_t from
   for (std::size_t at = from; at < search.size(); ++at) {
     if (at < search.own.size()) return {search.own[at], at + 1, 0};
     const Search::Candidate& candidate = search.candidates[at - search.own.size()];
-    const auto& item = search.listing->host.items[candidate.item];
-    const doshost::Looked looked = files->stat(*search.folder, search.listing->host.terminated(item));
+    const auto& item = search.listing->entries[candidate.item];
+    const doshost::Looked looked = files->stat(*search.folder, search.listing->terminated(item));
     if (looked.refusal == doshost::Refusal::denied) return {DosEntry{}, at, kDosAccessDenied};
     if (looked.refusal != doshost::Refusal::none) continue;
     const doshost::Details& details = looked.details;
     Next found;
-    setName(found.entry, search.listing->names[candidate.item].view());
+    setName(found.entry, item.name.view());
     found.entry.attribute = details.directory ? kDosDirectory : kDosArchive;
     if (!details.directory) {
       if (details.readOnly) found.entry.attribute |= kDosReadOnly;
