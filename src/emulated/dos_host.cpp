@@ -72,6 +72,23 @@ void packStamp(std::time_t when, std::uint16_t& time, std::uint16_t& date) {
   last = {when, time, date};
 }
 
+bool inGroups(gid_t group) {
+  if (group == ::getegid()) return true;
+  std::array<gid_t, 256> groups{};
+  const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+  return count > 0 && std::find(groups.begin(), groups.begin() + count, group) != groups.begin() + count;
+}
+
+bool maySearch(const struct stat& info) {
+  constexpr mode_t kEveryone = S_IXUSR | S_IXGRP | S_IXOTH;
+  if ((info.st_mode & kEveryone) == kEveryone) return true;
+  const uid_t user = ::geteuid();
+  if (user == 0) return true;
+  if (info.st_uid == user) return (info.st_mode & S_IXUSR) != 0;
+  if (inGroups(info.st_gid)) return (info.st_mode & S_IXGRP) != 0;
+  return (info.st_mode & S_IXOTH) != 0;
+}
+
 Refusal refusalOf(int error) { return error == EACCES || error == EPERM ? Refusal::denied : Refusal::missing; }
 
 }  // namespace
@@ -79,6 +96,7 @@ Refusal refusalOf(int error) { return error == EACCES || error == EPERM ? Refusa
 Folder& Folder::operator=(Folder&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
+    moved_ = other.moved_;
     fd_ = other.release();
   }
   return *this;
@@ -116,7 +134,8 @@ Opened HostFiles::openChild(const Folder& parent, const char* name) {
 // whatever was read of it before.
 FolderNames HostFiles::readNames(const Folder& folder) {
   FolderNames names;
-  if (::lseek(folder.fd(), 0, SEEK_SET) != 0) return names;
+  if (!folder.atStart() && ::lseek(folder.fd(), 0, SEEK_SET) != 0) return names;
+  folder.moved();
   alignas(dirent64) std::array<char, kNamesBuffer> buffer;
   while (true) {
     const ssize_t got = ::getdents64(folder.fd(), buffer.data(), buffer.size());
@@ -156,15 +175,19 @@ Looked HostFiles::stat(const Folder& folder, const char* name) {
   return looked;
 }
 
-// A look-up of "." inside the folder gives what fstat would, and needs
-// the right to search the folder, as going into it does.
+// Going into a folder needs the right to search it. The superuser may
+// search any; anyone else as the owner, group or other bits of its mode
+// say. Where those seem to refuse, a look-up of "." inside the folder asks
+// the host itself, which also weighs access lists.
 FolderStat HostFiles::statFolder(const Folder& folder) {
   FolderStat result;
   struct stat info {};
-  if (::fstatat(folder.fd(), ".", &info, 0) != 0) {
+  if (::fstat(folder.fd(), &info) != 0) {
     result.refusal = refusalOf(errno);
   } else if (!S_ISDIR(info.st_mode)) {
     result.refusal = Refusal::missing;
+  } else if (!maySearch(info) && ::fstatat(folder.fd(), ".", &info, 0) != 0) {
+    result.refusal = refusalOf(errno);
   }
   if (result.refusal != Refusal::none) {
     packStamp(0, result.time, result.date);

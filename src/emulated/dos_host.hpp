@@ -18,12 +18,14 @@
 
 namespace fieldbox::doshost {
 
-// An open host folder; closes itself.
+// An open host folder; closes itself. It knows whether its read position
+// may have left the start, so that a folder just opened is read without a
+// seek first.
 class Folder {
  public:
   Folder() = default;
   explicit Folder(int fd) : fd_(fd) {}
-  Folder(Folder&& other) noexcept : fd_(other.release()) {}
+  Folder(Folder&& other) noexcept : fd_(other.release()), moved_(other.moved_) {}
   Folder& operator=(Folder&& other) noexcept;
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;
@@ -36,9 +38,12 @@ class Folder {
     fd_ = -1;
     return fd;
   }
+  bool atStart() const { return !moved_; }
+  void moved() const { moved_ = true; }
 
  private:
   int fd_ = -1;
+  mutable bool moved_ = false;
 };
 
 // A folder named by a host path, for mounting; throws std::system_error.
