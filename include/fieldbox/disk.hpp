@@ -15,18 +15,22 @@ namespace fieldbox {
 // and all its directories, level by level, into directories: element 1
 // ends as the drive letter as given, ":\" and zero bytes; the others get
 // "\PATH\NAME" and a zero byte. dirCount: in, the elements available; out,
-// the directories found. dirStatus: in, 0x005F plus 0x100 times extra
-// search bits (1 read-only, 2 hidden, 4 system) for this call; out, 0 done,
-// -1 no such drive or DOS below 2, -2 too many directories or an element
-// too short.
+// the directories found, held at 65,535 when more do not fit. dirStatus:
+// in, 0x005F plus 0x100 times extra search bits (1 read-only, 2 hidden,
+// 4 system) for this call; out, 0 done; -1 no such drive or DOS below 2,
+// or the disk refused a directory (what was listed stays listed), or the
+// current directory had gone and the drive's root is current instead; -2
+// too many directories, an element too short, or a directory deeper than
+// a DOS path reaches (the count names the one that found no room).
 void ALLDIRS(StringArray directories, Integer& dirCount, ConstString drive, Integer& dirStatus);
 
 // Lists the entries that match fileSpec (a DOS pattern, up to its first
 // zero byte) and the search attribute word fileAttributes into fileNames,
 // each laid out as the 8-character base, spaces, "." and the extension.
-// fileCount: in, the elements available; out, the entries found.
-// fileStatus: 0 done, -1 DOS below 2, -2 too many entries or an element
-// shorter than 12 characters.
+// fileCount: in, the elements available; out, the entries found, held at
+// 65,535 when more do not fit. fileStatus: 0 done; -1 DOS below 2, or the
+// disk refused or failed the search (the names before it are listed); -2
+// too many entries or an element shorter than 12 characters.
 void ALLFILES(ConstString fileSpec, const Integer& fileAttributes, StringArray fileNames, Integer& fileCount,
               Integer& fileStatus);
 

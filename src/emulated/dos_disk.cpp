@@ -164,14 +164,13 @@ std::optional<std::uint8_t> DosDisk::State::parseDrive(std::string_view& path) c
   return index;
 }
 
-// The folders on the path already open from the last look-up are used
-// again; the rest are opened one name at a time below them.
-DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string_view directoryPath) {
-  const Drive* d = driveAt(drive);
-  if (d == nullptr) return Resolved::failure(kDosPathNotFound);
+// The DOS names of a directory path from the drive's root: a path without
+// a leading separator goes on from the current directory, "." stays and
+// ".." goes up, never above the root. Nothing for a name DOS would refuse.
+std::optional<std::vector<std::string>> DosDisk::State::namesOf(const Drive& drive, std::string_view directoryPath) {
   std::vector<std::string> names;
   if (directoryPath.empty() || !isSeparator(directoryPath.front())) {
-    for (const auto part : splitPath(d->currentDirectory)) names.emplace_back(part);
+    for (const auto part : splitPath(drive.currentDirectory)) names.emplace_back(part);
   }
   for (const auto part : splitPath(directoryPath)) {
     if (part == ".") continue;
@@ -180,9 +179,21 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
       continue;
     }
     auto name = dosnames::pathComponent(part);
-    if (!name) return Resolved::failure(kDosPathNotFound);
+    if (!name) return std::nullopt;
     names.push_back(std::move(*name));
   }
+  return names;
+}
+
+// The folders on the path already open from the last look-up are used
+// again; the rest are opened one name at a time below them, each from its
+// parent's descriptor, never through a link.
+DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string_view directoryPath) {
+  const Drive* d = driveAt(drive);
+  if (d == nullptr) return Resolved::failure(kDosPathNotFound);
+  auto parsed = namesOf(*d, directoryPath);
+  if (!parsed) return Resolved::failure(kDosPathNotFound);
+  std::vector<std::string>& names = *parsed;
 
   std::vector<Step>& path = held.path;
   if (held.drive != drive) path.clear();
@@ -226,14 +237,14 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
   return resolved;
 }
 
-// Only listings with folders in them are held, as only those are read again
-// on the way to their folders. They are bounded: past so many names all
-// are let go, and a long walk reads some folders again rather than hold
-// without end.
 DosDisk::State::Seen DosDisk::State::see(std::uint8_t drive, const Resolved& resolved) {
   return see(drive, resolved.hostPath, *resolved.folder, resolved.stat ? &*resolved.stat : nullptr, resolved.taken);
 }
 
+// Only listings with folders in them are held, as only those are read again
+// on the way to their folders. They are bounded: past so many names all
+// are let go, and a long walk reads some folders again rather than hold
+// without end.
 DosDisk::State::Seen DosDisk::State::see(std::uint8_t drive, const std::string& hostPath, const doshost::Folder& folder,
                                          const doshost::FolderStat* stat, doshost::Instant taken) {
   std::string key(1, static_cast<char>('A' + drive));

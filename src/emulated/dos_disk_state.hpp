@@ -108,7 +108,9 @@ struct DosDisk::State {
   // and opened: the folders it listed, by drive and host path, and the
   // folders on the path it resolved last. A walk so reads each folder once
   // however the host changes meanwhile; at the end of the service or the
-  // bracket all is let go, so the next sees the host as it is.
+  // bracket all is let go, so the next sees the host as it is. Each folder
+  // held was opened by name from its parent without following a link, as
+  // any other.
   struct Held {
     std::map<std::string, Seen, std::less<>> seen;
     std::size_t names = 0;
@@ -133,6 +135,7 @@ struct DosDisk::State {
   const Drive* driveAt(std::uint8_t drive) const;
   Drive* driveAt(std::uint8_t drive);
   std::optional<std::uint8_t> parseDrive(std::string_view& path) const;
+  static std::optional<std::vector<std::string>> namesOf(const Drive& drive, std::string_view directoryPath);
   Resolved resolve(std::uint8_t drive, std::string_view directoryPath);
   // The folder of that drive and host path, seen during this service or
   // bracket.
@@ -145,7 +148,10 @@ struct DosDisk::State {
 
   std::array<Drive, kDosDriveLetters> drives{};
   std::uint8_t current = 2;
-  std::array<std::uint8_t, 128> defaultArea{};
+  // DOS's default transfer area, the last 128 bytes of the program's
+  // prefix.
+  static constexpr std::size_t kDefaultAreaSize = 128;
+  std::array<std::uint8_t, kDefaultAreaSize> defaultArea{};
   DiskTransferArea transferArea{defaultArea};
   std::array<Search, kSearchSlots> searches{};
   std::size_t nextSlot = 0;
