@@ -4,6 +4,7 @@
 #   ./build.sh test          build and pass the tests
 #   ./build.sh sanitize      the tests under AddressSanitizer and UBSan
 #   ./build.sh bench         build and run the benchmarks
+#   ./build.sh lint [what]   clang-format and clang-tidy as gates (format, tidy, all)
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -29,8 +30,13 @@ case "$what" in
       [ -x "$b" ] && "$b" "$@"
     done
     ;;
+ lint)
+    [ -f build/dev/compile_commands.json ] || cmake --preset dev >/dev/null
+    exec scripts/lint.sh "${1:-all}"
+    ;;
   *)
-    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    # The usage is the comment at the top of this file.
+    sed -n '2,/^[^#]/{/^#/p}' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -75,6 +75,19 @@ inline constexpr std::uint8_t kDisplayVgaColour = 0x08;
 inline constexpr std::uint8_t kStatusRetrace = 0x01;  // horizontal or vertical retrace: memory is free
 inline constexpr std::uint8_t kStatusVerticalRetrace = 0x08;
 
+// The two bytes of a word, as a register pair holds them (CH and CL).
+constexpr std::uint16_t wordOf(std::uint8_t high, std::uint8_t low) {
+  return static_cast<std::uint16_t>(high << 8 | low);
+}
+constexpr std::uint8_t highByte(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
+constexpr std::uint8_t lowByte(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
+
+// A screen position word, as the BIOS keeps each page's cursor and as the
+// screen writer takes the start of a run: the column (from 0) in the low
+// byte, the row (from 0) in the high byte. A cursor shape word holds the
+// start line high and the end line low.
+constexpr std::uint16_t screenPosition(std::uint8_t row, std::uint8_t column) { return wordOf(row, column); }
+
 // The cursor shape's start line (CH): bit 5 set hides the cursor.
 inline constexpr std::uint8_t kCursorHidden = 0x20;
 

@@ -4,6 +4,11 @@
 // the field editor, PICTURELEN and the routines that put a template's
 // literals into a string or take them out then read.
 //
+// A body that ends inside a run item, right after its 0x1B or its count
+// byte, ends there: the cut item describes no position. MAKEPICTURE never
+// makes such a body, but a caller's string can hold one, and a run whose
+// character is missing has nothing to repeat.
+//
 // A template character is a class code when the class table that ACTIVET
 // selects lists it (an input position), a literal otherwise. Positions past
 // the body have the default class: "X" in the general table, "9" in the
