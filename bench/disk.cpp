@@ -55,9 +55,9 @@ struct Folder {
     for (std::size_t i = 0; i < count; ++i) {
       const char* extension = i % 2 == 0 ? "dat" : "txt";
       if (names == kLong) {
-        std::snprintf(name, sizeof name, "quarterly report %06zu.%s", i, extension);
+        (void)std::snprintf(name, sizeof name, "quarterly report %06zu.%s", i, extension);
       } else {
-        std::snprintf(name, sizeof name, "f%06zu.%s", i, extension);
+        (void)std::snprintf(name, sizeof name, "f%06zu.%s", i, extension);
       }
       std::ofstream(root / name) << "x";
     }
@@ -158,8 +158,9 @@ void readdirWithStat(benchmark::State& state) {
       struct stat info {};
       if (::fstatat(::dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
       benchmark::DoNotOptimize(info.st_size);
-      if (listed < elements.texts.size())
+      if (listed < elements.texts.size()) {
         std::copy_n(name, std::min<std::size_t>(length, 12), elements.texts[listed].begin());
+      }
       ++listed;
     }
     ::closedir(dir);

@@ -61,7 +61,7 @@ struct Tree {
     if (shape == kWide) {
       parents.push_back(root);
       for (std::size_t i = 0; i < kFolders; ++i) {
-        std::snprintf(name, sizeof name, "dir%05zu", i);
+        (void)std::snprintf(name, sizeof name, "dir%05zu", i);
         leaf(root / name);
       }
       changed = std::chrono::steady_clock::now();
@@ -69,12 +69,12 @@ struct Tree {
     }
     parents.push_back(root);
     for (std::size_t i = 0; i < kNestedWidth; ++i) {
-      std::snprintf(name, sizeof name, "dir%03zu", i);
+      (void)std::snprintf(name, sizeof name, "dir%03zu", i);
       const fs::path parent = root / name;
       fs::create_directory(parent);
       parents.push_back(parent);
       for (std::size_t j = 0; j + 1 < kNestedWidth; ++j) {
-        std::snprintf(name, sizeof name, "sub%03zu", j);
+        (void)std::snprintf(name, sizeof name, "sub%03zu", j);
         leaf(parent / name);
       }
     }

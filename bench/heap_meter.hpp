@@ -38,11 +38,15 @@ inline void give(void* block) {
 
 }  // namespace heapmeter
 
+// The replacements must be defined once in the program, which is why this
+// header goes into one file only.
+// NOLINTBEGIN(misc-definitions-in-headers)
 void* operator new(std::size_t size) { return heapmeter::take(size); }
 void* operator new[](std::size_t size) { return heapmeter::take(size); }
 void operator delete(void* block) noexcept { heapmeter::give(block); }
 void operator delete[](void* block) noexcept { heapmeter::give(block); }
 void operator delete(void* block, std::size_t) noexcept { heapmeter::give(block); }
 void operator delete[](void* block, std::size_t) noexcept { heapmeter::give(block); }
+// NOLINTEND(misc-definitions-in-headers)
 
 #endif  // FIELDBOX_BENCH_HEAP_METER_HPP

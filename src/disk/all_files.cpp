@@ -41,8 +41,6 @@ void layOutName(std::string_view name, String element) {
   }
 }
 
-using disk::untilZero;
-
 }  // namespace
 
 namespace disk {

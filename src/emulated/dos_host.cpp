@@ -182,12 +182,11 @@ Looked HostFiles::stat(const Folder& folder, const char* name) {
 FolderStat HostFiles::statFolder(const Folder& folder) {
   FolderStat result;
   struct stat info {};
-  if (::fstat(folder.fd(), &info) != 0) {
+  const bool seen = ::fstat(folder.fd(), &info) == 0 && (maySearch(info) || ::fstatat(folder.fd(), ".", &info, 0) == 0);
+  if (!seen) {
     result.refusal = refusalOf(errno);
   } else if (!S_ISDIR(info.st_mode)) {
     result.refusal = Refusal::missing;
-  } else if (!maySearch(info) && ::fstatat(folder.fd(), ".", &info, 0) != 0) {
-    result.refusal = refusalOf(errno);
   }
   if (result.refusal != Refusal::none) {
     packStamp(0, result.time, result.date);

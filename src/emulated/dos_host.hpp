@@ -94,7 +94,8 @@ struct Looked {
 struct Instant {
   std::int64_t seconds = 0;
   std::int64_t nanoseconds = 0;
-  auto operator<=>(const Instant&) const = default;
+  // clang-tidy 14 takes the defaulted comparison's zero for a pointer.
+  auto operator<=>(const Instant&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // What shows that a folder's names have not changed: the folder itself

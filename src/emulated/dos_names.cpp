@@ -269,13 +269,13 @@ std::vector<std::uint32_t> assignNames(std::span<const std::string_view> hostNam
   for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
     if (names[i].empty()) unnamed.push_back(i);
   }
-  for (std::size_t c = 0; c < claims.size(); ++c) {
-    const std::uint32_t i = claims[c].index;
+  for (const Named& claim : claims) {
+    const std::uint32_t i = claim.index;
     if (!kept.empty() && names[kept.back().index].view() == names[i].view()) {
       names[i] = ShortName{};
       unnamed.push_back(i);
     } else {
-      kept.push_back(claims[c]);
+      kept.push_back(claim);
     }
   }
 

@@ -371,7 +371,7 @@ TEST_F(AllDirsTest, AWalkReadsEachFolderOnceWhileTheRootChanges) {
   constexpr int kFolders = 300;
   char name[16];
   for (int i = 0; i < kFolders; ++i) {
-    std::snprintf(name, sizeof name, "dir%03d", i);
+    (void)std::snprintf(name, sizeof name, "dir%03d", i);
     busy.file(std::string(name) + "/data.txt");
   }
   pc.disk().mount('D', busy.path());
@@ -387,9 +387,9 @@ TEST_F(AllDirsTest, AWalkReadsEachFolderOnceWhileTheRootChanges) {
   std::map<std::string, int> listed;
   for (Integer i = 1; i < result.count; ++i) ++listed[dirs.untilZero(static_cast<std::size_t>(i))];
   for (int i = 0; i < kFolders; ++i) {
-    std::snprintf(name, sizeof name, "dir%03d", i);
+    (void)std::snprintf(name, sizeof name, "dir%03d", i);
     EXPECT_EQ(files.reads(busy.at(name).string()), 1u) << name;
-    std::snprintf(name, sizeof name, "\\DIR%03d", i);
+    (void)std::snprintf(name, sizeof name, "\\DIR%03d", i);
     EXPECT_EQ(listed[name], 1) << name;
     listed.erase(name);
   }
@@ -420,7 +420,7 @@ class EndlessRoot final : public test::ForwardingPlatform {
   DosResult dosFindNextFile() override {
     const DiskTransferArea area = inner_.dosGetDiskTransferAddress();
     area[kDtaAttributeOffset] = kDosDirectory;
-    std::snprintf(reinterpret_cast<char*>(&area[kDtaNameOffset]), kDtaNameLength, "D%06u", next_++);
+    (void)std::snprintf(reinterpret_cast<char*>(&area[kDtaNameOffset]), kDtaNameLength, "D%06u", next_++);
     return {};
   }
 

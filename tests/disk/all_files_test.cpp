@@ -156,7 +156,7 @@ TEST_F(AllFilesTest, AFolderOfMoreThan65535EntriesIsListedToItsEnd) {
   constexpr int kFiles = 70000;
   char name[16];
   for (int i = 0; i < kFiles; ++i) {
-    std::snprintf(name, sizeof name, "f%05d", i);
+    (void)std::snprintf(name, sizeof name, "f%05d", i);
     std::ofstream{wide.at(name)};
   }
   pc.disk().mount('D', wide.path());
