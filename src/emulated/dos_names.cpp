@@ -233,11 +233,45 @@ struct Named {
   std::uint32_t index;
 };
 
-void sortByName(std::vector<Named>& named, std::span<const ShortName> names) {
-  std::sort(named.begin(), named.end(), [&](const Named& a, const Named& b) {
+struct ByName {
+  std::span<const ShortName> names;
+  bool operator()(const Named& a, const Named& b) const {
     if (a.start != b.start) return a.start < b.start;
     return names[a.index].view() < names[b.index].view();
-  });
+  }
+};
+
+// Aliases for the names left without one, in the order they come first.
+// Only a name with "~" in it can be an alias, so only those faithful names
+// stand in the aliases' way. Numbers go on from the last one given to the
+// same stem, so a folder of many long names that share a start is named
+// in one pass; past the last number a stem has, the entry is left without
+// a name.
+std::vector<Named> giveAliases(std::span<const std::string_view> hostNames, std::span<ShortName> names,
+                               const std::vector<Named>& kept, std::vector<std::uint32_t>& unnamed) {
+  std::vector<Named> aliased;
+  if (unnamed.empty()) return aliased;
+  std::sort(unnamed.begin(), unnamed.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return comesFirst(hostNames[a], hostNames[b]); });
+  KeyTable<std::uint8_t> used(unnamed.size());
+  for (const Named& k : kept) {
+    if (names[k.index].view().find('~') != std::string_view::npos) used.insert(keyOf(names[k.index]));
+  }
+  KeyTable<unsigned> lastNumber(unnamed.size());
+  aliased.reserve(unnamed.size());
+  for (const std::uint32_t i : unnamed) {
+    const AliasStem stem = aliasStem(visiblePart(hostNames[i]));
+    unsigned& number = *lastNumber.insert(keyOf(stem)).first;
+    ShortName alias;
+    while (aliasInto(stem, ++number, alias)) {
+      if (used.insert(keyOf(alias)).second) {
+        names[i] = alias;
+        aliased.push_back({leadingBytes(alias.view()), i});
+        break;
+      }
+    }
+  }
+  return aliased;
 }
 
 }  // namespace
@@ -279,42 +313,16 @@ std::vector<std::uint32_t> assignNames(std::span<const std::string_view> hostNam
     }
   }
 
-  // Only a name with "~" in it can be an alias, so only those faithful
-  // names stand in the aliases' way. Numbers go on from the last one given
-  // to the same stem, so a folder of many long names that share a start is
-  // named in one pass; past the last number a stem has, the entry is left
-  // without a name.
-  std::sort(unnamed.begin(), unnamed.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return comesFirst(hostNames[a], hostNames[b]); });
-  KeyTable<std::uint8_t> used(unnamed.size());
-  for (const Named& k : kept) {
-    if (names[k.index].view().find('~') != std::string_view::npos) used.insert(keyOf(names[k.index]));
-  }
-  KeyTable<unsigned> lastNumber(unnamed.size());
-  std::vector<Named> aliased;
-  aliased.reserve(unnamed.size());
-  for (const std::uint32_t i : unnamed) {
-    const AliasStem stem = aliasStem(visiblePart(hostNames[i]));
-    unsigned& number = *lastNumber.insert(keyOf(stem)).first;
-    ShortName alias;
-    while (aliasInto(stem, ++number, alias)) {
-      if (used.insert(keyOf(alias)).second) {
-        names[i] = alias;
-        aliased.push_back({leadingBytes(alias.view()), i});
-        break;
-      }
-    }
-  }
-
-  sortByName(aliased, names);
-  std::vector<Named> all(kept.size() + aliased.size());
-  std::merge(kept.begin(), kept.end(), aliased.begin(), aliased.end(), all.begin(),
-             [&](const Named& a, const Named& b) {
-               if (a.start != b.start) return a.start < b.start;
-               return names[a.index].view() < names[b.index].view();
-             });
+  std::vector<Named> aliased = giveAliases(hostNames, names, kept, unnamed);
   std::vector<std::uint32_t> order;
-  order.reserve(all.size());
+  order.reserve(kept.size() + aliased.size());
+  if (aliased.empty()) {
+    for (const Named& named : kept) order.push_back(named.index);
+    return order;
+  }
+  std::sort(aliased.begin(), aliased.end(), ByName{names});
+  std::vector<Named> all(kept.size() + aliased.size());
+  std::merge(kept.begin(), kept.end(), aliased.begin(), aliased.end(), all.begin(), ByName{names});
   for (const Named& named : all) order.push_back(named.index);
   return order;
 }

@@ -190,6 +190,17 @@ TEST_F(DosDiskTest, SearchFindsEntriesByNameWithTheirAttributes) {
   EXPECT_EQ(namesOf(findAll(disk, "c:\\READ*.t?t", 0)), std::vector<std::string>{"README.TXT"});
 }
 
+// Faithful names and aliases come out together in DOS-name order, whatever
+// order the host keeps them in.
+TEST_F(DosDiskTest, SearchHandsEntriesOutInDosNameOrder) {
+  for (const char* name : {"zeta.txt", "mid.txt", "longfilename.txt", "alpha.txt", "Mid.Txt", ".hidden", "lo"}) {
+    tree.file(name);
+  }
+  EXPECT_EQ(
+      namesOf(findAll(disk, "*.*", kDosHidden)),
+      (std::vector<std::string>{"ALPHA.TXT", "HIDDEN", "LO", "LONGFI~1.TXT", "MID.TXT", "MID~1.TXT", "ZETA.TXT"}));
+}
+
 TEST_F(DosDiskTest, TransferAreaHoldsAttributeStampSizeAndName) {
   tree.file("data.bin", 70000);
   std::array<std::uint8_t, kDiskTransferAreaSize + 4> buffer{};
