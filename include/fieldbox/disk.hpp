@@ -5,8 +5,10 @@
 #ifndef FIELDBOX_DISK_HPP
 #define FIELDBOX_DISK_HPP
 
+#include "fieldbox/export.h"
 #include "fieldbox/types.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // --- BASIC routines --------------------------------------------------------
@@ -39,5 +41,6 @@ void ALLFILES(ConstString fileSpec, const Integer& fileAttributes, StringArray f
 void ALLDRIVES(Integer& driveCount);
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_DISK_HPP

@@ -16,8 +16,10 @@
 
 #include <cstdint>
 
+#include "fieldbox/export.h"
 #include "fieldbox/types.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 struct FieldEditorSettings {
@@ -78,5 +80,6 @@ void GETSTRD(String fieldText, Integer& contentLength, ConstString fieldTemplate
              Integer& fieldAttribute, Integer& exitCode);
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EDITOR_HPP

@@ -11,10 +11,12 @@
 #include <stdint.h>
 
 #include "fieldbox/c/common.h"
+#include "fieldbox/export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+FIELDBOX_API_BEGIN
 
 extern char CFUNCTIONS[3];
 extern uint8_t EFLEN;
@@ -28,12 +30,14 @@ extern uint16_t ZSEG;
  * load. */
 void fieldbox_reload_library(void);
 
+FIELDBOX_API_END
 #ifdef __cplusplus
 }
 #endif
 
 #include "fieldbox/c/disk.h"
 #include "fieldbox/c/editor.h"
+#include "fieldbox/c/frontend.h"
 #include "fieldbox/c/keyboard.h"
 #include "fieldbox/c/machine.h"
 #include "fieldbox/c/mouse.h"

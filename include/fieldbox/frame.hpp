@@ -8,8 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "fieldbox/export.h"
 #include "fieldbox/types.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 enum class RoutineKind : std::uint8_t { basic, internal };
@@ -53,5 +55,6 @@ static_assert(kBanner.size() == 80);
 void reloadLibrary();
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_FRAME_HPP

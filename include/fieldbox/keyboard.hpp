@@ -12,8 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fieldbox/export.h"
 #include "fieldbox/types.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // One indicator's look and place. Programs keep these bytes in strings
@@ -104,5 +106,6 @@ void JRCLICK(const Integer& clickOn);
 void SHOWKEYS();
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_KEYBOARD_HPP

@@ -4,8 +4,10 @@
 #ifndef FIELDBOX_MACHINE_HPP
 #define FIELDBOX_MACHINE_HPP
 
+#include "fieldbox/export.h"
 #include "fieldbox/types.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // --- BASIC routines --------------------------------------------------------
@@ -20,5 +22,6 @@ void READP(Integer& printer);
 void RESETP(Integer& printer);
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_MACHINE_HPP

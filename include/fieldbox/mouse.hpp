@@ -13,8 +13,10 @@
 #include <array>
 #include <cstdint>
 
+#include "fieldbox/export.h"
 #include "fieldbox/types.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // Driver units per cell for BIOS video modes 0 to 7; every mode from 8 up
@@ -84,5 +86,6 @@ void XBOUNDM(std::uint16_t left, std::uint16_t right);
 void YBOUNDM(std::uint16_t top, std::uint16_t bottom);
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_MOUSE_HPP

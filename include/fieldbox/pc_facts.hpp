@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fieldbox/export.h"
+
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // --- BIOS data area, segment 0040h --------------------------------------------
@@ -184,5 +187,6 @@ inline constexpr std::uint8_t kScanF11 = 0x85;
 inline constexpr std::uint8_t kScanF12 = 0x86;
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_PC_FACTS_HPP

@@ -19,8 +19,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fieldbox/export.h"
 #include "fieldbox/types.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // The values of MAKEPICTURE's pictureError.
@@ -116,5 +118,6 @@ class TemplateWalker {
 };
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_PICTURE_HPP

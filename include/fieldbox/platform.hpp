@@ -18,8 +18,10 @@
 #include <span>
 #include <string_view>
 
+#include "fieldbox/export.h"
 #include "fieldbox/pc_facts.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // --- records of the services' answers -------------------------------------
@@ -236,5 +238,6 @@ void setPlatform(Platform& next);
 void restoreDefaultPlatform();
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_PLATFORM_HPP

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <span>
 
+#include "fieldbox/export.h"
 #include "fieldbox/types.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // Draws a box of innerHeight x innerWidth interior cells framed by the nine
@@ -53,5 +55,6 @@ void ZAPWRT2(std::uint16_t position, std::uint16_t attributeWord, std::span<cons
 void ZCLRSTRZ();
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_SCREEN_HPP

@@ -5,8 +5,10 @@
 #ifndef FIELDBOX_SOUND_HPP
 #define FIELDBOX_SOUND_HPP
 
+#include "fieldbox/export.h"
 #include "fieldbox/types.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // --- BASIC routines --------------------------------------------------------
@@ -25,5 +27,6 @@ void GLISSANDO(const Integer& fromFrequency, const Integer& toFrequency);
 void GUN(const Integer& shots);
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_SOUND_HPP

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
+#include "fieldbox/export.h"
 #include "fieldbox/types.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // --- BASIC routines --------------------------------------------------------
@@ -59,5 +61,6 @@ std::uint8_t XUPCASEX(std::uint8_t character);
 std::uint8_t XLOCASEX(std::uint8_t character);
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_TEXT_HPP

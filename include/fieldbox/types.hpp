@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <span>
 
+#include "fieldbox/export.h"
+
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 using Integer = std::int16_t;
@@ -29,5 +32,6 @@ constexpr std::uint8_t lowByte(Integer value) {
 }
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_TYPES_HPP

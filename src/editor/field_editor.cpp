@@ -14,6 +14,7 @@
 #include "fieldbox/picture.hpp"
 #include "fieldbox/platform.hpp"
 #include "fieldbox/screen.hpp"
+#include "frame/waiting.hpp"
 
 namespace fieldbox {
 
@@ -139,6 +140,7 @@ void click(EditorState& s, MousePosition at) {
 // Polls without pause, as the machine gives no event to wait on. The
 // indicators are kept current on every pass.
 void waitForInput(EditorState& s) {
+  const detail::WaitingIn wait("GETSTRD");
   while (!s.ended) {
     SHOWKEYS();
     if (platform().keyboardCheckKeystroke().available) {

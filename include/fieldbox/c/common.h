@@ -5,15 +5,19 @@
 
 #include <stdint.h>
 
+#include "fieldbox/export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+FIELDBOX_API_BEGIN
 
 typedef struct fieldbox_string {
   uint16_t length;
   char* text;
 } fieldbox_string;
 
+FIELDBOX_API_END
 #ifdef __cplusplus
 }
 #endif

@@ -3,10 +3,12 @@
 #define FIELDBOX_C_KEYBOARD_H
 
 #include "fieldbox/c/common.h"
+#include "fieldbox/export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+FIELDBOX_API_BEGIN
 
 void KEYSTATS(int16_t* displayMode);
 void GETKSTATS(int16_t* keyFlags, int16_t* keyIsOn);
@@ -17,6 +19,7 @@ void KEYORDER(int16_t* row, int16_t* column, int16_t* firstIndicator, int16_t* s
               int16_t* fourthIndicator, int16_t* gap);
 void JRCLICK(int16_t* clickOn);
 
+FIELDBOX_API_END
 #ifdef __cplusplus
 }
 #endif

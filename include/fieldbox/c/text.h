@@ -4,10 +4,12 @@
 #define FIELDBOX_C_TEXT_H
 
 #include "fieldbox/c/common.h"
+#include "fieldbox/export.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+FIELDBOX_API_BEGIN
 
 void CASESTR(fieldbox_string* caseText, int16_t* caseMode);
 void CASERANGE(fieldbox_string* caseText, int16_t* startPosition, int16_t* charCount, int16_t* caseMode);
@@ -19,6 +21,7 @@ void SPELLNUMBER(int16_t* number, fieldbox_string* numberWords, int16_t* wordsLe
 void BSORTN(int16_t* itemCount, int16_t* numbers, int16_t* ascending);
 void BSORTS(int16_t* itemCount, fieldbox_string* strings, int16_t* ascending);
 
+FIELDBOX_API_END
 #ifdef __cplusplus
 }
 #endif

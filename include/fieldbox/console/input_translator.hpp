@@ -12,7 +12,9 @@
 #include "fieldbox/console/key_decoder.hpp"
 #include "fieldbox/console/shift_keys.hpp"
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/export.h"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 // How a terminal makes known which modifiers are down.
@@ -90,5 +92,6 @@ class InputTranslator {
 };
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_INPUT_TRANSLATOR_HPP

@@ -18,8 +18,10 @@
 #include <string>
 
 #include "fieldbox/console/pc_keys.hpp"
+#include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 enum class InputKind : std::uint8_t {
@@ -92,5 +94,6 @@ Decoded decodeInput(std::span<const std::uint8_t> bytes, const DecoderOptions& o
 InputEvent withConsoleModifiers(const InputEvent& event, std::uint8_t held);
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_KEY_DECODER_HPP

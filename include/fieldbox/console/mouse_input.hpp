@@ -5,7 +5,9 @@
 #define FIELDBOX_CONSOLE_MOUSE_INPUT_HPP
 
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/export.h"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 // The pointer over the cell (column, row), from 0. A cell off the screen
@@ -13,5 +15,6 @@ namespace fieldbox::console {
 void moveMouseToCell(EmulatedPc& pc, int column, int row);
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_MOUSE_INPUT_HPP

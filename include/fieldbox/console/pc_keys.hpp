@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+#include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 // Modifier bits as terminals count them (the modifier parameter less 1).
@@ -76,5 +78,6 @@ Keystroke biosKey(PcKey key, std::uint8_t modifiers);
 Keystroke biosCharacter(std::uint8_t character, std::uint8_t modifiers);
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_PC_KEYS_HPP

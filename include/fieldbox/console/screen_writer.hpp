@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "fieldbox/export.h"
+
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 enum class CursorShape : std::uint8_t { block, underline, bar };
@@ -127,5 +130,6 @@ class ScreenWriter {
 };
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_SCREEN_WRITER_HPP

@@ -13,7 +13,9 @@
 
 #include "fieldbox/console/pc_keys.hpp"
 #include "fieldbox/emulated/keyboard.hpp"
+#include "fieldbox/export.h"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 // The flag bit a modifier or lock key stands for.
@@ -50,5 +52,6 @@ class ShiftKeys {
 };
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_SHIFT_KEYS_HPP

@@ -22,8 +22,10 @@
 #include "fieldbox/console/key_decoder.hpp"
 #include "fieldbox/console/screen_writer.hpp"
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/export.h"
 #include "fieldbox/host.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 class TerminalHost final : public Host {
@@ -83,5 +85,6 @@ class TerminalHost final : public Host {
 };
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_TERMINAL_HOST_HPP

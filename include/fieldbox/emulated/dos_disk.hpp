@@ -28,8 +28,10 @@
 #include <string>
 #include <string_view>
 
+#include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 namespace doshost {
@@ -100,5 +102,6 @@ class DosDisk {
 };
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EMULATED_DOS_DISK_HPP

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::testing {
 
 // The key named as on the PC keyboard: "Esc", "Enter", "Tab", "Backspace",
@@ -26,5 +28,6 @@ std::optional<Keystroke> keyNamed(std::string_view name);
 std::vector<Keystroke> keysTyping(std::string_view text);
 
 }  // namespace fieldbox::testing
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_TESTING_KEYS_HPP

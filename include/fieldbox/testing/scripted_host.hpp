@@ -30,8 +30,10 @@
 #include <string_view>
 
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/export.h"
 #include "fieldbox/host.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::testing {
 
 class ScriptedHost final : public Host {
@@ -101,5 +103,6 @@ class ScriptedHost final : public Host {
 };
 
 }  // namespace fieldbox::testing
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_TESTING_SCRIPTED_HOST_HPP
