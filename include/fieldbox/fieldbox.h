@@ -35,6 +35,7 @@ FIELDBOX_API_END
 }
 #endif
 
+#include "fieldbox/c/basic.h"
 #include "fieldbox/c/disk.h"
 #include "fieldbox/c/editor.h"
 #include "fieldbox/c/frontend.h"
