@@ -363,6 +363,21 @@ class Churn {
   std::thread thread_;
 };
 
+// Forwards every service, each change of directory only once a count has
+// moved on since the last.
+class ChangingOnTheWay final : public test::ForwardingPlatform {
+ public:
+  ChangingOnTheWay(EmulatedPc& pc, const std::atomic<unsigned>& rounds) : ForwardingPlatform(pc), rounds_(rounds) {}
+  DosResult dosSetCurrentDirectory(std::string_view path) override {
+    const unsigned seen = rounds_;
+    while (rounds_ == seen) std::this_thread::yield();
+    return inner_.dosSetCurrentDirectory(path);
+  }
+
+ private:
+  const std::atomic<unsigned>& rounds_;
+};
+
 // However the root changes while the walk runs, each folder is read once,
 // every folder that stays is listed once, and what comes and goes is
 // either listed or passed over. The next call sees the tree as it is then.
@@ -378,10 +393,12 @@ TEST_F(AllDirsTest, AWalkReadsEachFolderOnceWhileTheRootChanges) {
   Strings dirs(kFolders + 20, 16);
   Result result{};
   {
+    // Each change of directory waits for the root to change once more.
     const Churn churn(busy);
-    while (churn.rounds < 10) std::this_thread::yield();
+    ChangingOnTheWay changing(pc, churn.rounds);
+    setPlatform(changing);
     result = run(dirs, kFolders + 20, "D");
-    EXPECT_GT(churn.rounds, 10u);
+    setPlatform(pc);
   }
   EXPECT_EQ(result.status, 0);
   std::map<std::string, int> listed;
