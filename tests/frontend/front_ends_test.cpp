@@ -154,7 +154,7 @@ class FrontEndsTest : public ::testing::Test {
   }
 
   std::string writeScript(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "frontend_script.txt";
+    std::string path = ::testing::TempDir() + "frontend_script.txt";
     std::ofstream(path) << text;
     return path;
   }
