@@ -16,6 +16,13 @@ have_file /usr/include/ncursesw/ncurses.h || need+=(libncurses-dev)
 have_cmd tmux || need+=(tmux)
 have_cmd pkg-config || need+=(pkg-config)
 have_file /usr/include/alsa/asoundlib.h || need+=(libasound2-dev)
+# The window front end, its screenshots and font, and the virtual display
+# and input tool its tests drive it with.
+have_file /usr/include/SDL2/SDL.h || need+=(libsdl2-dev)
+have_file /usr/include/png.h || need+=(libpng-dev)
+have_file /usr/share/unifont/unifont.hex || need+=(unifont)
+have_cmd Xvfb || need+=(xvfb)
+have_cmd xdotool || need+=(xdotool)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0

@@ -1,0 +1,242 @@
+// The speaker through SDL's audio queue. The program's thread queues the
+// speaker's events; a worker renders them up to kRenderDelay behind the
+// host clock and queues the samples on the device, which plays them at its
+// own pace once a cushion of them is queued. The machine never falls further than its catch-up slack behind
+// the host clock while a real-time sink is attached, so no event arrives
+// for a moment already rendered.
+#include "fieldbox/window/sdl_audio_sink.hpp"
+
+#include <SDL2/SDL.h>
+#include <signal.h>
+
+#if FIELDBOX_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace fieldbox::window {
+namespace {
+
+constexpr std::uint64_t kRenderDelay = kCyclesPerSecond * 30 / 1000;  // 30 ms
+constexpr auto kWorkerPeriod = std::chrono::milliseconds(5);
+constexpr Uint16 kDeviceSamples = 512;
+// Samples queued before the device starts, and again after it ran short:
+// the device then plays a steady distance behind the worker, never
+// reaching the end of the queue, whose samples come in small bursts.
+constexpr Uint32 kCushionSamples = 4 * kDeviceSamples;
+constexpr auto kDrainPoll = std::chrono::milliseconds(5);
+// A drain that makes no progress for this long has lost its device.
+constexpr auto kDrainStall = std::chrono::milliseconds(500);
+
+#if FIELDBOX_HAVE_ALSA
+// SDL's ALSA driver reports a missing card through ALSA on stderr; the
+// sink reports through playing() instead.
+void quietAlsa(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  (void)file;
+  (void)line;
+  (void)function;
+  (void)err;
+  (void)fmt;
+}
+#endif
+
+}  // namespace
+
+struct SdlAudioSink::Device {
+  SDL_AudioDeviceID id = 0;
+  bool subsystem = false;
+  bool paused = true;  // only the worker, and close() after it, touch it
+  std::string failure;
+  std::thread worker;
+  mutable std::mutex mutex;
+  std::condition_variable wake;
+  // Shared with the worker, under the mutex.
+  bool stopping = false;
+  bool connected = false;
+  bool restart = false;
+  SpeakerEvent startState;
+  std::uint64_t anchorCycles = 0;
+  HostClock::time_point anchorHost;
+  bool detachPending = false;
+  std::uint64_t detachTime = 0;
+  std::deque<SpeakerEvent> queue;
+
+  bool open();
+  void close();
+  void run();
+  void drain() const;
+};
+
+bool SdlAudioSink::Device::open() {
+#if FIELDBOX_HAVE_ALSA
+  snd_lib_error_set_handler(quietAlsa);
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    failure = std::string("fieldbox: no sound through SDL: ") + SDL_GetError();
+    return false;
+  }
+  subsystem = true;
+  SDL_AudioSpec wanted{};
+  wanted.freq = static_cast<int>(kSampleRate);
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = kDeviceSamples;
+  SDL_AudioSpec obtained{};
+  // No changes allowed: SDL converts to whatever the device plays.
+  id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (id == 0) {
+    failure = std::string("fieldbox: no sound device through SDL: ") + SDL_GetError();
+    return false;
+  }
+  // The worker takes none of the program's signals, as SDL's own threads
+  // take none; faults stay deliverable.
+  sigset_t blocked;
+  sigset_t previous;
+  sigfillset(&blocked);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&blocked, fault);
+  pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+  worker = std::thread([this] { run(); });
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return true;
+}
+
+// Waits until the device has played what was queued, or stops taking it.
+void SdlAudioSink::Device::drain() const {
+  Uint32 left = SDL_GetQueuedAudioSize(id);
+  auto progress = std::chrono::steady_clock::now();
+  while (left > 0) {
+    std::this_thread::sleep_for(kDrainPoll);
+    const Uint32 now = SDL_GetQueuedAudioSize(id);
+    if (now < left) {
+      progress = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - progress > kDrainStall) {
+      return;
+    }
+    left = now;
+  }
+  // The device's own buffer, a block of samples, plays out after the queue.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000 * kDeviceSamples / kSampleRate + 1));
+}
+
+void SdlAudioSink::Device::close() {
+  {
+    const std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  wake.notify_all();
+  if (worker.joinable()) worker.join();
+  if (id != 0) {
+    SDL_PauseAudioDevice(id, 0);
+    drain();
+    SDL_CloseAudioDevice(id);
+    id = 0;
+  }
+  if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem = false;
+}
+
+void SdlAudioSink::Device::run() {
+  SpeakerRenderer renderer;
+  std::vector<std::int16_t> samples;
+  std::vector<SpeakerEvent> due;
+  for (;;) {
+    std::uint64_t target = 0;
+    bool last = false;
+    {
+      std::unique_lock lock(mutex);
+      wake.wait(lock, [this] { return stopping || connected; });
+      // A sink closed right after its detach still owes the device the
+      // render delay's worth of sound before it: the end of a sweep.
+      if (stopping) {
+        if (!connected || !detachPending) return;
+        last = true;
+      }
+      if (restart) {
+        renderer.start(startState);
+        restart = false;
+      }
+      const std::uint64_t host = anchorCycles + cyclesOf(HostClock::now() - anchorHost);
+      target = host > anchorCycles + kRenderDelay ? host - kRenderDelay : anchorCycles;
+      if (last) target = detachTime;
+      if (detachPending) target = std::min(target, detachTime);
+      while (!queue.empty() && queue.front().time <= target) {
+        due.push_back(queue.front());
+        queue.pop_front();
+      }
+      if (detachPending && target == detachTime && queue.empty()) {
+        connected = false;
+        detachPending = false;
+      }
+    }
+    for (const SpeakerEvent& event : due) renderer.apply(event, samples);
+    due.clear();
+    renderer.renderUntil(target, samples);
+    if (!samples.empty()) {
+      SDL_QueueAudio(id, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+      samples.clear();
+    }
+    const Uint32 queued = SDL_GetQueuedAudioSize(id) / sizeof(std::int16_t);
+    if (paused && queued >= kCushionSamples) {
+      SDL_PauseAudioDevice(id, 0);
+      paused = false;
+    } else if (!paused && queued < kDeviceSamples) {
+      SDL_PauseAudioDevice(id, 1);
+      paused = true;
+    }
+    if (last) return;
+    std::this_thread::sleep_for(kWorkerPeriod);
+  }
+}
+
+SdlAudioSink::SdlAudioSink() : device_(std::make_unique<Device>()) {
+  if (!device_->open()) device_->close();
+}
+
+SdlAudioSink::~SdlAudioSink() { device_->close(); }
+
+bool SdlAudioSink::playing() const {
+  const std::lock_guard lock(device_->mutex);
+  return device_->failure.empty();
+}
+
+std::string SdlAudioSink::failure() const {
+  const std::lock_guard lock(device_->mutex);
+  return device_->failure;
+}
+
+void SdlAudioSink::attached(const SpeakerEvent& current, HostClock::time_point hostTime) {
+  {
+    const std::lock_guard lock(device_->mutex);
+    if (!device_->failure.empty()) return;
+    device_->queue.clear();
+    device_->startState = current;
+    device_->anchorCycles = current.time;
+    device_->anchorHost = hostTime;
+    device_->restart = true;
+    device_->detachPending = false;
+    device_->connected = true;
+  }
+  device_->wake.notify_all();
+}
+
+void SdlAudioSink::changed(const SpeakerEvent& event) {
+  const std::lock_guard lock(device_->mutex);
+  if (!device_->failure.empty() || !device_->connected) return;
+  device_->queue.push_back(event);
+}
+
+void SdlAudioSink::detached(std::uint64_t time) {
+  const std::lock_guard lock(device_->mutex);
+  if (!device_->failure.empty() || !device_->connected) return;
+  device_->detachPending = true;
+  device_->detachTime = time;
+}
+
+}  // namespace fieldbox::window
