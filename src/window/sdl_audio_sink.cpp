@@ -26,6 +26,10 @@ namespace {
 
 constexpr std::uint64_t kRenderDelay = kCyclesPerSecond * 30 / 1000;  // 30 ms
 constexpr auto kWorkerPeriod = std::chrono::milliseconds(5);
+// A cone at rest this long has settled to silence; the worker then stops
+// rendering until the speaker changes, so a program that makes no sound
+// costs no time here.
+constexpr std::uint64_t kRestAfter = kCyclesPerSecond / 2;
 constexpr Uint16 kDeviceSamples = 512;
 // Samples queued before the device starts, and again after it ran short:
 // the device then plays a steady distance behind the worker, never
@@ -52,7 +56,8 @@ void quietAlsa(const char* file, int line, const char* function, int err, const 
 struct SdlAudioSink::Device {
   SDL_AudioDeviceID id = 0;
   bool subsystem = false;
-  bool paused = true;  // only the worker, and close() after it, touch it
+  // Only the worker, and close() after it, touch these.
+  bool paused = true;
   std::string failure;
   std::thread worker;
   mutable std::mutex mutex;
@@ -69,10 +74,25 @@ struct SdlAudioSink::Device {
   std::deque<SpeakerEvent> queue;
 
   bool open();
+  SDL_AudioDeviceID openDevice(std::string& reason);
   void close();
   void run();
   void drain() const;
 };
+
+SDL_AudioDeviceID SdlAudioSink::Device::openDevice(std::string& reason) {
+  SDL_AudioSpec wanted{};
+  wanted.freq = static_cast<int>(kSampleRate);
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = kDeviceSamples;
+  SDL_AudioSpec obtained{};
+  // No changes allowed: SDL converts to whatever the device plays. The
+  // device starts paused, until a cushion of samples is queued.
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device == 0) reason = std::string("fieldbox: no sound device through SDL: ") + SDL_GetError();
+  return device;
+}
 
 bool SdlAudioSink::Device::open() {
 #if FIELDBOX_HAVE_ALSA
@@ -83,18 +103,8 @@ bool SdlAudioSink::Device::open() {
     return false;
   }
   subsystem = true;
-  SDL_AudioSpec wanted{};
-  wanted.freq = static_cast<int>(kSampleRate);
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = kDeviceSamples;
-  SDL_AudioSpec obtained{};
-  // No changes allowed: SDL converts to whatever the device plays.
-  id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (id == 0) {
-    failure = std::string("fieldbox: no sound device through SDL: ") + SDL_GetError();
-    return false;
-  }
+  id = openDevice(failure);
+  if (id == 0) return false;
   // The worker takes none of the program's signals, as SDL's own threads
   // take none; faults stay deliverable.
   sigset_t blocked;
@@ -146,12 +156,18 @@ void SdlAudioSink::Device::run() {
   SpeakerRenderer renderer;
   std::vector<std::int16_t> samples;
   std::vector<SpeakerEvent> due;
+  // Where the cone has been at rest since, and whether the worker rests:
+  // renders nothing and sleeps until the speaker changes.
+  bool atRest = false;
+  std::uint64_t quietSince = 0;
+  bool resting = false;
   for (;;) {
     std::uint64_t target = 0;
     bool last = false;
     {
       std::unique_lock lock(mutex);
-      wake.wait(lock, [this] { return stopping || connected; });
+      wake.wait(lock,
+                [&] { return stopping || (connected && (!resting || restart || detachPending || !queue.empty())); });
       // A sink closed right after its detach still owes the device the
       // render delay's worth of sound before it: the end of a sweep.
       if (stopping) {
@@ -161,6 +177,20 @@ void SdlAudioSink::Device::run() {
       if (restart) {
         renderer.start(startState);
         restart = false;
+        resting = false;
+        atRest = startState.output == SpeakerOutput::low;
+        quietSince = startState.time;
+      }
+      if (resting && !queue.empty()) {
+        // The cone was at rest all along: the sound starts afresh at the
+        // change, on a device opened again for it.
+        renderer.start({queue.front().time, SpeakerOutput::low, 0});
+        resting = false;
+        if (id == 0) id = openDevice(failure);
+        if (id == 0) {
+          connected = false;
+          return;
+        }
       }
       const std::uint64_t host = anchorCycles + cyclesOf(HostClock::now() - anchorHost);
       target = host > anchorCycles + kRenderDelay ? host - kRenderDelay : anchorCycles;
@@ -174,10 +204,15 @@ void SdlAudioSink::Device::run() {
         connected = false;
         detachPending = false;
       }
+      if (!resting && due.empty() && queue.empty() && atRest && target > quietSince + kRestAfter) resting = true;
     }
-    for (const SpeakerEvent& event : due) renderer.apply(event, samples);
+    for (const SpeakerEvent& event : due) {
+      renderer.apply(event, samples);
+      atRest = event.output == SpeakerOutput::low;
+      quietSince = event.time;
+    }
     due.clear();
-    renderer.renderUntil(target, samples);
+    if (!resting) renderer.renderUntil(target, samples);
     if (!samples.empty()) {
       SDL_QueueAudio(id, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
       samples.clear();
@@ -186,12 +221,20 @@ void SdlAudioSink::Device::run() {
     if (paused && queued >= kCushionSamples) {
       SDL_PauseAudioDevice(id, 0);
       paused = false;
-    } else if (!paused && queued < kDeviceSamples) {
+    } else if (!paused && queued < kDeviceSamples && !resting) {
       SDL_PauseAudioDevice(id, 1);
       paused = true;
     }
     if (last) return;
-    std::this_thread::sleep_for(kWorkerPeriod);
+    if (resting && id != 0) {
+      // What is still queued is the silence after the last sound: the
+      // device is closed until the next one, and costs nothing meanwhile.
+      SDL_CloseAudioDevice(id);
+      id = 0;
+      paused = true;
+      continue;
+    }
+    if (!resting) std::this_thread::sleep_for(kWorkerPeriod);
   }
 }
 
@@ -227,16 +270,22 @@ void SdlAudioSink::attached(const SpeakerEvent& current, HostClock::time_point h
 }
 
 void SdlAudioSink::changed(const SpeakerEvent& event) {
-  const std::lock_guard lock(device_->mutex);
-  if (!device_->failure.empty() || !device_->connected) return;
-  device_->queue.push_back(event);
+  {
+    const std::lock_guard lock(device_->mutex);
+    if (!device_->failure.empty() || !device_->connected) return;
+    device_->queue.push_back(event);
+  }
+  device_->wake.notify_all();
 }
 
 void SdlAudioSink::detached(std::uint64_t time) {
-  const std::lock_guard lock(device_->mutex);
-  if (!device_->failure.empty() || !device_->connected) return;
-  device_->detachPending = true;
-  device_->detachTime = time;
+  {
+    const std::lock_guard lock(device_->mutex);
+    if (!device_->failure.empty() || !device_->connected) return;
+    device_->detachPending = true;
+    device_->detachTime = time;
+  }
+  device_->wake.notify_all();
 }
 
 }  // namespace fieldbox::window

@@ -29,7 +29,7 @@ constexpr auto kFrameInterval = 16ms;
 // Empty keyboard checks in a row before a check waits for events, and how
 // long it waits then: a key still ends the wait at once.
 constexpr unsigned kBusyChecks = 4;
-constexpr int kIdleWaitMilliseconds = 20;
+constexpr int kIdleWaitMilliseconds = 50;
 constexpr int kReadWaitMilliseconds = 100;
 // How often SDL is asked for events when the program asks for the shift
 // flags or the mouse rather than the keyboard.
@@ -203,6 +203,12 @@ void WindowHost::present() {
   const int height = image_.height;
   painter_.paint(snapshot_, *font_, phase, RenderOptions{options_.brightBackground}, image_, dirty_);
   shownPhase_ = phase;
+  blinking_ =
+      snapshot_.text &&
+      ((snapshot_.cursorShown && cursorLines(snapshot_.cursorStart, snapshot_.cursorEnd, font_->height).shown) ||
+       (!options_.brightBackground &&
+        std::any_of(snapshot_.cells.begin(), snapshot_.cells.begin() + snapshot_.columns * kTextRows,
+                    [](Video::Cell cell) { return (cell.attribute & 0x80) != 0; })));
   if (image_.width != width || image_.height != height) needLayout_ = true;
   if (needLayout_) {
     layout();
@@ -609,11 +615,17 @@ void WindowHost::closeRequested() {
   std::_Exit(128 + SIGHUP);
 }
 
+bool WindowHost::blinkDue() const { return blinking_ && blinkPhaseAt(Clock::now() - started_) != shownPhase_; }
+
 void WindowHost::waitForEvents(int timeoutMilliseconds) {
-  // Before a wait the screen is brought up to date.
-  if (screenDirty_ || blinkPhaseAt(Clock::now() - started_) != shownPhase_) present();
-  const auto blink = std::chrono::duration_cast<std::chrono::milliseconds>(untilNextBlink(Clock::now() - started_));
-  const int timeout = std::clamp(static_cast<int>(blink.count()) + 1, 1, timeoutMilliseconds);
+  // Before a wait the screen is brought up to date; the wait ends in time
+  // for the next blink when anything on the screen blinks.
+  if (screenDirty_ || blinkDue()) present();
+  int timeout = timeoutMilliseconds;
+  if (blinking_) {
+    const auto blink = std::chrono::duration_cast<std::chrono::milliseconds>(untilNextBlink(Clock::now() - started_));
+    timeout = std::clamp(static_cast<int>(blink.count()) + 1, 1, timeoutMilliseconds);
+  }
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, timeout) != 0) handleEvent(event);
   processEvents();
@@ -652,10 +664,7 @@ void WindowHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
     }
   }
   if (poll == InputPoll::mouse) lastMousePump_ = pumps_;
-  const auto later = Clock::now();
-  if ((screenDirty_ && later - lastFrame_ >= kFrameInterval) || blinkPhaseAt(later - started_) != shownPhase_) {
-    present();
-  }
+  if ((screenDirty_ && Clock::now() - lastFrame_ >= kFrameInterval) || blinkDue()) present();
 }
 
 }  // namespace fieldbox::window

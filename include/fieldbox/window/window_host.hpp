@@ -115,6 +115,7 @@ class WindowHost final : public Host {
   void applyMouseQueue();
   bool holding();
   void waitForEvents(int timeoutMilliseconds);
+  bool blinkDue() const;
   void layout();
   void blit(const PixelRect& area);
   void showHostPointer();
@@ -135,6 +136,7 @@ class WindowHost final : public Host {
   ScreenSnapshot snapshot_;
   std::vector<PixelRect> dirty_;
   BlinkPhase shownPhase_;
+  bool blinking_ = false;  // the cursor or a character on the screen blinks
   PixelRect target_;
   std::vector<int> columnMap_;  // the image column each window column shows
   std::vector<int> rowMap_;

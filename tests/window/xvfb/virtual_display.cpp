@@ -7,10 +7,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -23,6 +25,14 @@ namespace {
 using namespace std::chrono_literals;
 
 Display* display(void* handle) { return static_cast<Display*>(handle); }
+
+// Xlib's default handler ends the process on an error; a look at a window
+// that has gone or lies off the screen fails instead.
+int xErrors = 0;
+int countError(Display*, XErrorEvent*) {
+  ++xErrors;
+  return 0;
+}
 
 std::vector<char*> argv(const std::vector<std::string>& command) {
   std::vector<char*> args;
@@ -50,19 +60,23 @@ bool VirtualDisplay::start(std::string& error) {
   }
   const std::string fd = std::to_string(pipeFds[1]);
   const std::vector<std::string> command = {"Xvfb",         "-displayfd", fd,    "-screen", "0",
-                                            "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+                                            "2048x1536x24", "-nolisten",  "tcp", "-noreset"};
   std::vector<char*> args = argv(command);
-  const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
-  if (spawned != 0) {
+  server_ = ::fork();
+  if (server_ == 0) {
+    // The server ends with the test, however the test ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devNull, STDOUT_FILENO);
+    ::dup2(devNull, STDERR_FILENO);
     ::close(pipeFds[0]);
-    server_ = -1;
-    error = "Xvfb cannot be started (Debian's package xvfb; scripts/install-deps.sh installs it)";
+    ::execvp("Xvfb", args.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  if (server_ < 0) {
+    ::close(pipeFds[0]);
+    error = "cannot fork for Xvfb";
     return false;
   }
   std::string number;
@@ -76,7 +90,7 @@ bool VirtualDisplay::start(std::string& error) {
   }
   ::close(pipeFds[0]);
   if (number.empty() || number.find('\n') == std::string::npos) {
-    error = "Xvfb gave no display number";
+    error = "Xvfb gave no display number (Debian's package xvfb; scripts/install-deps.sh installs it)";
     stop();
     return false;
   }
@@ -97,15 +111,23 @@ void VirtualDisplay::stop() {
 bool VirtualDisplay::connect(std::string& error) {
   display_ = XOpenDisplay(name_.c_str());
   if (display_ == nullptr) error = "cannot connect to " + name_;
+  XSetErrorHandler(countError);
   return display_ != nullptr;
 }
 
 bool VirtualDisplay::capture(unsigned long window, PixelBuffer& out) const {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display(display_), window, &attributes) == 0) return false;
+  const int errorsBefore = xErrors;
   XImage* image = XGetImage(display(display_), window, 0, 0, static_cast<unsigned>(attributes.width),
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
+  XSync(display(display_), False);
+  if (image == nullptr || xErrors != errorsBefore) {
+    std::fprintf(stderr, "XGetImage of %lx failed: %dx%d at %d,%d, map state %d\n", window, attributes.width,
+                 attributes.height, attributes.x, attributes.y, attributes.map_state);
+    if (image != nullptr) XDestroyImage(image);
+    return false;
+  }
   out.resize(attributes.width, attributes.height);
   for (int y = 0; y < attributes.height; ++y) {
     for (int x = 0; x < attributes.width; ++x) {
@@ -170,13 +192,19 @@ void VirtualDisplay::requestClose(unsigned long window) const {
   XFlush(d);
 }
 
-pid_t spawnWith(const std::string& displayName, const std::vector<std::string>& command) {
+pid_t spawnWith(const std::string& displayName, const std::vector<std::string>& command, const std::string& errorFile) {
   std::vector<std::string> env = environmentWith(displayName);
   std::vector<char*> envp = argv(env);
   std::vector<char*> args = argv(command);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errorFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0) return -1;
-  return pid;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
 }
 
 int waitFor(pid_t pid, double seconds) {

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,15 @@ class VirtualDisplay {
   void* display_ = nullptr;  // Display*
 };
 
+// The X window of an SDL window of this process, or 0.
+unsigned long x11Window(std::uint32_t sdlWindowId);
+
 // Runs a program with DISPLAY set to display, waits for it, and gives its
 // exit status (-1 when it could not run).
 int runWith(const std::string& display, const std::vector<std::string>& command);
-// Starts one without waiting; its pid, or -1.
-pid_t spawnWith(const std::string& display, const std::vector<std::string>& command);
+// Starts one without waiting, its standard error to errorFile when one is
+// named; its pid, or -1.
+pid_t spawnWith(const std::string& display, const std::vector<std::string>& command, const std::string& errorFile = {});
 // Waits up to seconds for pid to end; its wait status, or -1 when it is
 // still running (it is then killed).
 int waitFor(pid_t pid, double seconds);
