@@ -2,6 +2,7 @@
 #include "fieldbox/window/screen_image.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "fieldbox/console/screen_writer.hpp"
@@ -35,16 +36,6 @@ constexpr std::uint8_t kNonShapeBits = 0xE0;
 
 constexpr std::uint16_t kVirtualUnitsAcross = 640;
 constexpr std::uint16_t kVirtualUnitsPerRow = 8;
-
-// For each glyph byte, a mask of all ones under each of its eight dots.
-constexpr std::array<std::array<std::uint32_t, 8>, 256> makeDotMasks() {
-  std::array<std::array<std::uint32_t, 8>, 256> masks{};
-  for (unsigned bits = 0; bits < 256; ++bits) {
-    for (unsigned dot = 0; dot < 8; ++dot) masks[bits][dot] = ((bits >> (7 - dot)) & 1) != 0 ? 0xFFFFFFFFu : 0;
-  }
-  return masks;
-}
-constexpr auto kDotMasks = makeDotMasks();
 
 struct Colours {
   std::uint8_t foreground;
@@ -202,45 +193,149 @@ CellLook cellLook(const ScreenSnapshot& screen, int row, int column, const Curso
   return look;
 }
 
-void drawCell(const CellLook& look, const Font& font, const ScreenGeometry& geometry, int row, int column,
-              PixelBuffer& out) {
-  const std::uint32_t background = paletteColour(look.background);
-  const std::uint32_t textDifference = paletteColour(look.foreground) ^ background;
-  const std::uint32_t cursorDifference = paletteColour(look.cursorColour) ^ background;
-  const bool ninthRepeats = look.character >= kFirstLineCharacter && look.character <= kLastLineCharacter;
-  const int underlineLine = geometry.cellHeight - kUnderlineFromBottom;
-  const std::uint8_t* glyph = font.glyph(look.character);
-  const auto width = static_cast<std::size_t>(out.width);
-  std::uint32_t* line = out.pixels.data() + static_cast<std::size_t>(row * geometry.cellHeight) * width +
-                        static_cast<std::size_t>(column * geometry.cellWidth);
-  for (int y = 0; y < geometry.cellHeight; ++y, line += width) {
-    unsigned bits = glyph[y];
-    bool ninth = ninthRepeats && (bits & 1) != 0;
-    std::uint32_t difference = textDifference;
-    if (look.underline && y == underlineLine) {
-      bits = 0xFF;
-      ninth = true;
-    }
-    if (look.cursor && y >= look.cursorFirst && y <= look.cursorLast) {
-      bits = 0xFF;
-      ninth = true;
-      difference = cursorDifference;
-    }
-    const std::array<std::uint32_t, 8>& masks = kDotMasks[bits];
-    const std::uint32_t ninthPixel = ninth ? background ^ difference : background;
-    if (geometry.dotWidth == 1) {
-      for (int dot = 0; dot < 8; ++dot) line[dot] = background ^ (difference & masks[static_cast<std::size_t>(dot)]);
-      line[8] = ninthPixel;
-    } else {
-      for (int dot = 0; dot < 8; ++dot) {
-        const std::uint32_t pixel = background ^ (difference & masks[static_cast<std::size_t>(dot)]);
-        line[dot * 2] = pixel;
-        line[dot * 2 + 1] = pixel;
+namespace {
+
+// What drawing a cell needs, worked out from its look once.
+struct CellPaint {
+  const std::uint8_t* glyph;
+  std::uint32_t background;
+  std::uint32_t textDifference;    // the foreground XOR the background
+  std::uint32_t cursorDifference;  // the cursor's colour XOR the background
+  std::uint32_t solidLines;        // bit y: line y is all foreground (the underline or the cursor)
+  std::uint32_t cursorLines;       // bit y: line y is the cursor's
+  bool ninthRepeats;
+};
+
+CellPaint prepare(const CellLook& look, const Font& font, const ScreenGeometry& geometry) {
+  CellPaint cell{};
+  cell.glyph = font.glyph(look.character);
+  cell.background = paletteColour(look.background);
+  cell.textDifference = paletteColour(look.foreground) ^ cell.background;
+  cell.cursorDifference = paletteColour(look.cursorColour) ^ cell.background;
+  cell.ninthRepeats = look.character >= kFirstLineCharacter && look.character <= kLastLineCharacter;
+  if (look.underline) cell.solidLines |= 1u << (geometry.cellHeight - kUnderlineFromBottom);
+  if (look.cursor) {
+    for (int y = look.cursorFirst; y <= look.cursorLast && y < geometry.cellHeight; ++y) cell.cursorLines |= 1u << y;
+    cell.solidLines |= cell.cursorLines;
+  }
+  return cell;
+}
+
+// Eight pixels at a time, as the compiler's vectors give them (GCC and
+// Clang on every target): a dot's pixel is the background XOR the
+// difference to the foreground, ANDed with all ones under a set bit of
+// the glyph's line.
+using Pixels8 = std::uint32_t __attribute__((vector_size(32)));
+
+// Eight dots of a glyph line into eight pixels. Vectors are passed by
+// reference, so no call ever depends on how a target passes them.
+inline void storeDots(std::uint32_t* at, unsigned bits, const Pixels8& select, const Pixels8& background,
+                      const Pixels8& difference) {
+  const Pixels8 set = static_cast<Pixels8>(((Pixels8{} + bits) & select) != 0);
+  const Pixels8 pixels = background ^ (difference & set);
+  std::memcpy(at, &pixels, sizeof pixels);
+}
+
+// Cells side by side from first on, each cellWidth pixels across and
+// lines high, lines stride pixels apart.
+template <int DotWidth>
+inline void paintCells(const CellPaint* cells, int count, std::uint32_t* first, std::size_t stride, int lines) {
+  constexpr int kCellWidth = kCellDots * DotWidth;
+  constexpr Pixels8 kSelect = DotWidth == 1 ? Pixels8{0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}
+                                            : Pixels8{0x80, 0x80, 0x40, 0x40, 0x20, 0x20, 0x10, 0x10};
+  for (int c = 0; c < count; ++c) {
+    const CellPaint& cell = cells[c];
+    std::uint32_t* line = first + static_cast<std::ptrdiff_t>(c) * kCellWidth;
+    if (DotWidth == 1 && cell.solidLines == 0) {
+      // Most cells: glyph lines alone, in one colour pair.
+      const Pixels8 background = Pixels8{} + cell.background;
+      const Pixels8 difference = Pixels8{} + cell.textDifference;
+      const std::uint32_t ninthBit = cell.ninthRepeats ? 1u : 0u;
+      for (int y = 0; y < lines; ++y, line += stride) {
+        const unsigned bits = cell.glyph[y];
+        storeDots(line, bits, kSelect, background, difference);
+        line[8] = cell.background ^ (cell.textDifference & (0u - (bits & ninthBit)));
       }
-      line[16] = ninthPixel;
-      line[17] = ninthPixel;
+      continue;
+    }
+    for (int y = 0; y < lines; ++y, line += stride) {
+      const bool solid = ((cell.solidLines >> y) & 1) != 0;
+      const unsigned bits = solid ? 0xFFu : cell.glyph[y];
+      const std::uint32_t difference = ((cell.cursorLines >> y) & 1) != 0 ? cell.cursorDifference : cell.textDifference;
+      const std::uint32_t ninth =
+          solid || (cell.ninthRepeats && (bits & 1) != 0) ? cell.background ^ difference : cell.background;
+      const Pixels8 background = Pixels8{} + cell.background;
+      const Pixels8 lineDifference = Pixels8{} + difference;
+      storeDots(line, bits, kSelect, background, lineDifference);
+      if constexpr (DotWidth == 1) {
+        line[8] = ninth;
+      } else {
+        storeDots(line + 8, bits, Pixels8{0x08, 0x08, 0x04, 0x04, 0x02, 0x02, 0x01, 0x01}, background, lineDifference);
+        line[16] = ninth;
+        line[17] = ninth;
+      }
     }
   }
+}
+
+void paintCellsPlain(const CellPaint* cells, int count, std::uint32_t* first, std::size_t stride, int lines,
+                     int dotWidth) {
+  if (dotWidth == 1) {
+    paintCells<1>(cells, count, first, stride, lines);
+  } else {
+    paintCells<2>(cells, count, first, stride, lines);
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// With 32-byte vectors eight dots go in one store: the screen then takes
+// hardly more stores than a copy of its pixels.
+__attribute__((target("avx2"))) void paintCellsWide(const CellPaint* cells, int count, std::uint32_t* first,
+                                                    std::size_t stride, int lines, int dotWidth) {
+  if (dotWidth == 1) {
+    paintCells<1>(cells, count, first, stride, lines);
+  } else {
+    paintCells<2>(cells, count, first, stride, lines);
+  }
+}
+
+void paintCellsFastest(const CellPaint* cells, int count, std::uint32_t* first, std::size_t stride, int lines,
+                       int dotWidth) {
+  static const bool wide = __builtin_cpu_supports("avx2") != 0;
+  if (wide) {
+    paintCellsWide(cells, count, first, stride, lines, dotWidth);
+  } else {
+    paintCellsPlain(cells, count, first, stride, lines, dotWidth);
+  }
+}
+#else
+void paintCellsFastest(const CellPaint* cells, int count, std::uint32_t* first, std::size_t stride, int lines,
+                       int dotWidth) {
+  paintCellsPlain(cells, count, first, stride, lines, dotWidth);
+}
+#endif
+
+std::uint32_t* cellPixels(PixelBuffer& out, const ScreenGeometry& geometry, int row, int column) {
+  return out.pixels.data() + static_cast<std::size_t>(row * geometry.cellHeight) * static_cast<std::size_t>(out.width) +
+         static_cast<std::size_t>(column * geometry.cellWidth);
+}
+
+// A whole text row of looks.
+void drawRow(const CellLook* looks, int columns, const Font& font, const ScreenGeometry& geometry, int row,
+             PixelBuffer& out) {
+  std::array<CellPaint, kMaxColumns> cells;
+  for (int c = 0; c < columns; ++c) cells[static_cast<std::size_t>(c)] = prepare(looks[c], font, geometry);
+  paintCellsFastest(cells.data(), columns, cellPixels(out, geometry, row, 0), static_cast<std::size_t>(out.width),
+                    geometry.cellHeight, geometry.dotWidth);
+}
+
+}  // namespace
+
+void drawCell(const CellLook& look, const Font& font, const ScreenGeometry& geometry, int row, int column,
+              PixelBuffer& out) {
+  const CellPaint cell = prepare(look, font, geometry);
+  paintCellsFastest(&cell, 1, cellPixels(out, geometry, row, column), static_cast<std::size_t>(out.width),
+                    geometry.cellHeight, geometry.dotWidth);
 }
 
 void renderScreen(const ScreenSnapshot& screen, const Font& font, BlinkPhase phase, const RenderOptions& options,
@@ -252,10 +347,12 @@ void renderScreen(const ScreenSnapshot& screen, const Font& font, BlinkPhase pha
     return;
   }
   const CursorLines cursor = cursorLines(screen.cursorStart, screen.cursorEnd, font.height);
+  std::array<CellLook, kMaxColumns> looks;
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < screen.columns; ++column) {
-      drawCell(cellLook(screen, row, column, cursor, phase, options), font, geometry, row, column, out);
+      looks[static_cast<std::size_t>(column)] = cellLook(screen, row, column, cursor, phase, options);
     }
+    drawRow(looks.data(), screen.columns, font, geometry, row, out);
   }
 }
 
@@ -267,38 +364,95 @@ void ScreenPainter::paint(const ScreenSnapshot& screen, const Font& font, BlinkP
   const std::size_t count = text ? std::size_t{screen.columns} * kTextRows : 0;
   const bool fresh = !valid_ || out.width != geometry.width || out.height != geometry.height || text != text_ ||
                      geometry.cellWidth != geometry_.cellWidth || geometry.cellHeight != geometry_.cellHeight ||
-                     looks_.size() != count;
+                     looks_.size() != count || screen.monochrome != previous_.monochrome ||
+                     options.brightBackground != brightBackground_;
   if (fresh) {
     out.resize(geometry.width, geometry.height);
     geometry_ = geometry;
     text_ = text;
     valid_ = true;
+    brightBackground_ = options.brightBackground;
     looks_.assign(count, CellLook{});
     if (!text) {
       std::fill(out.pixels.begin(), out.pixels.end(), paletteColour(kBlack));
       dirty.push_back({0, 0, geometry.width, geometry.height});
+      previous_ = screen;
       return;
     }
   }
   if (!text) return;
+
   const CursorLines cursor = cursorLines(screen.cursorStart, screen.cursorEnd, font.height);
+  std::array<int, kTextRows> firstChanged;
+  std::array<int, kTextRows> lastChanged;
+  firstChanged.fill(-1);
+  lastChanged.fill(-1);
+  const auto consider = [&](int row, int column) {
+    if (row < 0 || row >= kTextRows || column < 0 || column >= screen.columns) return;
+    const CellLook look = cellLook(screen, row, column, cursor, phase, options);
+    CellLook& shown = looks_[static_cast<std::size_t>(row * screen.columns + column)];
+    if (!fresh && look == shown) return;
+    shown = look;
+    drawCell(look, font, geometry, row, column, out);
+    ++cellsDrawn_;
+    const auto r = static_cast<std::size_t>(row);
+    if (firstChanged[r] < 0 || column < firstChanged[r]) firstChanged[r] = column;
+    if (column > lastChanged[r]) lastChanged[r] = column;
+  };
+
+  if (fresh) {
+    for (int row = 0; row < kTextRows; ++row) {
+      CellLook* looks = &looks_[static_cast<std::size_t>(row * screen.columns)];
+      for (int column = 0; column < screen.columns; ++column) {
+        looks[column] = cellLook(screen, row, column, cursor, phase, options);
+      }
+      drawRow(looks, screen.columns, font, geometry, row, out);
+      cellsDrawn_ += screen.columns;
+      firstChanged[static_cast<std::size_t>(row)] = 0;
+      lastChanged[static_cast<std::size_t>(row)] = screen.columns - 1;
+    }
+  } else {
+    // The cells whose character or attribute changed, a row at a time.
+    const std::size_t rowBytes = std::size_t{screen.columns} * sizeof(Video::Cell);
+    for (int row = 0; row < kTextRows; ++row) {
+      const std::size_t start = static_cast<std::size_t>(row * screen.columns);
+      if (std::memcmp(&screen.cells[start], &previous_.cells[start], rowBytes) == 0) continue;
+      for (int column = 0; column < screen.columns; ++column) {
+        const Video::Cell now = screen.cells[start + static_cast<std::size_t>(column)];
+        const Video::Cell before = previous_.cells[start + static_cast<std::size_t>(column)];
+        if (now.character != before.character || now.attribute != before.attribute) consider(row, column);
+      }
+    }
+    // The cells the cursor and the mouse cursor left and reached.
+    if (screen.cursorShown != previous_.cursorShown || screen.cursorRow != previous_.cursorRow ||
+        screen.cursorColumn != previous_.cursorColumn || screen.cursorStart != previous_.cursorStart ||
+        screen.cursorEnd != previous_.cursorEnd || phase.cursorOn != phase_.cursorOn) {
+      consider(previous_.cursorRow, previous_.cursorColumn);
+      consider(screen.cursorRow, screen.cursorColumn);
+    }
+    if (screen.mouseShown != previous_.mouseShown || screen.mouseRow != previous_.mouseRow ||
+        screen.mouseColumn != previous_.mouseColumn || screen.mouseScreenMask != previous_.mouseScreenMask ||
+        screen.mouseCursorMask != previous_.mouseCursorMask) {
+      consider(previous_.mouseRow, previous_.mouseColumn);
+      consider(screen.mouseRow, screen.mouseColumn);
+    }
+    // The blinking characters when the blink turns.
+    if (phase.textOn != phase_.textOn) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if ((screen.cells[i].attribute & kBlinkBit) != 0) {
+          consider(static_cast<int>(i) / screen.columns, static_cast<int>(i) % screen.columns);
+        }
+      }
+      consider(screen.mouseRow, screen.mouseColumn);
+    }
+  }
+  previous_ = screen;
+  phase_ = phase;
   for (int row = 0; row < kTextRows; ++row) {
-    int firstChanged = -1;
-    int lastChanged = -1;
-    for (int column = 0; column < screen.columns; ++column) {
-      const CellLook look = cellLook(screen, row, column, cursor, phase, options);
-      CellLook& shown = looks_[static_cast<std::size_t>(row * screen.columns + column)];
-      if (!fresh && look == shown) continue;
-      shown = look;
-      drawCell(look, font, geometry, row, column, out);
-      ++cellsDrawn_;
-      if (firstChanged < 0) firstChanged = column;
-      lastChanged = column;
-    }
-    if (firstChanged >= 0) {
-      dirty.push_back({firstChanged * geometry.cellWidth, row * geometry.cellHeight,
-                       (lastChanged - firstChanged + 1) * geometry.cellWidth, geometry.cellHeight});
-    }
+    const auto r = static_cast<std::size_t>(row);
+    if (firstChanged[r] < 0) continue;
+    dirty.push_back({firstChanged[r] * geometry.cellWidth, row * geometry.cellHeight,
+                     (lastChanged[r] - firstChanged[r] + 1) * geometry.cellWidth, geometry.cellHeight});
   }
 }
 

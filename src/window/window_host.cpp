@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -45,6 +46,8 @@ constexpr std::size_t kMouseQueueLimit = 256;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 200;
 constexpr int kAspectWidth = 4;
+constexpr const char* kNoDisplay =
+    "fieldbox: cannot open a window: no display was found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)";
 constexpr int kAspectHeight = 3;
 
 std::uint16_t driverButton(std::uint8_t sdlButton, bool& known) {
@@ -125,12 +128,26 @@ bool WindowHost::start(EmulatedPc& pc, std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen == nullptr && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    error = kNoDisplay;
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("fieldbox: cannot open a window (is there a display? DISPLAY or WAYLAND_DISPLAY): ") +
             SDL_GetError();
     return false;
   }
   videoStarted_ = true;
+  // With no display SDL falls back to drivers that show nothing; those
+  // serve only when asked for by name (tests, headless tools).
+  const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && (chosen == nullptr || driver != chosen)) {
+    error = kNoDisplay;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+    return false;
+  }
 
   snapshot_ = captureScreen(pc);
   const ScreenGeometry geometry = geometryOf(snapshot_, *font_);

@@ -158,7 +158,9 @@ struct PixelRect {
 };
 
 // Keeps a pixel buffer in step with the screen and redraws only the cells
-// whose look changed since the last paint.
+// whose look changed since the last paint: those whose character or
+// attribute changed, those the cursor and the mouse cursor left or
+// reached, and the blinking ones when the blink turns.
 class ScreenPainter {
  public:
   // Brings out up to date; the rectangles repainted (one a text row at
@@ -171,6 +173,9 @@ class ScreenPainter {
 
  private:
   std::vector<CellLook> looks_;
+  ScreenSnapshot previous_;  // what the looks were taken from
+  BlinkPhase phase_;
+  bool brightBackground_ = false;
   ScreenGeometry geometry_;
   bool text_ = true;
   bool valid_ = false;

@@ -94,7 +94,8 @@ bool VirtualDisplay::start(std::string& error) {
     stop();
     return false;
   }
-  name_ = ":" + number.substr(0, number.find('\n'));
+  name_.assign(1, ':');
+  name_.append(number, 0, number.find('\n'));
   return true;
 }
 
