@@ -4,6 +4,7 @@
 #ifndef FIELDBOX_APPS_COMMON_FRONT_END_HPP
 #define FIELDBOX_APPS_COMMON_FRONT_END_HPP
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,9 @@ class FrontEnd {
     if (window) {
 #if FIELDBOX_HAVE_WINDOW
       if (sound) sound_ = std::make_unique<fieldbox::window::SdlAudioSink>();
-      window_ = std::make_unique<fieldbox::window::WindowHost>();
+      std::string unknown;
+      window_ = std::make_unique<fieldbox::window::WindowHost>(fieldbox::window::windowOptionsFromEnvironment(unknown));
+      if (!unknown.empty()) std::fprintf(stderr, "%s\n", unknown.c_str());
       if (!window_->start(pc, error)) return false;
 #else
       error = "fieldbox: this program was built without the window front end (SDL2's development files were missing)";

@@ -114,6 +114,38 @@ std::string screenshotName(const std::string& folder) {
 
 }  // namespace
 
+WindowOptions windowOptionsFrom(std::string_view words, std::string& error) {
+  constexpr int kLargestScale = 8;
+  WindowOptions options;
+  error.clear();
+  while (!words.empty()) {
+    const std::size_t end = words.find_first_of(", ");
+    const std::string_view word = words.substr(0, end);
+    words = end == std::string_view::npos ? std::string_view{} : words.substr(end + 1);
+    if (word.empty()) continue;
+    int scale = 0;
+    if (word == "4:3") {
+      options.aspect43 = true;
+    } else if (word == "fullscreen") {
+      options.fullScreen = true;
+    } else if (word == "bright") {
+      options.brightBackground = true;
+    } else if (word.size() == 7 && word.substr(0, 6) == "scale=" && (scale = word[6] - '0') >= 1 &&
+               scale <= kLargestScale) {
+      options.scale = scale;
+    } else {
+      error += (error.empty() ? std::string("fieldbox: ") + kWindowVariable + ": not an option: " : ", ");
+      error += word;
+    }
+  }
+  return options;
+}
+
+WindowOptions windowOptionsFromEnvironment(std::string& error) {
+  const char* words = std::getenv(kWindowVariable);
+  return windowOptionsFrom(words == nullptr ? "" : words, error);
+}
+
 WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {}
 
 bool WindowHost::start(EmulatedPc& pc, std::string& error) {

@@ -179,6 +179,22 @@ TEST_F(SdlSound, GlissandoAndGunPlayAtTheTimersFrequenciesAndPace) {
   }
 }
 
+TEST_F(SdlSound, AfterALongSilenceTheNextSoundStillPlays) {
+  {
+    SdlAudioSink sink;
+    pc.speaker().attachSink(&sink);
+    pc.busyWait(200000);  // about 0.7 s: the sink rests, its device closed
+    GUN(1);
+    pc.busyWait(20000);
+    pc.speaker().attachSink(nullptr);
+  }
+  // The disk driver writes a device's file afresh when it opens.
+  const std::vector<std::int16_t> played = readSamples(file_.string());
+  const std::size_t start = firstLoud(played, 0);
+  ASSERT_LT(start, played.size());
+  EXPECT_EQ(steps(played, start - 5, played.size()).size(), 32U);
+}
+
 TEST_F(SdlSound, WithoutADeviceTheSinkSaysSoAndStillTakesTheEvents) {
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SdlAudioSink sink;

@@ -296,6 +296,32 @@ TEST_F(DummyWindow, ClosingTheWindowCallsTheProgramsChoiceWhenItGaveOne) {
   EXPECT_TRUE(host.running());
 }
 
+TEST_F(DummyWindow, AltEnterSwitchesFullScreenAndTheTitleIsTheProgramsName) {
+  open();
+  SDL_Window* window = SDL_GetWindowFromID(host_->windowId());
+  EXPECT_STREQ(SDL_GetWindowTitle(window), program_invocation_short_name);
+  pressKey(SDL_SCANCODE_RETURN, KMOD_LALT);
+  EXPECT_TRUE(typed().empty());
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0U);
+  pressKey(SDL_SCANCODE_RETURN, KMOD_LALT);
+  pc.keyboardCheckKeystroke();
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0U);
+}
+
+TEST(WindowOptions, TheWordsOfTheVariable) {
+  std::string error;
+  WindowOptions options = windowOptionsFrom("4:3, scale=3,bright fullscreen", error);
+  EXPECT_TRUE(options.aspect43);
+  EXPECT_EQ(options.scale, 3);
+  EXPECT_TRUE(options.brightBackground);
+  EXPECT_TRUE(options.fullScreen);
+  EXPECT_EQ(error, "");
+  options = windowOptionsFrom("scale=9,huge,scale=0", error);
+  EXPECT_EQ(options.scale, 0);
+  EXPECT_FALSE(options.aspect43);
+  EXPECT_EQ(error, "fieldbox: FIELDBOX_WINDOW: not an option: scale=9, huge, scale=0");
+}
+
 TEST_F(DummyWindow, NoDisplayIsAClearError) {
   ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   WindowHost host;
@@ -304,6 +330,17 @@ TEST_F(DummyWindow, NoDisplayIsAClearError) {
   EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
   EXPECT_FALSE(host.running());
   EXPECT_EQ(pc.host(), nullptr);
+
+  // Nothing named and no display at all: refused before SDL looks.
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+    ::unsetenv(name);
+  }
+  ::unsetenv("SDL_VIDEODRIVER");
+  EXPECT_FALSE(host.start(pc, error));
+  EXPECT_NE(error.find("no display was found"), std::string::npos) << error;
+  for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
 }
 
 }  // namespace

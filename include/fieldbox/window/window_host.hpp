@@ -37,6 +37,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fieldbox/emulated_pc.hpp"
@@ -60,6 +61,14 @@ struct WindowOptions {
   std::string screenshotFolder = ".";
   std::function<void()> onClose;
 };
+
+// The options from the words of FIELDBOX_WINDOW, separated by commas or
+// spaces: "4:3" (the monitor's aspect), "scale=N" (1 to 8), "fullscreen",
+// "bright" (bit 7 as bright background). A word not among them is named
+// in error and skipped.
+inline constexpr const char* kWindowVariable = "FIELDBOX_WINDOW";
+WindowOptions windowOptionsFrom(std::string_view words, std::string& error);
+WindowOptions windowOptionsFromEnvironment(std::string& error);
 
 class WindowHost final : public Host {
  public:
