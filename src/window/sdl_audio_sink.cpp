@@ -161,6 +161,7 @@ void SdlAudioSink::Device::run() {
   bool atRest = false;
   std::uint64_t quietSince = 0;
   bool resting = false;
+  bool reopen = false;
   for (;;) {
     std::uint64_t target = 0;
     bool last = false;
@@ -183,14 +184,11 @@ void SdlAudioSink::Device::run() {
       }
       if (resting && !queue.empty()) {
         // The cone was at rest all along: the sound starts afresh at the
-        // change, on a device opened again for it.
+        // change, on a device opened again for it (below, unlocked, so that
+        // the program never waits for a sound server).
         renderer.start({queue.front().time, SpeakerOutput::low, 0});
         resting = false;
-        if (id == 0) id = openDevice(failure);
-        if (id == 0) {
-          connected = false;
-          return;
-        }
+        reopen = id == 0;
       }
       const std::uint64_t host = anchorCycles + cyclesOf(HostClock::now() - anchorHost);
       target = host > anchorCycles + kRenderDelay ? host - kRenderDelay : anchorCycles;
@@ -205,6 +203,17 @@ void SdlAudioSink::Device::run() {
         detachPending = false;
       }
       if (!resting && due.empty() && queue.empty() && atRest && target > quietSince + kRestAfter) resting = true;
+    }
+    if (reopen) {
+      reopen = false;
+      std::string reason;
+      id = openDevice(reason);
+      if (id == 0) {
+        const std::lock_guard lock(mutex);
+        failure = reason;
+        connected = false;
+        return;
+      }
     }
     for (const SpeakerEvent& event : due) {
       renderer.apply(event, samples);

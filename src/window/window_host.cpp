@@ -242,10 +242,7 @@ std::uint32_t WindowHost::windowId() const { return window_ == nullptr ? 0 : SDL
 void WindowHost::present() {
   if (!running()) return;
   const auto now = Clock::now();
-  if (titleRestoreAt_ != Clock::time_point{} && now >= titleRestoreAt_) {
-    titleRestoreAt_ = {};
-    SDL_SetWindowTitle(window_, title_.c_str());
-  }
+  restoreTitle();
   snapshot_ = captureScreen(*pc_);
   const BlinkPhase phase = blinkPhaseAt(now - started_);
   const int width = image_.width;
@@ -399,6 +396,12 @@ void WindowHost::takeScreenshot() {
   } else {
     setTitle(title_ + " - no screenshot: " + error);
   }
+}
+
+void WindowHost::restoreTitle() {
+  if (titleRestoreAt_ == Clock::time_point{} || Clock::now() < titleRestoreAt_) return;
+  titleRestoreAt_ = {};
+  SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void WindowHost::setTitle(const std::string& text) {
@@ -713,6 +716,7 @@ void WindowHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
     }
   }
   if (poll == InputPoll::mouse) lastMousePump_ = pumps_;
+  restoreTitle();
   if ((screenDirty_ && Clock::now() - lastFrame_ >= kFrameInterval) || blinkDue()) present();
 }
 

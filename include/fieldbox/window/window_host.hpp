@@ -131,6 +131,7 @@ class WindowHost final : public Host {
   void takeScreenshot();
   void closeRequested();
   void setTitle(const std::string& text);
+  void restoreTitle();
 
   WindowOptions options_;
   EmulatedPc* pc_ = nullptr;
