@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "fieldbox/console/cp437.hpp"
+#include "utf8.hpp"
 
 namespace fieldbox::window {
 namespace {
@@ -135,32 +136,6 @@ bool readPsf1(std::span<const std::uint8_t> bytes, Filler& filler, std::string& 
   return true;
 }
 
-// The next code point of a UTF-8 table entry, or none when the bytes there
-// are not UTF-8 (they are skipped one at a time).
-std::optional<char32_t> nextUtf8(std::span<const std::uint8_t> bytes, std::size_t& at) {
-  const std::uint8_t lead = bytes[at++];
-  if (lead < 0x80) return lead;
-  std::size_t extra = 0;
-  char32_t value = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    value = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  for (std::size_t i = 0; i < extra; ++i) {
-    if (at >= bytes.size() || (bytes[at] & 0xC0) != 0x80) return std::nullopt;
-    value = value << 6 | (bytes[at++] & 0x3F);
-  }
-  return value;
-}
-
 bool readPsf2(std::span<const std::uint8_t> bytes, Filler& filler, std::string& error) {
   if (bytes.size() < kPsf2HeaderSize) {
     error = "the file ends inside its header";
@@ -199,7 +174,7 @@ bool readPsf2(std::span<const std::uint8_t> bytes, Filler& filler, std::string& 
       ++at;
       inSequence = true;
     } else {
-      const std::optional<char32_t> codePoint = nextUtf8(bytes, at);
+      const std::optional<char32_t> codePoint = nextCodePoint(bytes, at);
       if (codePoint && !inSequence) filler.putCodePoint(*codePoint, glyph(index));
     }
   }

@@ -19,6 +19,7 @@
 #include "fieldbox/console/key_decoder.hpp"
 #include "fieldbox/window/png.hpp"
 #include "key_map.hpp"
+#include "utf8.hpp"
 
 namespace fieldbox::window {
 namespace {
@@ -50,44 +51,15 @@ constexpr const char* kNoDisplay =
     "fieldbox: cannot open a window: no display was found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)";
 constexpr int kAspectHeight = 3;
 
-std::uint16_t driverButton(std::uint8_t sdlButton, bool& known) {
-  known = true;
+// SDL numbers the buttons left, middle, right; the driver left, right,
+// middle. Other buttons the driver does not know.
+std::optional<std::uint16_t> driverButton(std::uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT: return kMouseButtonLeft;
     case SDL_BUTTON_RIGHT: return kMouseButtonRight;
     case SDL_BUTTON_MIDDLE: return kMouseButtonMiddle;
-    default: known = false; return 0;
+    default: return std::nullopt;
   }
-}
-
-// The code points of UTF-8 text; bytes that are not UTF-8 are skipped.
-std::vector<char32_t> codePoints(std::string_view text) {
-  std::vector<char32_t> out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    std::size_t extra = 0;
-    char32_t value = lead;
-    if (lead >= 0xF0 && lead < 0xF8) {
-      extra = 3;
-      value = lead & 0x07;
-    } else if (lead >= 0xE0) {
-      extra = 2;
-      value = lead & 0x0F;
-    } else if (lead >= 0xC0) {
-      extra = 1;
-      value = lead & 0x1F;
-    } else if (lead >= 0x80) {
-      continue;
-    }
-    bool good = lead < 0xF8;
-    for (std::size_t i = 0; i < extra && good; ++i) {
-      good = at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-      if (good) value = value << 6 | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    }
-    if (good) out.push_back(value);
-  }
-  return out;
 }
 
 std::string programName() {
@@ -448,11 +420,9 @@ void WindowHost::handleEvent(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      bool known = false;
-      const std::uint16_t button = driverButton(event.button.button, known);
-      if (known) {
+      if (const std::optional<std::uint16_t> button = driverButton(event.button.button)) {
         const auto kind = event.type == SDL_MOUSEBUTTONDOWN ? MouseEvent::Kind::press : MouseEvent::Kind::release;
-        queueMouse({kind, button, event.button.x, event.button.y});
+        queueMouse({kind, *button, event.button.x, event.button.y});
       }
       break;
     }
@@ -547,7 +517,9 @@ void WindowHost::handleKeyUp(const SDL_Event& event) {
 void WindowHost::handleText(const char* utf8) {
   PendingKey pending = pendingKey_;
   pendingKey_ = {};
-  const bool fresh = pending.mode != PendingKey::Mode::none && Clock::now() <= pending.deadline;
+  // A key whose moment for its text has passed had none.
+  if (pending.mode != PendingKey::Mode::none && Clock::now() > pending.deadline) pending.settle(*this);
+  const bool fresh = pending.mode != PendingKey::Mode::none;
   const std::vector<char32_t> text = codePoints(utf8);
   if (fresh && pending.mode == PendingKey::Mode::typed) return;
   bool first = true;
