@@ -226,7 +226,7 @@ void SdlAudioSink::Device::run() {
       SDL_QueueAudio(id, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
       samples.clear();
     }
-    const Uint32 queued = SDL_GetQueuedAudioSize(id) / sizeof(std::int16_t);
+    const auto queued = static_cast<Uint32>(SDL_GetQueuedAudioSize(id) / sizeof(std::int16_t));
     if (paused && queued >= kCushionSamples) {
       SDL_PauseAudioDevice(id, 0);
       paused = false;

@@ -20,6 +20,7 @@
 #include "fieldbox/window/png.hpp"
 #include "key_map.hpp"
 #include "utf8.hpp"
+#include "x11_errors.hpp"
 
 namespace fieldbox::window {
 namespace {
@@ -152,6 +153,8 @@ bool WindowHost::start(EmulatedPc& pc, std::string& error) {
     videoStarted_ = false;
     return false;
   }
+  x11_ = driver == "x11";
+  if (x11_) passStaleWakeUps();
 
   snapshot_ = captureScreen(pc);
   const ScreenGeometry geometry = geometryOf(snapshot_, *font_);
@@ -197,6 +200,7 @@ void WindowHost::stop() {
   if (pointerHidden_) SDL_ShowCursor(SDL_ENABLE);
   pointerHidden_ = false;
   SDL_StopTextInput();
+  if (x11_) passStaleWakeUps();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -138,6 +138,7 @@ class WindowHost final : public Host {
   const Font* font_ = nullptr;
   SDL_Window* window_ = nullptr;
   bool videoStarted_ = false;
+  bool x11_ = false;
   std::string title_;
   Clock::time_point started_{};
 

@@ -45,6 +45,13 @@ class VirtualDisplay {
 
 // The X window of an SDL window of this process, or 0.
 unsigned long x11Window(std::uint32_t sdlWindowId);
+// Sends a message, on SDL's own connection, to a window that is gone, as
+// SDL's wake-up can; false when the window is no X11 window.
+bool sendToMissingWindow(std::uint32_t sdlWindowId);
+// Xlib's own handler, which ends the process on any error, for a test that
+// must show what a program without a handler of its own gets; and back.
+void* useDefaultXErrors();
+void restoreXErrors(void* handler);
 
 // Runs a program with DISPLAY set to display, waits for it, and gives its
 // exit status (-1 when it could not run).

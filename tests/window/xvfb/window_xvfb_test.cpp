@@ -301,6 +301,17 @@ TEST_F(OnXvfb, AClickAtACellsPixelGivesThatCellsDriverPosition) {
   EXPECT_EQ(press.y, 192);
 }
 
+TEST_F(OnXvfb, AMessageToAWindowAlreadyGoneDoesNotEndTheProgram) {
+  // As in a program of its own: Xlib's handler, which exits on an error,
+  // is in force when SDL starts and hands errors on to it.
+  void* tests = test::useDefaultXErrors();
+  open(1);
+  ASSERT_TRUE(test::sendToMissingWindow(host_->windowId()));
+  EXPECT_TRUE(host_->running());
+  host_.reset();
+  test::restoreXErrors(tests);
+}
+
 #ifdef FIELDBOX_DEMO
 TEST_F(OnXvfb, ClosingTheWindowEndsTheProgramAsAHangUp) {
   const std::string errors = (folder_ / "stderr.txt").string();
