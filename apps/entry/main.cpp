@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/front_end.hpp"
+#include "common/output.hpp"
 #include "common/screen_calls.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
@@ -202,18 +203,18 @@ int main(int argc, char** argv) {
       continue;
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      return 0;
+      (void)std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+      return apps::finishOutput(0);
     }
-    std::fprintf(stderr, "fieldbox-entry: unknown option %s\n\n%.*s", argv[i], static_cast<int>(kUsage.size()),
-                 kUsage.data());
+    apps::complain("fieldbox-entry: unknown option %s\n\n%.*s", argv[i], static_cast<int>(kUsage.size()),
+                   kUsage.data());
     return 2;
   }
   fieldbox::EmulatedPc& pc = fieldbox::defaultPc();
   apps::FrontEnd host;
   std::string error;
   if (!host.start(pc, window, false, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    apps::complain("%s\n", error.c_str());
     return 1;
   }
   Form form;

@@ -32,9 +32,7 @@ class EditingTest : public EditorTest {
     Variable field(row.start);
     const EditResult r = edit(field, row.contentLength, row.fieldTemplate, row.cursorPosition, row.script);
     EXPECT_EQ(field.text(), row.text);
-    EXPECT_EQ(r.contentLength, row.resultLength);
-    EXPECT_EQ(r.cursorPosition, row.resultCursor);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r, (EditResult{row.resultLength, row.resultCursor, 0x1F, 0}));
     // The screen shows the string as it comes back, and the cursor sits on
     // the cell of the final position.
     const auto width = static_cast<std::uint8_t>(field.text().size());
@@ -87,7 +85,7 @@ TEST_F(EditingTest, EditsAFreeFormField) {
 }
 
 TEST_F(EditingTest, AClickMovesTheCursorAndKeepsTheKState) {
-  host.click(kColumn + 2, kRow);
+  host.clickCell(kColumn + 2, kRow);
   check({"\x01", "hello     ", 5, 0, false, keys({"Z", kEnter}), "heZ_______", 3, 4});
 }
 

@@ -111,7 +111,7 @@ TEST_F(NumericTest, ShowOnlyReturnsTheLaidOutNumber) {
   EXPECT_EQ(field.text(), "_12.50");
   EXPECT_EQ(length, 6);
   EXPECT_EQ(flags, 0);
-  EXPECT_EQ(host.keyboardPolls, 0U);
+  EXPECT_EQ(host.keyboardPolls(), 0U);
 }
 
 TEST_F(NumericTest, LeavesNoRoomBeforeAPointOnTheFirstPosition) {
