@@ -15,7 +15,6 @@
 
 namespace {
 
-using fieldbox::Video;
 using namespace fieldbox::window;
 
 // Glyph content does not change the work: every dot is drawn alike.

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "window/xvfb/virtual_display.hpp"
 
@@ -54,7 +55,16 @@ double idlePercent(pid_t pid) {
   return 100.0 * static_cast<double>(after - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
 }
 
-int run(const std::string& command) { return std::system(command.c_str()); }
+// The pid a program wrote into a file, once it is there.
+long pidIn(const std::string& path) {
+  for (int i = 0; i < 100; ++i) {
+    std::ifstream file(path);
+    long pid = 0;
+    if (file >> pid && pid > 0) return pid;
+    std::this_thread::sleep_for(20ms);
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -62,7 +72,7 @@ int main() {
   fieldbox::window::test::VirtualDisplay display;
   std::string error;
   if (!display.start(error)) {
-    std::fprintf(stderr, "bench_window_idle: %s\n", error.c_str());
+    (void)std::fprintf(stderr, "bench_window_idle: %s\n", error.c_str());
     return 1;
   }
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -71,19 +81,28 @@ int main() {
   ::kill(window, SIGTERM);
   ::waitpid(window, nullptr, 0);
 
-  // The peer: the same program in a terminal, in a tmux server of its own.
-  const std::string socket = "/tmp/fieldbox-idle-" + std::to_string(::getpid()) + ".sock";
-  const std::string tmux = "tmux -S " + socket + " -f /dev/null ";
+  // The peer: the same program in a terminal, in a tmux server of its own,
+  // started by a shell that says its pid first.
+  const std::string base = "/tmp/fieldbox-idle-" + std::to_string(::getpid());
+  const std::string socket = base + ".sock";
+  const std::string pidFile = base + ".pid";
+  using fieldbox::window::test::spawnWith;
+  using fieldbox::window::test::waitFor;
+  const std::vector<std::string> tmux = {"tmux", "-S", socket, "-f", "/dev/null"};
+  auto command = tmux;
+  for (const char* part : {"new-session", "-d", "-x", "80", "-y", "25"}) command.emplace_back(part);
+  command.push_back("echo $$ > " + pidFile + "; exec " FIELDBOX_DEMO);
   double terminalPercent = -1;
-  if (run(tmux + "new-session -d -x 80 -y 25 " FIELDBOX_DEMO " 2>/dev/null") == 0) {
-    std::this_thread::sleep_for(200ms);
-    FILE* pane = ::popen((tmux + "list-panes -F '#{pane_pid}'").c_str(), "r");
-    long pid = 0;
-    if (pane != nullptr && std::fscanf(pane, "%ld", &pid) == 1) terminalPercent = idlePercent(static_cast<pid_t>(pid));
-    if (pane != nullptr) ::pclose(pane);
-    run(tmux + "kill-server 2>/dev/null");
+  if (const pid_t started = spawnWith(display.name(), command, "/dev/null"); started > 0) {
+    (void)waitFor(started, 10);
+    const long pid = pidIn(pidFile);
+    if (pid > 0) terminalPercent = idlePercent(static_cast<pid_t>(pid));
+    auto kill = tmux;
+    kill.emplace_back("kill-server");
+    (void)waitFor(spawnWith(display.name(), kill, "/dev/null"), 10);
   }
   ::unlink(socket.c_str());
+  ::unlink(pidFile.c_str());
 
   std::printf("idle CPU of the demo waiting for a key, over %lld s:\n", static_cast<long long>(kSpan.count()));
   std::printf("  window (SDL, sound on its dummy driver): %.2f %% of a core (goal below 1 %%)\n", windowPercent);

@@ -4,10 +4,10 @@
 #ifndef FIELDBOX_APPS_COMMON_FRONT_END_HPP
 #define FIELDBOX_APPS_COMMON_FRONT_END_HPP
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "common/output.hpp"
 #include "fieldbox/console/playback_sink.hpp"
 #include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/emulated_pc.hpp"
@@ -34,7 +34,7 @@ class FrontEnd {
       if (sound) sound_ = std::make_unique<fieldbox::window::SdlAudioSink>();
       std::string unknown;
       window_ = std::make_unique<fieldbox::window::WindowHost>(fieldbox::window::windowOptionsFromEnvironment(unknown));
-      if (!unknown.empty()) std::fprintf(stderr, "%s\n", unknown.c_str());
+      if (!unknown.empty()) complain("%s\n", unknown.c_str());
       if (!window_->start(pc, error)) return false;
 #else
       error = "fieldbox: this program was built without the window front end (SDL2's development files were missing)";

@@ -35,6 +35,10 @@ constexpr std::uint8_t kShapeBits = 0x1F;
 constexpr std::uint8_t kNonShapeBits = 0xE0;
 
 constexpr std::uint16_t kVirtualUnitsAcross = 640;
+
+std::size_t cellIndex(const ScreenSnapshot& screen, int row, int column) {
+  return static_cast<std::size_t>(row) * screen.columns + static_cast<std::size_t>(column);
+}
 constexpr std::uint16_t kVirtualUnitsPerRow = 8;
 
 struct Colours {
@@ -166,7 +170,7 @@ std::uint32_t paletteColour(std::uint8_t colour) { return console::vgaColour(col
 
 CellLook cellLook(const ScreenSnapshot& screen, int row, int column, const CursorLines& cursor, BlinkPhase phase,
                   const RenderOptions& options) {
-  const Video::Cell cell = screen.cells[static_cast<std::size_t>(row * screen.columns + column)];
+  const Video::Cell cell = screen.cells[cellIndex(screen, row, column)];
   std::uint8_t character = cell.character;
   std::uint8_t attribute = cell.attribute;
   if (screen.mouseShown && screen.mouseRow == row && screen.mouseColumn == column) {
@@ -390,7 +394,7 @@ void ScreenPainter::paint(const ScreenSnapshot& screen, const Font& font, BlinkP
   const auto consider = [&](int row, int column) {
     if (row < 0 || row >= kTextRows || column < 0 || column >= screen.columns) return;
     const CellLook look = cellLook(screen, row, column, cursor, phase, options);
-    CellLook& shown = looks_[static_cast<std::size_t>(row * screen.columns + column)];
+    CellLook& shown = looks_[cellIndex(screen, row, column)];
     if (!fresh && look == shown) return;
     shown = look;
     drawCell(look, font, geometry, row, column, out);
@@ -402,7 +406,7 @@ void ScreenPainter::paint(const ScreenSnapshot& screen, const Font& font, BlinkP
 
   if (fresh) {
     for (int row = 0; row < kTextRows; ++row) {
-      CellLook* looks = &looks_[static_cast<std::size_t>(row * screen.columns)];
+      CellLook* looks = &looks_[cellIndex(screen, row, 0)];
       for (int column = 0; column < screen.columns; ++column) {
         looks[column] = cellLook(screen, row, column, cursor, phase, options);
       }
@@ -415,7 +419,7 @@ void ScreenPainter::paint(const ScreenSnapshot& screen, const Font& font, BlinkP
     // The cells whose character or attribute changed, a row at a time.
     const std::size_t rowBytes = std::size_t{screen.columns} * sizeof(Video::Cell);
     for (int row = 0; row < kTextRows; ++row) {
-      const std::size_t start = static_cast<std::size_t>(row * screen.columns);
+      const std::size_t start = cellIndex(screen, row, 0);
       if (std::memcmp(&screen.cells[start], &previous_.cells[start], rowBytes) == 0) continue;
       for (int column = 0; column < screen.columns; ++column) {
         const Video::Cell now = screen.cells[start + static_cast<std::size_t>(column)];

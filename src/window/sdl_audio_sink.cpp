@@ -11,6 +11,7 @@
 
 #if FIELDBOX_HAVE_ALSA
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #endif
 
 #include <algorithm>
@@ -41,7 +42,10 @@ constexpr auto kDrainStall = std::chrono::milliseconds(500);
 
 #if FIELDBOX_HAVE_ALSA
 // SDL's ALSA driver reports a missing card through ALSA on stderr; the
-// sink reports through playing() instead.
+// sink reports through playing() instead. libasound is opened here as SDL
+// opens it, by name, so both reach the one copy of it; without it there
+// is nothing to quiet. ALSA's handler type is variadic, as printf is.
+// NOLINTNEXTLINE(cert-dcl50-cpp)
 void quietAlsa(const char* file, int line, const char* function, int err, const char* fmt, ...) {
   (void)file;
   (void)line;
@@ -49,6 +53,16 @@ void quietAlsa(const char* file, int line, const char* function, int err, const 
   (void)err;
   (void)fmt;
 }
+
+void quietenAlsa() {
+  void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return;
+  const auto setHandler =
+      reinterpret_cast<decltype(&snd_lib_error_set_handler)>(::dlsym(library, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(quietAlsa);
+}
+#else
+void quietenAlsa() {}
 #endif
 
 }  // namespace
@@ -95,9 +109,7 @@ SDL_AudioDeviceID SdlAudioSink::Device::openDevice(std::string& reason) {
 }
 
 bool SdlAudioSink::Device::open() {
-#if FIELDBOX_HAVE_ALSA
-  snd_lib_error_set_handler(quietAlsa);
-#endif
+  quietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     failure = std::string("fieldbox: no sound through SDL: ") + SDL_GetError();
     return false;

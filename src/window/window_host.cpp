@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -77,7 +78,7 @@ std::string screenshotName(const std::string& folder) {
   std::tm local{};
   localtime_r(&now, &local);
   std::array<char, 32> stamp{};
-  std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &local);
+  (void)std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &local);
   const std::filesystem::path base = std::filesystem::path(folder) / (std::string("fieldbox-") + stamp.data());
   std::string name = base.string() + ".png";
   std::error_code ignored;
@@ -633,13 +634,13 @@ void WindowHost::closeRequested() {
   // As a terminal's hang-up ends a program: the window is put away first,
   // then the signal's default action ends the process.
   stop();
-  std::fflush(nullptr);
-  std::signal(SIGHUP, SIG_DFL);
+  (void)std::fflush(nullptr);
+  (void)std::signal(SIGHUP, SIG_DFL);
   sigset_t hangUp;
   sigemptyset(&hangUp);
   sigaddset(&hangUp, SIGHUP);
-  sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
-  std::raise(SIGHUP);
+  (void)sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
+  (void)std::raise(SIGHUP);
   std::_Exit(128 + SIGHUP);
 }
 
@@ -697,3 +698,21 @@ void WindowHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
 }
 
 }  // namespace fieldbox::window
+
+extern "C" fieldbox::Host* fieldbox_window_open(fieldbox::EmulatedPc* pc, char* error, std::size_t errorSize) {
+  std::string reason;
+  std::string unknown;
+  auto host = std::make_unique<fieldbox::window::WindowHost>(fieldbox::window::windowOptionsFromEnvironment(unknown));
+  const bool started = pc != nullptr && host->start(*pc, reason);
+  if (pc == nullptr) reason = "fieldbox: no machine to show";
+  if (error != nullptr && errorSize > 0) {
+    const std::size_t length = started ? 0 : std::min(reason.size(), errorSize - 1);
+    std::memcpy(error, reason.data(), length);
+    error[length] = '\0';
+  }
+  return started ? host.release() : nullptr;
+}
+
+extern "C" void fieldbox_window_close(fieldbox::Host* host) {
+  delete dynamic_cast<fieldbox::window::WindowHost*>(host);
+}

@@ -32,14 +32,16 @@ ScreenSnapshot blankScreen(std::uint8_t columns = 80) {
 }
 
 void put(ScreenSnapshot& screen, int row, int column, std::uint8_t character, std::uint8_t attribute) {
-  screen.cells[static_cast<std::size_t>(row * screen.columns + column)] = {character, attribute};
+  screen.cells[static_cast<std::size_t>(row) * screen.columns + static_cast<std::size_t>(column)] = {character,
+                                                                                                     attribute};
 }
 
 // The pixel of a dot (0 to 8) on a scan line of a cell.
 std::uint32_t dot(const PixelBuffer& image, const ScreenGeometry& g, int row, int column, int dotIndex, int line) {
   const int x = column * g.cellWidth + dotIndex * g.dotWidth;
   const int y = row * g.cellHeight + line;
-  return image.pixels[static_cast<std::size_t>(y * image.width + x)];
+  return image
+      .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)];
 }
 
 // Each dot of a glyph line as the renderer should show it.
@@ -84,7 +86,7 @@ TEST(ScreenImage, FortyColumnsDoubleEveryDot) {
   for (int y = 0; y < 16; ++y) {
     const std::uint8_t bits = testGlyphLine(0xC5, y);
     expectLine(image, g, 24, 39, y, bits, (bits & 1) != 0, kBlack, kGrey);
-    const std::size_t start = static_cast<std::size_t>((24 * 16 + y) * image.width + 39 * 18);
+    const std::size_t start = static_cast<std::size_t>(24 * 16 + y) * static_cast<std::size_t>(image.width) + 39 * 18;
     for (int d = 0; d < 9; ++d) EXPECT_EQ(image.pixels[start + 2 * d], image.pixels[start + 2 * d + 1]);
   }
 }
@@ -266,9 +268,10 @@ TEST(ScreenPainter, RedrawsOnlyTheCellsWhoseLookChanged) {
     // Cells drawn never exceed those whose character, attribute, cursor
     // or mouse cursor could have changed, plus blink.
     std::size_t changedCells = 0;
-    for (std::size_t i = 0; i < 2000; ++i)
+    for (std::size_t i = 0; i < 2000; ++i) {
       changedCells += screen.cells[i].character != before.cells[i].character ||
                       screen.cells[i].attribute != before.cells[i].attribute;
+    }
     const std::size_t blinking = static_cast<std::size_t>(std::count_if(
         screen.cells.begin(), screen.cells.begin() + 2000, [](Video::Cell c) { return c.attribute & 0x80; }));
     EXPECT_LE(painter.cellsDrawn() - drawnBefore, changedCells + blinking + 4);

@@ -18,7 +18,8 @@ inline Font testFont(std::uint8_t height = 16) {
   font.height = height;
   for (int c = 0; c < 256; ++c) {
     for (int y = 0; y < height; ++y) {
-      font.lines[static_cast<std::size_t>(c * kMaxGlyphHeight + y)] = testGlyphLine(static_cast<std::uint8_t>(c), y);
+      font.lines[static_cast<std::size_t>(c) * kMaxGlyphHeight + static_cast<std::size_t>(y)] =
+          testGlyphLine(static_cast<std::uint8_t>(c), y);
     }
     font.present[static_cast<std::size_t>(c)] = true;
   }

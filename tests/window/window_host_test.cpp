@@ -122,7 +122,8 @@ TEST_F(DummyWindow, TheWindowShowsTheRenderersImageScaledByWholeMultiples) {
     const auto* line = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shown->pixels) +
                                                               static_cast<std::ptrdiff_t>(y) * shown->pitch);
     for (int x = 0; x < 1440; ++x) {
-      wrong += (line[x] & 0xFFFFFF) != expected.pixels[static_cast<std::size_t>((y / 2) * 720 + x / 2)];
+      wrong += (line[x] & 0xFFFFFF) !=
+               expected.pixels[static_cast<std::size_t>(y / 2) * 720 + static_cast<std::size_t>(x / 2)];
     }
   }
   EXPECT_EQ(wrong, 0U);
@@ -306,6 +307,18 @@ TEST_F(DummyWindow, AltEnterSwitchesFullScreenAndTheTitleIsTheProgramsName) {
   pressKey(SDL_SCANCODE_RETURN, KMOD_LALT);
   pc.keyboardCheckKeystroke();
   EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0U);
+}
+
+TEST_F(DummyWindow, TheCEntryPointsOpenAndCloseAWindow) {
+  char error[128] = "untouched";
+  Host* host = fieldbox_window_open(&pc, error, sizeof error);
+  ASSERT_NE(host, nullptr) << error;
+  EXPECT_STREQ(error, "");
+  EXPECT_EQ(pc.host(), host);
+  fieldbox_window_close(host);
+  EXPECT_EQ(pc.host(), nullptr);
+  EXPECT_EQ(fieldbox_window_open(nullptr, error, sizeof error), nullptr);
+  EXPECT_STREQ(error, "fieldbox: no machine to show");
 }
 
 TEST(WindowOptions, TheWordsOfTheVariable) {

@@ -194,4 +194,11 @@ class WindowHost final : public Host {
 
 }  // namespace fieldbox::window
 
+// For a front-end choice that opens this library only when the window is
+// chosen (dlopen, then dlsym by these names): a started window on pc, with
+// the options of FIELDBOX_WINDOW, or null with the reason in error (at most
+// errorSize bytes with its zero); and its end, which closes the window.
+extern "C" fieldbox::Host* fieldbox_window_open(fieldbox::EmulatedPc* pc, char* error, std::size_t errorSize);
+extern "C" void fieldbox_window_close(fieldbox::Host* host);
+
 #endif  // FIELDBOX_WINDOW_WINDOW_HOST_HPP

@@ -36,6 +36,7 @@ int countError(Display*, XErrorEvent*) {
 
 std::vector<char*> argv(const std::vector<std::string>& command) {
   std::vector<char*> args;
+  args.reserve(command.size() + 1);
   for (const std::string& part : command) args.push_back(const_cast<char*>(part.c_str()));
   args.push_back(nullptr);
   return args;
@@ -124,8 +125,8 @@ bool VirtualDisplay::capture(unsigned long window, PixelBuffer& out) const {
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   XSync(display(display_), False);
   if (image == nullptr || xErrors != errorsBefore) {
-    std::fprintf(stderr, "XGetImage of %lx failed: %dx%d at %d,%d, map state %d\n", window, attributes.width,
-                 attributes.height, attributes.x, attributes.y, attributes.map_state);
+    (void)std::fprintf(stderr, "XGetImage of %lx failed: %dx%d at %d,%d, map state %d\n", window, attributes.width,
+                       attributes.height, attributes.x, attributes.y, attributes.map_state);
     if (image != nullptr) XDestroyImage(image);
     return false;
   }
@@ -133,7 +134,8 @@ bool VirtualDisplay::capture(unsigned long window, PixelBuffer& out) const {
   for (int y = 0; y < attributes.height; ++y) {
     for (int x = 0; x < attributes.width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
-      out.pixels[static_cast<std::size_t>(y * attributes.width + x)] = static_cast<std::uint32_t>(pixel & 0xFFFFFF);
+      out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(attributes.width) +
+                 static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(pixel & 0xFFFFFF);
     }
   }
   XDestroyImage(image);

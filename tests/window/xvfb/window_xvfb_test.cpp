@@ -216,8 +216,8 @@ TEST_F(OnXvfb, TwiceTheSizeEachPixelShowsAsFour) {
   std::size_t differing = 0;
   for (int y = 0; y < 800; ++y) {
     for (int x = 0; x < 1440; ++x) {
-      differing += captured.pixels[static_cast<std::size_t>(y * 1440 + x)] !=
-                   rendered.pixels[static_cast<std::size_t>((y / 2) * 720 + x / 2)];
+      differing += captured.pixels[static_cast<std::size_t>(y) * 1440 + static_cast<std::size_t>(x)] !=
+                   rendered.pixels[static_cast<std::size_t>(y / 2) * 720 + static_cast<std::size_t>(x / 2)];
     }
   }
   EXPECT_EQ(differing, 0U);
