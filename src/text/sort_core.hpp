@@ -28,6 +28,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fieldbox::sorting {
 
 // --- the comparison sort -------------------------------------------------------
@@ -369,10 +373,10 @@ inline void sortIntegers(std::int16_t* numbers, std::size_t count, bool ascendin
 
 // --- strings ---------------------------------------------------------------------
 
-// Texts are compared, copied and exchanged a word at a time. A text whose
-// length is no multiple of the word takes its last word as the one that
-// ends at its last byte, overlapping the word before: comparing or moving
-// those bytes twice changes nothing. So no text is ever read or written
+// Texts are compared a word at a time, and copied and exchanged a word or
+// sixteen bytes at a time. A text whose length is no multiple of the step
+// takes its last step as the one that ends at its last byte, overlapping
+// the step before: comparing or moving those bytes twice changes nothing. So no text is ever read or written
 // past its end, and no loop runs a byte at a time.
 
 inline std::uint64_t loadWord(const char* at) {
@@ -398,6 +402,33 @@ inline void opaque(std::uint64_t& word) {
   __asm__("" : "+r"(word));
 #endif
 }
+
+// Sixteen bytes moved as one, for texts of 16 bytes or more.
+#if defined(__SSE2__)
+using Chunk = __m128i;
+inline Chunk loadChunk(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+inline void storeChunk(char* at, Chunk chunk) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), chunk); }
+inline void opaque(Chunk& chunk) {
+#if defined(__GNUC__)
+  __asm__("" : "+x"(chunk));
+#endif
+}
+#else
+struct Chunk {
+  std::uint64_t low;
+  std::uint64_t high;
+};
+inline Chunk loadChunk(const char* at) { return {loadWord(at), loadWord(at + 8)}; }
+inline void storeChunk(char* at, Chunk chunk) {
+  storeWord(at, chunk.low);
+  storeWord(at + 8, chunk.high);
+}
+inline void opaque(Chunk& chunk) {
+  opaque(chunk.low);
+  opaque(chunk.high);
+}
+#endif
+inline constexpr std::size_t kChunk = 16;
 
 // Eight bytes of a text as one number whose unsigned order is the order of
 // the bytes taken as signed: most significant first, the sign bit of each
@@ -450,6 +481,21 @@ inline bool textLess(const char* a, const char* b, std::size_t length) {
 // wrote already.
 inline void exchangeTexts(char* a, char* b, std::size_t length) {
   if (a == b) return;
+  if (length >= kChunk) {
+    const Chunk lastA = loadChunk(a + length - kChunk);
+    const Chunk lastB = loadChunk(b + length - kChunk);
+    for (std::size_t k = 0; k + kChunk < length; k += kChunk) {
+      Chunk x = loadChunk(a + k);
+      Chunk y = loadChunk(b + k);
+      opaque(x);
+      opaque(y);
+      storeChunk(a + k, y);
+      storeChunk(b + k, x);
+    }
+    storeChunk(a + length - kChunk, lastB);
+    storeChunk(b + length - kChunk, lastA);
+    return;
+  }
   if (length >= 8) {
     const std::uint64_t lastA = loadWord(a + length - 8);
     const std::uint64_t lastB = loadWord(b + length - 8);
@@ -482,6 +528,16 @@ inline void exchangeTexts(char* a, char* b, std::size_t length) {
 // Copies a text of length bytes. The two may overlap, when a caller's
 // texts do; nothing outside either text is touched.
 inline void copyText(char* to, const char* from, std::size_t length) {
+  if (length >= kChunk) {
+    const Chunk last = loadChunk(from + length - kChunk);
+    for (std::size_t k = 0; k + kChunk < length; k += kChunk) {
+      Chunk x = loadChunk(from + k);
+      opaque(x);
+      storeChunk(to + k, x);
+    }
+    storeChunk(to + length - kChunk, last);
+    return;
+  }
   if (length >= 8) {
     const std::uint64_t last = loadWord(from + length - 8);
     for (std::size_t k = 0; k + 8 < length; k += 8) {
