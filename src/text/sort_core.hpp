@@ -275,6 +275,38 @@ inline void insertionSortIntegers(std::int16_t* numbers, std::size_t count, std:
   }
 }
 
+// The counts of a pass through the stage: at most kStageElements, so 16
+// bits each.
+using StageCounts = std::array<std::uint16_t, kByteValues>;
+
+// Turns counts into the first place of each value: the sums of the counts
+// before it. Four counts are summed at once in one little-endian 64-bit
+// word, each in its 16 bits: multiplying by 0x0001000100010001 adds every
+// count into the lanes above it, and no sum outgrows its lane.
+inline void placesFromCounts(StageCounts& counts) {
+  if constexpr (std::endian::native != std::endian::little) {
+    std::uint16_t at = 0;
+    for (std::uint16_t& c : counts) {
+      const std::uint16_t n = c;
+      c = at;
+      at = static_cast<std::uint16_t>(at + n);
+    }
+    return;
+  }
+  constexpr std::uint64_t kEveryLane = 0x0001000100010001u;
+  constexpr std::size_t kLanesPerWord = 4;
+  constexpr unsigned kTopLane = 48;
+  std::uint64_t before = 0;
+  for (std::size_t w = 0; w < kByteValues; w += kLanesPerWord) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, &counts[w], sizeof word);
+    const std::uint64_t through = word * kEveryLane;
+    const std::uint64_t places = through - word + before * kEveryLane;
+    std::memcpy(&counts[w], &places, sizeof places);
+    before += through >> kTopLane;
+  }
+}
+
 // Sorts count elements (at most kStageElements) by the low Passes bytes of
 // their keys, the lowest first: each pass counts, then copies every element
 // to its byte's next place, from the array to the stage or back. A pass
@@ -284,26 +316,19 @@ inline void insertionSortIntegers(std::int16_t* numbers, std::size_t count, std:
 template <unsigned Passes>
 void sortThroughStage(std::int16_t* numbers, std::size_t count, std::uint16_t flip) {
   std::array<std::int16_t, kStageElements> stage;
-  std::array<Counters, Passes> places{};
+  std::array<StageCounts, Passes> places{};
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint16_t key = integerKey(numbers[i], flip);
     for (unsigned p = 0; p < Passes; ++p) ++places[p][(key >> (8 * p)) & 0xFF];
   }
-  for (Counters& counts : places) {
-    std::uint32_t at = 0;
-    for (std::uint32_t& c : counts) {
-      const std::uint32_t n = c;
-      c = at;
-      at += n;
-    }
-  }
+  for (StageCounts& counts : places) placesFromCounts(counts);
   std::int16_t* from = numbers;
   std::int16_t* to = stage.data();
   for (unsigned p = 0; p < Passes; ++p) {
-    Counters& counts = places[p];
+    StageCounts& next = places[p];
     for (std::size_t i = 0; i < count; ++i) {
       const std::int16_t value = from[i];
-      to[counts[(integerKey(value, flip) >> (8 * p)) & 0xFF]++] = value;
+      to[next[(integerKey(value, flip) >> (8 * p)) & 0xFF]++] = value;
     }
     std::swap(from, to);
   }
