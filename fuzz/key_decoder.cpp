@@ -6,13 +6,19 @@
 // - an event's screen coordinates and values come from the bytes without
 //   reading past them;
 // - the Linux console's modifiers can be added to any event;
-// - the same bytes decode the same whether they come at once or not.
+// - the same bytes decode the same whether they come at once or not;
+// - every event goes into the input translator as the front end feeds it,
+//   and the mouse stays on the driver's virtual screen.
 #include "fieldbox/console/key_decoder.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "fieldbox/console/input_translator.hpp"
+#include "fieldbox/emulated_pc.hpp"
 
 using namespace fieldbox::console;
 
@@ -38,6 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.expectCursorReport = (data[0] & 2) != 0;
   if ((data[0] & 4) != 0) options.extra = extraKeys();
   const bool lastFinal = (data[0] & 8) != 0;
+  const auto held = static_cast<std::uint8_t>(data[0] >> 4);
+  const ModifierReports reports = options.kittyLocks ? ModifierReports::asKeys
+                                  : (held & 1) != 0  ? ModifierReports::fromConsole
+                                                     : ModifierReports::withKeys;
+  // One machine for every input (building one is slow), put back to the
+  // same state each time.
+  static fieldbox::EmulatedPc pc;
+  pc.keyboard().setFlags(0);
+  pc.keyboard().clearBuffer();
+  pc.mouseDriver().reset(0);
+  InputTranslator input(pc, reports);
+  input.setOrigin(held, static_cast<std::uint16_t>(held * 3));
+  InputTranslator::Clock::time_point clock{};
   // A copy of exactly the input's length, so a read past it is caught.
   const std::vector<std::uint8_t> bytes(data + 1, data + size);
 
@@ -58,8 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const Decoded alone = decodeInput(rest.first(d.consumed), now);
       check(alone.consumed == 0 || alone.consumed == d.consumed);
     }
-    const InputEvent withHeld = withConsoleModifiers(d.event, static_cast<std::uint8_t>(data[0] >> 4));
+    const InputEvent withHeld = withConsoleModifiers(d.event, held);
     check(withHeld.kind == d.event.kind);
+    clock += std::chrono::milliseconds(100);
+    input.feed(d.event, clock, held);
+    input.expire(clock);
+    const fieldbox::MousePosition mouse = pc.mouseDriver().position();
+    check(mouse.x < fieldbox::kMouseScreenWidth && mouse.y < fieldbox::kMouseScreenHeight);
     at += d.consumed;
   }
   return 0;

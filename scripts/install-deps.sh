@@ -16,6 +16,12 @@ have_file /usr/include/ncursesw/ncurses.h || need+=(libncurses-dev)
 have_cmd tmux || need+=(tmux)
 have_cmd pkg-config || need+=(pkg-config)
 have_file /usr/include/alsa/asoundlib.h || need+=(libasound2-dev)
+# The formatter and linter that gate CI, at the version its configs are written for.
+have_cmd clang-format-14 || need+=(clang-format-14)
+have_cmd clang-tidy-14 || need+=(clang-tidy-14)
+# The HTML reference from the headers, and the Debian package's dependencies.
+have_cmd doxygen || need+=(doxygen)
+have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0

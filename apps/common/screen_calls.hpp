@@ -21,15 +21,12 @@ inline constexpr Integer kOnAttribute = 0x2F;      // white on green
 
 // LOCATE row, column (from 1).
 inline void locate(int row, int column) {
-  fieldbox::platform().videoSetCursorPosition(0, static_cast<std::uint8_t>(row - 1),
-                                              static_cast<std::uint8_t>(column - 1));
+  fieldbox::basic::locate(static_cast<Integer>(row), static_cast<Integer>(column));
 }
 
 // Text at row, column (from 1) in an attribute, straight into screen memory.
 inline void put(int row, int column, std::string_view text, Integer attribute) {
-  fieldbox::ZAPINI();
-  const auto position = static_cast<std::uint16_t>(((row - 1) << 8) | (column - 1));
-  fieldbox::ZAPWRT(position, static_cast<std::uint16_t>(attribute), text);
+  fieldbox::basic::print(static_cast<Integer>(row), static_cast<Integer>(column), text, attribute);
 }
 
 // A text padded or cut to width, so that a shorter value wipes a longer one.

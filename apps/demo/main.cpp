@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/output.hpp"
 #include "common/screen_calls.hpp"
 #include "fieldbox/console/playback_sink.hpp"
 #include "fieldbox/console/terminal_host.hpp"
@@ -53,7 +54,7 @@ constexpr std::array<char, 16> kSingleGrid = {'\xDA', '\xC4', '\xC2', '\xBF', '\
 
 std::string hex(unsigned value) {
   std::array<char, 8> digits{};
-  std::snprintf(digits.data(), digits.size(), "%02Xh", value & 0xFF);
+  (void)std::snprintf(digits.data(), digits.size(), "%02Xh", value & 0xFF);  // three characters and the zero always fit
   return digits.data();
 }
 
@@ -210,8 +211,9 @@ void Demo::run() {
     ++keyCount_;
     showKey(key);
     showKeyCount();
-    if (key.character == 0 && (key.scanCode == fieldbox::kScanF2 || key.scanCode == fieldbox::kScanF3))
+    if (key.character == 0 && (key.scanCode == fieldbox::kScanF2 || key.scanCode == fieldbox::kScanF3)) {
       playSound(key.scanCode);
+    }
   }
   fieldbox::MCURSORM(0);
 }
@@ -226,11 +228,10 @@ int main(int argc, char** argv) {
       continue;
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      return 0;
+      (void)std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+      return apps::finishOutput(0);
     }
-    std::fprintf(stderr, "fieldbox-demo: unknown option %s\n\n%.*s", argv[i], static_cast<int>(kUsage.size()),
-                 kUsage.data());
+    apps::complain("fieldbox-demo: unknown option %s\n\n%.*s", argv[i], static_cast<int>(kUsage.size()), kUsage.data());
     return 2;
   }
   fieldbox::EmulatedPc& pc = fieldbox::defaultPc();
@@ -247,7 +248,7 @@ int main(int argc, char** argv) {
   fieldbox::console::TerminalHost host;
   std::string error;
   if (!host.start(pc, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    apps::complain("%s\n", error.c_str());
     return 1;
   }
   pc.speaker().attachSink(&sound);

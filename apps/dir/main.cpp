@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/output.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
 
@@ -22,12 +23,12 @@ constexpr Integer kHiddenAndSystem = 0x06;
 constexpr Integer kOptionHiddenAndSystem = 0x065F;
 
 void usage(std::FILE* to) {
-  std::fprintf(to,
-               "usage: fieldbox-dir [--hidden] FOLDER [PATTERN]\n"
-               "Lists the directories of FOLDER, mounted as drive C:, breadth-first,\n"
-               "and under each the files that match the DOS pattern PATTERN (default *.*).\n"
-               "  --hidden  also list hidden and system directories and files\n"
-               "  --help    show this text\n");
+  (void)std::fprintf(to,
+                     "usage: fieldbox-dir [--hidden] FOLDER [PATTERN]\n"
+                     "Lists the directories of FOLDER, mounted as drive C:, breadth-first,\n"
+                     "and under each the files that match the DOS pattern PATTERN (default *.*).\n"
+                     "  --hidden  also list hidden and system directories and files\n"
+                     "  --help    show this text\n");
 }
 
 // A BASIC string array: fixed-length elements, grown and listed again
@@ -54,11 +55,13 @@ std::vector<std::string> directories(bool hidden, int& status) {
     auto dirCount = static_cast<Integer>(count);
     Integer dirStatus = hidden ? kOptionHiddenAndSystem : Integer{0};
     fieldbox::ALLDIRS(array.spans, dirCount, std::string_view("C"), dirStatus);
-    const bool full = dirStatus == -2 && static_cast<std::size_t>(static_cast<std::uint16_t>(dirCount)) > count;
+    const auto reported = static_cast<std::size_t>(static_cast<std::uint16_t>(dirCount));
+    const bool full = dirStatus == -2 && reported > count;
     if (full && count < 16384) continue;
     status = dirStatus;
     std::vector<std::string> out;
-    const std::size_t found = std::min<std::size_t>(static_cast<std::uint16_t>(dirCount), count);
+    // After -2 the count takes in the directory that found no room.
+    const std::size_t found = dirStatus == -2 ? std::min(reported - 1, count) : std::min(reported, count);
     for (std::size_t i = 0; i < found; ++i) out.push_back(untilZero(array.texts[i]));
     return out;
   }
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
   try {
     fieldbox::defaultPc().disk().mount('C', positional[0]);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "fieldbox-dir: %s\n", e.what());
+    apps::complain("fieldbox-dir: %s\n", e.what());
     return 1;
   }
   fieldbox::defaultPc().dosSelectDisk(2);
@@ -116,17 +119,17 @@ int main(int argc, char** argv) {
   int status = 0;
   const std::vector<std::string> tree = directories(hidden, status);
   if (status != 0) {
-    std::fprintf(stderr, "fieldbox-dir: ALLDIRS status %d\n", status);
+    apps::complain("fieldbox-dir: ALLDIRS status %d\n", status);
     if (tree.empty()) return 1;
   }
   for (std::size_t i = 0; i < tree.size(); ++i) {
     const std::string dos = i == 0 ? std::string("C:\\") : "C:" + tree[i];
-    std::printf("%s\n", dos.c_str());
+    (void)std::printf("%s\n", dos.c_str());
     const std::string search = dos + (dos.back() == '\\' ? "" : "\\") + pattern;
     int fileStatus = 0;
-    for (const auto& name : files(search, hidden, fileStatus)) std::printf("    %s\n", name.c_str());
-    if (fileStatus != 0) std::fprintf(stderr, "fieldbox-dir: ALLFILES status %d for %s\n", fileStatus, search.c_str());
+    for (const auto& name : files(search, hidden, fileStatus)) (void)std::printf("    %s\n", name.c_str());
+    if (fileStatus != 0) apps::complain("fieldbox-dir: ALLFILES status %d for %s\n", fileStatus, search.c_str());
   }
-  std::printf("%zu directories\n", tree.size());
-  return 0;
+  (void)std::printf("%zu directories\n", tree.size());
+  return apps::finishOutput(0);
 }

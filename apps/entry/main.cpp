@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/output.hpp"
 #include "common/screen_calls.hpp"
 #include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/emulated_pc.hpp"
@@ -193,18 +194,18 @@ void Form::run() {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      return 0;
+      (void)std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+      return apps::finishOutput(0);
     }
-    std::fprintf(stderr, "fieldbox-entry: unknown option %s\n\n%.*s", argv[i], static_cast<int>(kUsage.size()),
-                 kUsage.data());
+    apps::complain("fieldbox-entry: unknown option %s\n\n%.*s", argv[i], static_cast<int>(kUsage.size()),
+                   kUsage.data());
     return 2;
   }
   fieldbox::EmulatedPc& pc = fieldbox::defaultPc();
   fieldbox::console::TerminalHost host;
   std::string error;
   if (!host.start(pc, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    apps::complain("%s\n", error.c_str());
     return 1;
   }
   Form form;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/output.hpp"
 #include "fieldbox/fieldbox.hpp"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using fieldbox::Integer;
 
 void show(std::string_view label, std::string_view text) {
-  std::printf("%-22s|%.*s|\n", std::string(label).c_str(), static_cast<int>(text.size()), text.data());
+  (void)std::printf("%-22s|%.*s|\n", std::string(label).c_str(), static_cast<int>(text.size()), text.data());
 }
 
 void printCase() {
@@ -57,9 +58,8 @@ void printSpelledNumbers() {
     std::string words(80, ' ');
     Integer length = 0;
     fieldbox::SPELLNUMBER(number, words, length, ordinal);
-    char label[32];
-    std::snprintf(label, sizeof label, "SPELLNUMBER %u%s", static_cast<unsigned>(static_cast<std::uint16_t>(number)),
-                  ordinal != 0 ? " ord" : "");
+    const std::string label = apps::formatted(
+        "SPELLNUMBER %u%s", static_cast<unsigned>(static_cast<std::uint16_t>(number)), ordinal != 0 ? " ord" : "");
     show(label, std::string_view(words).substr(0, static_cast<std::size_t>(length)));
   }
 }
@@ -88,11 +88,7 @@ void printMachine() {
   for (Integer printer = 1; printer <= 3; ++printer) {
     Integer status = printer;
     fieldbox::READP(status);
-    char label[16];
-    std::snprintf(label, sizeof label, "READP %d", printer);
-    char value[16];
-    std::snprintf(value, sizeof value, "0x%02X", static_cast<unsigned>(status));
-    show(label, value);
+    show(apps::formatted("READP %d", printer), apps::formatted("0x%02X", static_cast<unsigned>(status)));
   }
   Integer reset = 4;
   fieldbox::RESETP(reset);
@@ -108,5 +104,5 @@ int main() {
   printSpelledNumbers();
   printSorts();
   printMachine();
-  return 0;
+  return apps::finishOutput(0);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/output.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
 
@@ -89,9 +90,9 @@ int main() {
       line += shown(code);
       if (code != ' ') kept = line.size();
     }
-    std::printf("%s\n", line.substr(0, kept).c_str());
+    (void)std::printf("%s\n", line.substr(0, kept).c_str());
   }
-  std::printf("grid span: %d columns x %d rows\n", width, height);
+  (void)std::printf("grid span: %d columns x %d rows\n", width, height);
   fieldbox::restoreDefaultPlatform();
-  return 0;
+  return apps::finishOutput(0);
 }

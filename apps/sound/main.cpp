@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/output.hpp"
 #include "fieldbox/console/playback_sink.hpp"
 #include "fieldbox/emulated/audio.hpp"
 #include "fieldbox/emulated_pc.hpp"
@@ -20,7 +21,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: fieldbox-sound [--wav FILE] [--gun SHOTS] [--glissando FROM TO]\n");
+  apps::complain("usage: fieldbox-sound [--wav FILE] [--gun SHOTS] [--glissando FROM TO]\n");
   return 2;
 }
 
@@ -65,13 +66,13 @@ int main(int argc, char** argv) {
   if (!wavPath.empty()) {
     auto wav = std::make_unique<fieldbox::WavFileSink>(wavPath);
     if (!wav->ok()) {
-      std::fprintf(stderr, "fieldbox-sound: cannot write %s\n", wavPath.c_str());
+      apps::complain("fieldbox-sound: cannot write %s\n", wavPath.c_str());
       return 1;
     }
     sink = std::move(wav);
   } else {
     auto playback = std::make_unique<fieldbox::console::PlaybackSink>();
-    if (!playback->playing()) std::fprintf(stderr, "fieldbox-sound: no sound device; playing silently\n");
+    if (!playback->playing()) apps::complain("fieldbox-sound: no sound device; playing silently\n");
     sink = std::move(playback);
   }
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   if (auto* wav = dynamic_cast<fieldbox::WavFileSink*>(sink.get())) {
     wav->close();
     if (!wav->ok()) {
-      std::fprintf(stderr, "fieldbox-sound: writing %s failed\n", wavPath.c_str());
+      apps::complain("fieldbox-sound: writing %s failed\n", wavPath.c_str());
       return 1;
     }
   }

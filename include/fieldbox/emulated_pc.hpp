@@ -16,9 +16,11 @@
 #include "fieldbox/emulated/printers.hpp"
 #include "fieldbox/emulated/speaker.hpp"
 #include "fieldbox/emulated/video.hpp"
+#include "fieldbox/export.h"
 #include "fieldbox/host.hpp"
 #include "fieldbox/platform.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 class EmulatedPc final : public Platform {
@@ -47,6 +49,8 @@ class EmulatedPc final : public Platform {
   // The front end, or none. The host must outlive its attachment.
   void attachHost(Host* host) { host_ = host; }
   Host* host() const { return host_; }
+  // Where a host comes from when the machine needs one and has none.
+  void setHostSource(HostSource* source) { source_ = source; }
 
   // --- Platform ----------------------------------------------------------
   std::uint8_t dosSelectDisk(std::uint8_t drive) override;
@@ -57,9 +61,11 @@ class EmulatedPc final : public Platform {
   DosTime dosGetTime() override;
   DosVersion dosGetVersion() override;
   DosResult dosSetCurrentDirectory(std::string_view path) override;
-  DosResult dosGetCurrentDirectory(std::uint8_t drive, std::span<char, 64> buffer) override;
+  DosResult dosGetCurrentDirectory(std::uint8_t drive, std::span<char, kDosPathBufferSize> buffer) override;
   DosResult dosFindFirstFile(std::string_view pattern, std::uint16_t attributes) override;
   DosResult dosFindNextFile() override;
+  void dosBeginListing() override;
+  void dosEndListing() override;
 
   void videoSetCursorShape(std::uint8_t startLine, std::uint8_t endLine) override;
   void videoSetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) override;
@@ -101,9 +107,11 @@ class EmulatedPc final : public Platform {
 
  private:
   void pump(InputPoll poll) {
+    if (host_ == nullptr && source_ != nullptr) host_ = source_->hostFor(*this);
     if (host_ != nullptr) host_->pumpInput(*this, poll);
   }
   void screenTouched() {
+    if (host_ == nullptr && source_ != nullptr) host_ = source_->hostFor(*this);
     if (host_ != nullptr) host_->screenChanged(*this);
   }
 
@@ -121,11 +129,14 @@ class EmulatedPc final : public Platform {
   std::uint32_t maskCount_ = 0;
   std::uint32_t unmaskCount_ = 0;
   Host* host_ = nullptr;
+  HostSource* source_ = nullptr;
 };
 
-// The machine in force at load.
+// The machine in force at load. Its host comes from the library's choice
+// of front end (fieldbox/frontend.hpp) the first time a routine needs one.
 EmulatedPc& defaultPc();
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EMULATED_PC_HPP

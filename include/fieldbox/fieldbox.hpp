@@ -3,6 +3,7 @@
 #ifndef FIELDBOX_FIELDBOX_HPP
 #define FIELDBOX_FIELDBOX_HPP
 
+#include "fieldbox/basic.hpp"
 #include "fieldbox/disk.hpp"
 #include "fieldbox/editor.hpp"
 #include "fieldbox/frame.hpp"

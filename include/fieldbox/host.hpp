@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "fieldbox/export.h"
+
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 class EmulatedPc;
@@ -35,6 +38,23 @@ class Host {
   virtual void screenChanged(EmulatedPc& pc) { (void)pc; }
 };
 
+// Gives a machine that has no host one when it first needs it: the first
+// time a routine shows the screen or looks at the input. The default
+// machine's source is the library's choice of front end; a machine a test
+// builds has none, so it never reaches for a terminal.
+class HostSource {
+ public:
+  HostSource() = default;
+  HostSource(const HostSource&) = delete;
+  HostSource& operator=(const HostSource&) = delete;
+  virtual ~HostSource() = default;
+
+  // The host to attach to pc now, or null for none yet (asked again at
+  // the next need).
+  virtual Host* hostFor(EmulatedPc& pc) = 0;
+};
+
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_HOST_HPP

@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fieldbox/export.h"
+
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // --- BIOS data area, segment 0040h --------------------------------------------
@@ -75,6 +78,19 @@ inline constexpr std::uint8_t kDisplayVgaColour = 0x08;
 inline constexpr std::uint8_t kStatusRetrace = 0x01;  // horizontal or vertical retrace: memory is free
 inline constexpr std::uint8_t kStatusVerticalRetrace = 0x08;
 
+// The two bytes of a word, as a register pair holds them (CH and CL).
+constexpr std::uint16_t wordOf(std::uint8_t high, std::uint8_t low) {
+  return static_cast<std::uint16_t>(high << 8 | low);
+}
+constexpr std::uint8_t highByte(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
+constexpr std::uint8_t lowByte(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
+
+// A screen position word, as the BIOS keeps each page's cursor and as the
+// screen writer takes the start of a run: the column (from 0) in the low
+// byte, the row (from 0) in the high byte. A cursor shape word holds the
+// start line high and the end line low.
+constexpr std::uint16_t screenPosition(std::uint8_t row, std::uint8_t column) { return wordOf(row, column); }
+
 // The cursor shape's start line (CH): bit 5 set hides the cursor.
 inline constexpr std::uint8_t kCursorHidden = 0x20;
 
@@ -112,6 +128,7 @@ inline constexpr std::uint16_t kDosPathNotFound = 0x03;
 inline constexpr std::uint16_t kDosAccessDenied = 0x05;
 inline constexpr std::uint16_t kDosInvalidDrive = 0x0F;
 inline constexpr std::uint16_t kDosNoMoreFiles = 0x12;
+inline constexpr std::uint16_t kDosReadFault = 0x1E;
 
 // The disk transfer area a file search fills: attribute byte at offset 21,
 // the zero-terminated 8.3 name (at most 12 characters and the zero) from
@@ -170,5 +187,6 @@ inline constexpr std::uint8_t kScanF11 = 0x85;
 inline constexpr std::uint8_t kScanF12 = 0x86;
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_PC_FACTS_HPP

@@ -3,8 +3,13 @@
 // masking, the mouse driver and the busy-wait time base.
 //
 // Each method is one documented service of the PC. Results a service hands
-// back in registers come back as small records. A platform that lacks a
-// service answers with zeros; it never throws from inside a routine.
+// back in registers come back as small records. Every service has a body
+// here, so a program's own platform overrides only what it has: a service
+// it lacks answers with zeros and does nothing, except where a PC without
+// the service answers otherwise (a port that reads FFh, an EGA query that
+// changes nothing, a mouse reset that leaves the caller's preset, DOS calls
+// that fail: no directory, no drive, no more files). A platform never
+// throws from inside a routine.
 #ifndef FIELDBOX_PLATFORM_HPP
 #define FIELDBOX_PLATFORM_HPP
 
@@ -13,8 +18,10 @@
 #include <span>
 #include <string_view>
 
+#include "fieldbox/export.h"
 #include "fieldbox/pc_facts.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // --- records of the services' answers -------------------------------------
@@ -145,70 +152,83 @@ class Platform {
   virtual ~Platform() = default;
 
   // MS-DOS, interrupt 21h.
-  virtual std::uint8_t dosSelectDisk(std::uint8_t drive) = 0;           // 0Eh; returns the drive count
-  virtual std::uint8_t dosGetCurrentDisk() = 0;                         // 19h; 0 = A:
-  virtual void dosSetDiskTransferAddress(DiskTransferArea area) = 0;    // 1Ah
-  virtual DiskTransferArea dosGetDiskTransferAddress() = 0;             // 2Fh
-  virtual DosDate dosGetDate() = 0;                                     // 2Ah
-  virtual DosTime dosGetTime() = 0;                                     // 2Ch
-  virtual DosVersion dosGetVersion() = 0;                               // 30h
-  virtual DosResult dosSetCurrentDirectory(std::string_view path) = 0;  // 3Bh
+  virtual std::uint8_t dosSelectDisk(std::uint8_t /*drive*/) { return {}; }  // 0Eh; returns the drive count
+  virtual std::uint8_t dosGetCurrentDisk() { return {}; }                    // 19h; 0 = A:
+  virtual void dosSetDiskTransferAddress(DiskTransferArea /*area*/) {}       // 1Ah
+  virtual DiskTransferArea dosGetDiskTransferAddress() { return {}; }        // 2Fh
+  virtual DosDate dosGetDate() { return {}; }                                // 2Ah
+  virtual DosTime dosGetTime() { return {}; }                                // 2Ch
+  virtual DosVersion dosGetVersion() { return {}; }                          // 30h
+  virtual DosResult dosSetCurrentDirectory(std::string_view /*path*/) { return {true, kDosPathNotFound}; }  // 3Bh
   // 47h: the path from the root, zero-terminated, without drive or leading
   // backslash, into a 64-byte buffer. drive 0 is the current drive.
-  virtual DosResult dosGetCurrentDirectory(std::uint8_t drive, std::span<char, 64> buffer) = 0;
-  virtual DosResult dosFindFirstFile(std::string_view pattern, std::uint16_t attributes) = 0;  // 4Eh
-  virtual DosResult dosFindNextFile() = 0;                                                     // 4Fh
+  virtual DosResult dosGetCurrentDirectory(std::uint8_t /*drive*/, std::span<char, 64> /*buffer*/) {
+    return {true, kDosInvalidDrive};
+  }
+  virtual DosResult dosFindFirstFile(std::string_view /*pattern*/, std::uint16_t /*attributes*/) {
+    return {true, kDosNoMoreFiles};
+  }                                                                        // 4Eh
+  virtual DosResult dosFindNextFile() { return {true, kDosNoMoreFiles}; }  // 4Fh
+  // Not DOS services: a routine brackets its run of the directory services
+  // above with these. Within the bracket a platform whose folders others may
+  // change at any moment may answer from what it has read since the bracket
+  // opened, so that a walk reads each folder once; outside, every service
+  // sees the folders as they are. Brackets nest. A platform with nothing
+  // to keep needs neither.
+  virtual void dosBeginListing() {}
+  virtual void dosEndListing() {}
 
   // BIOS video, interrupt 10h.
-  virtual void videoSetCursorShape(std::uint8_t startLine, std::uint8_t endLine) = 0;                 // 01h
-  virtual void videoSetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) = 0;  // 02h
-  virtual CursorInfo videoGetCursorPositionAndShape(std::uint8_t page) = 0;                           // 03h
-  virtual VideoModeInfo videoGetCurrentMode() = 0;                                                    // 0Fh
-  virtual EgaInformation videoGetEgaInformation(EgaInformation preset) = 0;                           // 12h/10h
-  virtual DisplayCombination videoGetDisplayCombination() = 0;                                        // 1Ah/00h
+  virtual void videoSetCursorShape(std::uint8_t /*startLine*/, std::uint8_t /*endLine*/) {}                     // 01h
+  virtual void videoSetCursorPosition(std::uint8_t /*page*/, std::uint8_t /*row*/, std::uint8_t /*column*/) {}  // 02h
+  virtual CursorInfo videoGetCursorPositionAndShape(std::uint8_t /*page*/) { return {}; }                       // 03h
+  virtual VideoModeInfo videoGetCurrentMode() { return {}; }                                                    // 0Fh
+  virtual EgaInformation videoGetEgaInformation(EgaInformation preset) { return preset; }  // 12h/10h
+  virtual DisplayCombination videoGetDisplayCombination() { return {}; }                   // 1Ah/00h
 
   // BIOS keyboard, interrupt 16h.
-  virtual Keystroke keyboardReadKeystroke() = 0;          // 00h
-  virtual KeystrokeCheck keyboardCheckKeystroke() = 0;    // 01h
-  virtual std::uint8_t keyboardGetShiftFlags() = 0;       // 02h
-  virtual void keyboardSetKeyclick(std::uint8_t on) = 0;  // 04h
+  virtual Keystroke keyboardReadKeystroke() { return {}; }        // 00h
+  virtual KeystrokeCheck keyboardCheckKeystroke() { return {}; }  // 01h
+  virtual std::uint8_t keyboardGetShiftFlags() { return {}; }     // 02h
+  virtual void keyboardSetKeyclick(std::uint8_t /*on*/) {}        // 04h
 
   // BIOS printer, interrupt 17h; printers counted from 0.
-  virtual std::uint8_t printerInitialize(std::uint16_t printer) = 0;  // 01h
-  virtual std::uint8_t printerGetStatus(std::uint16_t printer) = 0;   // 02h
+  virtual std::uint8_t printerInitialize(std::uint16_t /*printer*/) { return {}; }  // 01h
+  virtual std::uint8_t printerGetStatus(std::uint16_t /*printer*/) { return {}; }   // 02h
 
   // BIOS data area (segment 0040h) and ROM.
-  virtual std::uint8_t biosDataByte(std::uint16_t offset) = 0;
-  virtual std::uint16_t biosDataWord(std::uint16_t offset) = 0;
-  virtual std::uint8_t biosRomByte(std::uint16_t segment, std::uint16_t offset) = 0;
+  virtual std::uint8_t biosDataByte(std::uint16_t /*offset*/) { return {}; }
+  virtual std::uint16_t biosDataWord(std::uint16_t /*offset*/) { return {}; }
+  virtual std::uint8_t biosRomByte(std::uint16_t /*segment*/, std::uint16_t /*offset*/) { return {}; }
 
   // Text screen memory of a segment (0xB000 or 0xB800) as plain bytes. A
   // segment that is not backed gives an empty span; offsets beyond the span
   // are not backed.
-  virtual std::span<std::uint8_t> screenMemory(std::uint16_t segment) = 0;
+  virtual std::span<std::uint8_t> screenMemory(std::uint16_t /*segment*/) { return {}; }
 
   // I/O ports and interrupt masking (CLI and STI).
-  virtual std::uint8_t portRead(std::uint16_t port) = 0;
-  virtual void portWrite(std::uint16_t port, std::uint8_t value) = 0;
-  virtual void interruptsDisable() = 0;
-  virtual void interruptsEnable() = 0;
+  // No device answering a port leaves the bus floating high: it reads FFh.
+  virtual std::uint8_t portRead(std::uint16_t /*port*/) { return 0xFF; }
+  virtual void portWrite(std::uint16_t /*port*/, std::uint8_t /*value*/) {}
+  virtual void interruptsDisable() {}
+  virtual void interruptsEnable() {}
   // The interrupt flag as PUSHF would save it: true while unmasked.
   virtual bool interruptsEnabled() const { return true; }
 
   // The mouse driver, interrupt 33h, functions 0 to 8.
-  virtual MouseResetResult mouseReset(std::uint16_t presetButtons) = 0;             // 0
-  virtual void mouseShowCursor() = 0;                                               // 1
-  virtual void mouseHideCursor() = 0;                                               // 2
-  virtual MousePosition mouseGetPosition() = 0;                                     // 3
-  virtual void mouseSetPosition(std::uint16_t x, std::uint16_t y) = 0;              // 4
-  virtual MouseButtonEvents mouseGetPressInfo(std::uint16_t button) = 0;            // 5
-  virtual MouseButtonEvents mouseGetReleaseInfo(std::uint16_t button) = 0;          // 6
-  virtual void mouseSetHorizontalRange(std::uint16_t low, std::uint16_t high) = 0;  // 7
-  virtual void mouseSetVerticalRange(std::uint16_t low, std::uint16_t high) = 0;    // 8
+  virtual MouseResetResult mouseReset(std::uint16_t presetButtons) { return {0, presetButtons}; }  // 0
+  virtual void mouseShowCursor() {}                                                                // 1
+  virtual void mouseHideCursor() {}                                                                // 2
+  virtual MousePosition mouseGetPosition() { return {}; }                                          // 3
+  virtual void mouseSetPosition(std::uint16_t /*x*/, std::uint16_t /*y*/) {}                       // 4
+  virtual MouseButtonEvents mouseGetPressInfo(std::uint16_t /*button*/) { return {}; }             // 5
+  virtual MouseButtonEvents mouseGetReleaseInfo(std::uint16_t /*button*/) { return {}; }           // 6
+  virtual void mouseSetHorizontalRange(std::uint16_t /*low*/, std::uint16_t /*high*/) {}           // 7
+  virtual void mouseSetVerticalRange(std::uint16_t /*low*/, std::uint16_t /*high*/) {}             // 8
 
   // The busy-wait time base: one turn is one pass of an empty count-down
   // loop, about 3.6 microseconds on the original 4.77 MHz machine.
-  virtual void busyWait(std::uint32_t turns) = 0;
+  virtual void busyWait(std::uint32_t /*turns*/) {}
 };
 
 // The platform in force. At load it is the default emulated PC; a host or a
@@ -218,5 +238,6 @@ void setPlatform(Platform& next);
 void restoreDefaultPlatform();
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_PLATFORM_HPP

@@ -63,12 +63,11 @@ char32_t cp437ToUnicode(std::uint8_t character) {
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<std::uint8_t>(codePoint);
+  // Every entry is used: the 31 glyphs below 20h, the house and the 128 above.
   static const auto reverse = buildReverse();
-  constexpr std::size_t used = 31 + 1 + 128;
-  const auto* end = reverse.data() + used;
-  const auto* found = std::lower_bound(reverse.data(), end, codePoint,
-                                       [](const ReverseEntry& e, char32_t c) { return e.codePoint < c; });
-  if (found == end || found->codePoint != codePoint) return std::nullopt;
+  const auto found = std::lower_bound(reverse.begin(), reverse.end(), codePoint,
+                                      [](const ReverseEntry& e, char32_t c) { return e.codePoint < c; });
+  if (found == reverse.end() || found->codePoint != codePoint) return std::nullopt;
   return found->character;
 }
 

@@ -2,6 +2,7 @@
 #include "fieldbox/console/key_decoder.hpp"
 
 #include <array>
+#include <ostream>
 
 #include "fieldbox/console/cp437.hpp"
 
@@ -27,6 +28,15 @@ constexpr unsigned kKittyCapsBit = 64;
 constexpr unsigned kKittyNumBit = 128;
 constexpr unsigned kKittyRelease = 3;  // the event type of a key going up
 
+// The button byte of an SGR mouse report: the button in the low two bits
+// (3 none), then the modifiers, motion and the wheel.
+constexpr unsigned kMouseButtonBits = 0x03;
+constexpr unsigned kMouseShift = 0x04;
+constexpr unsigned kMouseAlt = 0x08;
+constexpr unsigned kMouseCtrl = 0x10;
+constexpr unsigned kMouseMotion = 0x20;
+constexpr unsigned kMouseWheel = 0x40;
+
 Decoded ignored(std::size_t consumed) { return {consumed, {}}; }
 
 Decoded keyEvent(std::size_t consumed, Keystroke key, std::uint8_t modifiers, bool known) {
@@ -50,7 +60,7 @@ void addLocks(Decoded& d, unsigned bits, const DecoderOptions& options) {
 }
 
 Decoded namedKey(std::size_t consumed, PcKey key, unsigned bits, const DecoderOptions& options) {
-  const auto modifiers = static_cast<std::uint8_t>(bits & 0x07);
+  const auto modifiers = static_cast<std::uint8_t>(bits & kModAll);
   Decoded d = keyEvent(consumed, biosKey(key, modifiers), modifiers, true);
   d.event.pcKey = key;
   addLocks(d, bits, options);
@@ -154,18 +164,15 @@ Csi parseCsi(Bytes b) {
       any = true;
       if (csi.count + 1 < csi.params.size()) ++csi.count;
       sub = 0;
-    } else if (c == '$' && csi.prefix == 0) {
-      // rxvt ends its shifted keys with $, which would otherwise be an
-      // intermediate byte waiting for a final one.
+    } else if ((c >= 0x40 && c <= 0x7E) || (c == '$' && csi.prefix == 0)) {
+      // A final byte ends the sequence; so does $, with which rxvt ends its
+      // shifted keys, where it would otherwise be an intermediate byte
+      // waiting for a final one.
       csi.final = c;
       csi.complete = true;
       break;
     } else if (c >= 0x20 && c <= 0x2F) {
       csi.intermediate = c;
-    } else if (c >= 0x40 && c <= 0x7E) {
-      csi.final = c;
-      csi.complete = true;
-      break;
     } else {
       csi.valid = false;
       break;
@@ -226,7 +233,7 @@ Decoded modifierKeyEvent(std::size_t consumed, ModifierKey key, bool released, u
   d.event.kind = InputKind::modifierKey;
   d.event.modifierKey = key;
   d.event.released = released;
-  d.event.modifiers = static_cast<std::uint8_t>(bits & 0x07);
+  d.event.modifiers = static_cast<std::uint8_t>(bits & kModAll);
   d.event.modifiersKnown = true;
   if (options.kittyLocks) {
     d.event.locksKnown = true;
@@ -259,8 +266,8 @@ Decoded keypadKey(std::size_t consumed, unsigned code, unsigned bits, const Deco
     const PcKey key = kOthers[index - 11];
     if (key == PcKey::none) {
       const std::uint8_t character = index == 16 ? '=' : ',';
-      d = keyEvent(consumed, biosCharacter(character, static_cast<std::uint8_t>(bits & 0x06)),
-                   static_cast<std::uint8_t>(bits & 0x07), true);
+      d = keyEvent(consumed, biosCharacter(character, static_cast<std::uint8_t>(bits & (kModCtrl | kModAlt))),
+                   static_cast<std::uint8_t>(bits & kModAll), true);
     } else {
       return namedKey(consumed, key, bits, options);
     }
@@ -300,7 +307,7 @@ Decoded kittyKey(std::size_t consumed, unsigned code, unsigned shiftedCode, unsi
   if (released) return ignored(consumed);
   if (code >= kKittyKeypadFirst && code <= kKittyKeypadLast) return keypadKey(consumed, code, bits, options);
 
-  const auto modifiers = static_cast<std::uint8_t>(bits & 0x07);
+  const auto modifiers = static_cast<std::uint8_t>(bits & kModAll);
   Decoded d;
   switch (code) {
     case 27: return namedKey(consumed, PcKey::escape, bits, options);
@@ -332,93 +339,112 @@ Decoded kittyKey(std::size_t consumed, unsigned code, unsigned shiftedCode, unsi
   return d;
 }
 
-Decoded decodeCsi(Bytes b, const DecoderOptions& options) {
-  // The Linux console's F1 to F5: ESC [ [ A to E.
-  if (b.size() >= 3 && b[2] == '[') {
-    if (b.size() < 4) return options.final ? ignored(3) : Decoded{};
-    if (b[3] >= 'A' && b[3] <= 'E') {
-      return namedKey(4, static_cast<PcKey>(static_cast<unsigned>(PcKey::f1) + (b[3] - 'A')), 0, options);
-    }
-    return ignored(4);
+// The Linux console's F1 to F5: ESC [ [ A to E.
+Decoded consoleFunctionKey(Bytes b, const DecoderOptions& options) {
+  if (b.size() < 4) return options.final ? ignored(3) : Decoded{};
+  if (b[3] < 'A' || b[3] > 'E') return ignored(4);
+  return namedKey(4, static_cast<PcKey>(static_cast<unsigned>(PcKey::f1) + (b[3] - 'A')), 0, options);
+}
+
+// An SGR mouse report, CSI < button ; column ; row M (press or motion) or
+// m (release), column and row from 1. The wheel is no mouse of the PC.
+Decoded mouseReport(const Csi& csi) {
+  const unsigned button = csi.param(0);
+  if ((button & kMouseWheel) != 0) return ignored(csi.length);
+  Decoded d{csi.length, {}};
+  d.event.kind = InputKind::mouse;
+  d.event.mouse.action = csi.final == 'm'               ? MouseAction::release
+                         : (button & kMouseMotion) != 0 ? MouseAction::motion
+                                                        : MouseAction::press;
+  d.event.mouse.button = static_cast<std::uint8_t>(button & kMouseButtonBits);
+  d.event.mouse.column = static_cast<std::uint16_t>(csi.param(1, 1) > 0 ? csi.param(1, 1) - 1 : 0);
+  d.event.mouse.row = static_cast<std::uint16_t>(csi.param(2, 1) > 0 ? csi.param(2, 1) - 1 : 0);
+  d.event.modifiers = static_cast<std::uint8_t>(((button & kMouseShift) != 0 ? kModShift : 0) |
+                                                ((button & kMouseAlt) != 0 ? kModAlt : 0) |
+                                                ((button & kMouseCtrl) != 0 ? kModCtrl : 0));
+  return d;
+}
+
+// The terminal's answers to the front end's queries, CSI ? ...
+Decoded queryReply(const Csi& csi) {
+  Decoded d{csi.length, {}};
+  if (csi.final == 'y' && csi.intermediate == '$' && csi.param(0) == 2026) {
+    d.event.kind = InputKind::syncReply;
+    d.event.value = csi.param(1);
+  } else if (csi.final == 'u') {
+    d.event.kind = InputKind::kittyReply;
+    d.event.value = csi.param(0);
+  } else if (csi.final == 'c') {
+    d.event.kind = InputKind::attributesReply;
   }
+  return d;
+}
+
+// Keys in the forms CSI n ~ and rxvt's CSI n ^, $ and @, with
+// modifyOtherKeys' CSI 27 ; modifiers ; code ~ among them.
+Decoded tildeForm(const Csi& csi, const DecoderOptions& options) {
+  const unsigned number = csi.param(0);
+  if (number == 27) {
+    const unsigned bits = modifierBits(csi.param(1, 1));
+    // Its code is the character with Shift already applied, so Shift
+    // is kept only for the keys that are not characters.
+    const unsigned code = csi.param(2);
+    const bool character = code >= 0x20 && code != 127;
+    return kittyKey(csi.length, code, 0, character ? bits & ~unsigned{kModShift} : bits, 1, options);
+  }
+  unsigned bits = modifierBits(csi.sub(1, 0, 1));
+  if (csi.final == '^') bits |= kModCtrl;
+  if (csi.final == '$') bits |= kModShift;
+  if (csi.final == '@') bits |= kModCtrl | kModShift;
+  const PcKey key = tildeKey(number, bits);
+  if (key == PcKey::none) return ignored(csi.length);
+  return namedKey(csi.length, key, bits, options);
+}
+
+// Keys in the letter forms, CSI 1 ; modifiers A and so on, with Shift+Tab
+// as CSI Z and rxvt's shifted arrows in lower case.
+Decoded letterForm(const Csi& csi, const DecoderOptions& options) {
+  if (csi.final == 'Z') return namedKey(csi.length, PcKey::tab, modifierBits(csi.sub(1, 0, 1)) | kModShift, options);
+  if (csi.final >= 'a' && csi.final <= 'd') {
+    static constexpr std::array<PcKey, 4> kArrows = {PcKey::up, PcKey::down, PcKey::right, PcKey::left};
+    return namedKey(csi.length, kArrows[static_cast<std::size_t>(csi.final - 'a')], kModShift, options);
+  }
+  const PcKey key = letterKey(csi.final);
+  if (key == PcKey::none || key == PcKey::keypadEnter) return ignored(csi.length);
+  return namedKey(csi.length, key, modifierBits(csi.sub(1, 0, 1)), options);
+}
+
+// A CSI sequence with no prefix: a key, or a cursor position report.
+Decoded csiKey(const Csi& csi, const DecoderOptions& options) {
+  // With event types on, the kitty protocol reports a key's release in the
+  // legacy forms too (CSI 1;1:3 D): it is no keystroke.
+  if (csi.final != 'u' && csi.sub(1, 1, 1) == kKittyRelease) return ignored(csi.length);
+  if (csi.final == 'R' && options.expectCursorReport) {
+    Decoded d{csi.length, {}};
+    d.event.kind = InputKind::cursorReply;
+    d.event.value = csi.param(0);
+    return d;
+  }
+  if (csi.final == 'u') {
+    return kittyKey(csi.length, csi.param(0), csi.sub(0, 1, 0), modifierBits(csi.sub(1, 0, 1)), csi.sub(1, 1, 1),
+                    options);
+  }
+  if (csi.final == '~' || csi.final == '^' || csi.final == '$' || csi.final == '@') return tildeForm(csi, options);
+  return letterForm(csi, options);
+}
+
+Decoded decodeCsi(Bytes b, const DecoderOptions& options) {
+  if (b.size() >= 3 && b[2] == '[') return consoleFunctionKey(b, options);
   const Csi csi = parseCsi(b);
   if (!csi.valid) return ignored(csi.length);
   if (!csi.complete) {
     if (csi.length >= kLongestSequence || options.final) return ignored(csi.length);
     return {};
   }
-  const std::size_t n = csi.length;
-
-  if (csi.prefix == '<' && (csi.final == 'M' || csi.final == 'm')) {
-    const unsigned button = csi.param(0);
-    if ((button & 64) != 0) return ignored(n);  // the wheel
-    Decoded d{n, {}};
-    d.event.kind = InputKind::mouse;
-    d.event.mouse.action = csi.final == 'm'     ? MouseAction::release
-                           : (button & 32) != 0 ? MouseAction::motion
-                                                : MouseAction::press;
-    d.event.mouse.button = static_cast<std::uint8_t>(button & 3);
-    d.event.mouse.column = static_cast<std::uint16_t>(csi.param(1, 1) > 0 ? csi.param(1, 1) - 1 : 0);
-    d.event.mouse.row = static_cast<std::uint16_t>(csi.param(2, 1) > 0 ? csi.param(2, 1) - 1 : 0);
-    d.event.modifiers = static_cast<std::uint8_t>(
-        ((button & 4) != 0 ? kModShift : 0) | ((button & 8) != 0 ? kModAlt : 0) | ((button & 16) != 0 ? kModCtrl : 0));
-    return d;
-  }
-  if (csi.prefix == '?') {
-    Decoded d{n, {}};
-    if (csi.final == 'y' && csi.intermediate == '$' && csi.param(0) == 2026) {
-      d.event.kind = InputKind::syncReply;
-      d.event.value = csi.param(1);
-    } else if (csi.final == 'u') {
-      d.event.kind = InputKind::kittyReply;
-      d.event.value = csi.param(0);
-    } else if (csi.final == 'c') {
-      d.event.kind = InputKind::attributesReply;
-    }
-    return d;
-  }
-  if (csi.prefix != 0 || csi.intermediate != 0) return ignored(n);
-  // With event types on, the kitty protocol reports a key's release in the
-  // legacy forms too (CSI 1;1:3 D): it is no keystroke.
-  if (csi.final != 'u' && csi.sub(1, 1, 1) == kKittyRelease) return ignored(n);
-
-  if (csi.final == 'R' && options.expectCursorReport) {
-    Decoded d{n, {}};
-    d.event.kind = InputKind::cursorReply;
-    d.event.value = csi.param(0);
-    return d;
-  }
-  if (csi.final == 'u') {
-    return kittyKey(n, csi.param(0), csi.sub(0, 1, 0), modifierBits(csi.sub(1, 0, 1)), csi.sub(1, 1, 1), options);
-  }
-  if (csi.final == '~' || csi.final == '^' || csi.final == '$' || csi.final == '@') {
-    const unsigned number = csi.param(0);
-    if (number == 27) {
-      // modifyOtherKeys: CSI 27 ; modifiers ; code ~
-      const unsigned bits = modifierBits(csi.param(1, 1));
-      // Its code is the character with Shift already applied, so Shift
-      // is kept only for the keys that are not characters.
-      const unsigned code = csi.param(2);
-      const bool character = code >= 0x20 && code != 127;
-      return kittyKey(n, code, 0, character ? bits & ~unsigned{kModShift} : bits, 1, options);
-    }
-    unsigned bits = modifierBits(csi.sub(1, 0, 1));
-    if (csi.final == '^') bits |= kModCtrl;
-    if (csi.final == '$') bits |= kModShift;
-    if (csi.final == '@') bits |= kModCtrl | kModShift;
-    const PcKey key = tildeKey(number, bits);
-    if (key == PcKey::none) return ignored(n);
-    return namedKey(n, key, bits, options);
-  }
-  if (csi.final == 'Z') return namedKey(n, PcKey::tab, modifierBits(csi.sub(1, 0, 1)) | kModShift, options);
-  if (csi.final >= 'a' && csi.final <= 'd') {
-    // rxvt's shifted arrows.
-    static constexpr std::array<PcKey, 4> kArrows = {PcKey::up, PcKey::down, PcKey::right, PcKey::left};
-    return namedKey(n, kArrows[static_cast<std::size_t>(csi.final - 'a')], kModShift, options);
-  }
-  const PcKey key = letterKey(csi.final);
-  if (key == PcKey::none || key == PcKey::keypadEnter) return ignored(n);
-  return namedKey(n, key, modifierBits(csi.sub(1, 0, 1)), options);
+  if (csi.prefix == '<' && (csi.final == 'M' || csi.final == 'm')) return mouseReport(csi);
+  if (csi.prefix == '?') return queryReply(csi);
+  if (csi.prefix != 0 || csi.intermediate != 0) return ignored(csi.length);
+  return csiKey(csi, options);
 }
 
 // --- SS3 -------------------------------------------------------------------
@@ -506,6 +532,13 @@ Decoded decodeInput(std::span<const std::uint8_t> bytes, const DecoderOptions& o
   if (bytes.empty()) return {};
   if (bytes[0] == kEsc) return decodeEscape(bytes, options);
   return decodeCharacter(bytes, 0, options);
+}
+
+std::ostream& operator<<(std::ostream& out, const MouseReport& report) {
+  static constexpr std::array<const char*, 3> kActions = {"press", "release", "motion"};
+  const auto action = static_cast<std::size_t>(report.action);
+  return out << '{' << (action < kActions.size() ? kActions[action] : "?") << ", button " << unsigned{report.button}
+             << ", column " << report.column << ", row " << report.row << '}';
 }
 
 InputEvent withConsoleModifiers(const InputEvent& event, std::uint8_t held) {

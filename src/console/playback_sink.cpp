@@ -17,9 +17,7 @@
 #include <thread>
 #include <vector>
 
-#if FIELDBOX_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
+#include "console/alsa_library.hpp"
 
 namespace fieldbox::console {
 
@@ -33,19 +31,14 @@ constexpr unsigned int kDeviceLatencyMicroseconds = 50'000;
 
 // ALSA reports a missing card on stderr, which would land on the terminal
 // the front end draws; the sink reports through playing() instead.
-extern "C" void quietAlsa(const char* file, int line, const char* function, int err, const char* fmt, ...) {
-  (void)file;
-  (void)line;
-  (void)function;
-  (void)err;
-  (void)fmt;
-}
+void quietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/, ...) {}
 #endif
 
 }  // namespace
 
 struct PlaybackSink::Device {
 #if FIELDBOX_HAVE_ALSA
+  const AlsaLibrary* alsa = nullptr;
   snd_pcm_t* pcm = nullptr;
 #endif
   std::thread worker;
@@ -71,16 +64,18 @@ struct PlaybackSink::Device {
 
 bool PlaybackSink::Device::open(const std::string& name) {
 #if FIELDBOX_HAVE_ALSA
-  snd_lib_error_set_handler(quietAlsa);
+  alsa = alsaLibrary();
+  if (alsa == nullptr) return false;
+  alsa->setErrorHandler(quietAlsa);
   // Opened without blocking, so a device held by another program fails at
   // once instead of hanging the front end; writes then block.
-  if (snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+  if (alsa->open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
     pcm = nullptr;
     return false;
   }
-  if (snd_pcm_nonblock(pcm, 0) < 0 || snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                                                         kSampleRate, 1, kDeviceLatencyMicroseconds) < 0) {
-    snd_pcm_close(pcm);
+  if (alsa->nonblock(pcm, 0) < 0 || alsa->setParams(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                                                    kSampleRate, 1, kDeviceLatencyMicroseconds) < 0) {
+    alsa->close(pcm);
     pcm = nullptr;
     return false;
   }
@@ -110,8 +105,8 @@ void PlaybackSink::Device::close() {
   if (worker.joinable()) worker.join();
 #if FIELDBOX_HAVE_ALSA
   if (pcm != nullptr) {
-    if (!failed) snd_pcm_drain(pcm);
-    snd_pcm_close(pcm);
+    if (!failed) alsa->drain(pcm);
+    alsa->close(pcm);
     pcm = nullptr;
   }
 #endif
@@ -122,10 +117,10 @@ bool PlaybackSink::Device::write(const std::vector<std::int16_t>& samples) {
   std::size_t done = 0;
   while (done < samples.size()) {
     snd_pcm_sframes_t written =
-        snd_pcm_writei(pcm, samples.data() + done, static_cast<snd_pcm_uframes_t>(samples.size() - done));
+        alsa->writei(pcm, samples.data() + done, static_cast<snd_pcm_uframes_t>(samples.size() - done));
     if (written < 0) {
       // An underrun (nothing was played for a while) or a suspended device.
-      if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
+      if (alsa->recover(pcm, static_cast<int>(written), 1) < 0) return false;
       continue;
     }
     done += static_cast<std::size_t>(written);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <ostream>
 
 #include "fieldbox/console/cp437.hpp"
 
@@ -64,6 +65,19 @@ std::uint16_t ScreenWriter::blankRun(const ScreenFrame& frame, std::uint16_t row
     ++run;
   }
   return run;
+}
+
+std::ostream& operator<<(std::ostream& out, const ScreenCell& cell) {
+  const auto flags = out.flags();
+  out << std::hex << std::uppercase << "{character " << unsigned{cell.character} << "h, attribute "
+      << unsigned{cell.attribute} << "h}";
+  out.flags(flags);
+  return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const CellStyle& style) {
+  return out << "{foreground " << unsigned{style.foreground} << ", background " << unsigned{style.background}
+             << (style.blink ? ", blink" : "") << (style.underline ? ", underline" : "") << '}';
 }
 
 CellStyle styleOf(std::uint8_t attribute, bool monochrome) {
@@ -235,79 +249,93 @@ void ScreenWriter::showCursor(std::string& out, const ScreenFrame& frame) {
   cursorStateKnown_ = true;
 }
 
+// A frame of another size or adapter starts the terminal over: a terminal
+// larger than the screen shows it centred, a smaller one its top left
+// corner.
+void ScreenWriter::startOver(const ScreenFrame& frame, std::string& out) {
+  shownColumns_ = frame.columns;
+  shownRows_ = frame.rows;
+  shownMonochrome_ = frame.monochrome;
+  shown_.assign(static_cast<std::size_t>(frame.columns) * frame.rows, Shown{});
+  originRow_ = static_cast<std::uint16_t>(traits_.height > frame.rows ? (traits_.height - frame.rows) / 2 : 0);
+  originColumn_ = static_cast<std::uint16_t>(traits_.width > frame.columns ? (traits_.width - frame.columns) / 2 : 0);
+  repaintAll(out);
+}
+
+// One or two unchanged plain cells between the terminal's cursor and the
+// next change are cheaper to send again than a cursor move.
+void ScreenWriter::resendGap(std::string& out, std::uint16_t row, std::uint16_t column) {
+  if (!cursorKnown_ || !styleKnown_ || cursorRow_ != originRow_ + row || cursorColumn_ < originColumn_ ||
+      originColumn_ + column <= cursorColumn_ || originColumn_ + column - cursorColumn_ > 2) {
+    return;
+  }
+  const std::size_t rowStart = static_cast<std::size_t>(row) * shownColumns_;
+  const unsigned from = cursorColumn_ - originColumn_;
+  for (unsigned c = from; c < column; ++c) {
+    const Shown& gap = shown_[rowStart + c];
+    if (!gap.valid || gap.mouse || gap.cell.character < 0x20 || gap.cell.character >= 0x7F ||
+        styleOf(gap.cell.attribute, shownMonochrome_) != style_) {
+      return;
+    }
+  }
+  for (unsigned c = from; c < column; ++c) {
+    out.push_back(static_cast<char>(shown_[rowStart + c].cell.character));
+    ++cursorColumn_;
+  }
+}
+
+// A long run of blanks is erased in its colour rather than sent: to the
+// end of the line when it ends the terminal's line, else with ECH, which
+// leaves the cursor where it is.
+void ScreenWriter::eraseRun(const ScreenFrame& frame, std::uint16_t row, std::uint16_t column, std::uint16_t run,
+                            std::string& out) {
+  const std::size_t rowStart = static_cast<std::size_t>(row) * frame.columns;
+  setStyle(out, styleOf(frame.cells[rowStart + column].attribute, shownMonochrome_));
+  if (originColumn_ + column + run == traits_.width) {
+    out.append("\x1b[K");
+  } else {
+    out.append("\x1b[");
+    appendNumber(out, run);
+    out.push_back('X');
+  }
+  for (std::uint16_t c = column; c < column + run; ++c) shown_[rowStart + c] = {frame.cells[rowStart + c], false, true};
+}
+
+// The changed cells of one row, of the first columns of it the terminal
+// shows.
+void ScreenWriter::renderRow(const ScreenFrame& frame, std::uint16_t row, std::uint16_t columns, std::string& out) {
+  const std::size_t rowStart = static_cast<std::size_t>(row) * frame.columns;
+  for (std::uint16_t column = 0; column < columns; ++column) {
+    const ScreenCell& cell = frame.cells[rowStart + column];
+    const bool mouse = frame.mouseVisible && frame.mouseRow == row && frame.mouseColumn == column;
+    Shown& shown = shown_[rowStart + column];
+    if (shown.valid && shown.cell == cell && shown.mouse == mouse) continue;
+    resendGap(out, row, column);
+    placeCursor(out, row, column);
+    const std::uint16_t run = blankRun(frame, row, column, columns);
+    if (run >= kShortestErase) {
+      eraseRun(frame, row, column, run, out);
+      column = static_cast<std::uint16_t>(column + run - 1);
+      continue;
+    }
+    putCell(out, cell, mouse);
+    shown = {cell, mouse, true};
+  }
+}
+
 void ScreenWriter::render(const ScreenFrame& frame, std::string& out) {
   const std::size_t start = out.size();
-  const std::size_t cellCount = static_cast<std::size_t>(frame.columns) * frame.rows;
-  if (frame.cells.size() < cellCount) return;
-
+  if (frame.cells.size() < static_cast<std::size_t>(frame.columns) * frame.rows) return;
   if (shown_.empty() || frame.columns != shownColumns_ || frame.rows != shownRows_ ||
       frame.monochrome != shownMonochrome_) {
-    shownColumns_ = frame.columns;
-    shownRows_ = frame.rows;
-    shownMonochrome_ = frame.monochrome;
-    shown_.assign(cellCount, Shown{});
-    // A terminal larger than the screen shows it centred; a smaller one
-    // shows its top left corner.
-    originRow_ = static_cast<std::uint16_t>(traits_.height > frame.rows ? (traits_.height - frame.rows) / 2 : 0);
-    originColumn_ = static_cast<std::uint16_t>(traits_.width > frame.columns ? (traits_.width - frame.columns) / 2 : 0);
-    repaintAll(out);
+    startOver(frame, out);
   }
 
   const unsigned visibleRows = traits_.height > originRow_ ? traits_.height - originRow_ : 0U;
   const unsigned visibleColumns = traits_.width > originColumn_ ? traits_.width - originColumn_ : 0U;
-  const std::uint16_t rows = static_cast<std::uint16_t>(frame.rows < visibleRows ? frame.rows : visibleRows);
-  const std::uint16_t columns =
-      static_cast<std::uint16_t>(frame.columns < visibleColumns ? frame.columns : visibleColumns);
-
-  for (std::uint16_t row = 0; row < rows; ++row) {
-    for (std::uint16_t column = 0; column < columns; ++column) {
-      const std::size_t index = static_cast<std::size_t>(row) * frame.columns + column;
-      const ScreenCell& cell = frame.cells[index];
-      const bool mouse = frame.mouseVisible && frame.mouseRow == row && frame.mouseColumn == column;
-      Shown& shown = shown_[index];
-      if (shown.valid && shown.cell == cell && shown.mouse == mouse) continue;
-      // One or two unchanged plain cells in between are cheaper to send
-      // again than a cursor move.
-      if (cursorKnown_ && styleKnown_ && cursorRow_ == originRow_ + row && cursorColumn_ >= originColumn_ &&
-          originColumn_ + column > cursorColumn_ && originColumn_ + column - cursorColumn_ <= 2) {
-        bool plain = true;
-        for (unsigned c = cursorColumn_ - originColumn_; c < column; ++c) {
-          const Shown& gap = shown_[static_cast<std::size_t>(row) * frame.columns + c];
-          plain = plain && gap.valid && !gap.mouse && gap.cell.character >= 0x20 && gap.cell.character < 0x7F &&
-                  styleOf(gap.cell.attribute, shownMonochrome_) == style_;
-        }
-        if (plain) {
-          for (unsigned c = cursorColumn_ - originColumn_; c < column; ++c) {
-            out.push_back(static_cast<char>(shown_[static_cast<std::size_t>(row) * frame.columns + c].cell.character));
-            ++cursorColumn_;
-          }
-        }
-      }
-      placeCursor(out, row, column);
-      const std::uint16_t run = blankRun(frame, row, column, columns);
-      if (run >= kShortestErase) {
-        // A long run of blanks is erased in its colour rather than sent:
-        // to the end of the line when it ends the terminal's line, else
-        // with ECH, which leaves the cursor where it is.
-        setStyle(out, styleOf(cell.attribute, shownMonochrome_));
-        if (originColumn_ + column + run == traits_.width) {
-          out.append("\x1b[K");
-        } else {
-          out.append("\x1b[");
-          appendNumber(out, run);
-          out.push_back('X');
-        }
-        for (std::uint16_t c = column; c < column + run; ++c) {
-          shown_[static_cast<std::size_t>(row) * frame.columns + c] = {
-              frame.cells[static_cast<std::size_t>(row) * frame.columns + c], false, true};
-        }
-        column = static_cast<std::uint16_t>(column + run - 1);
-        continue;
-      }
-      putCell(out, cell, mouse);
-      shown = {cell, mouse, true};
-    }
-  }
+  const auto rows = static_cast<std::uint16_t>(frame.rows < visibleRows ? frame.rows : visibleRows);
+  const auto columns = static_cast<std::uint16_t>(frame.columns < visibleColumns ? frame.columns : visibleColumns);
+  for (std::uint16_t row = 0; row < rows; ++row) renderRow(frame, row, columns, out);
   showCursor(out, frame);
 
   if (traits_.syncOutput && out.size() > start) {

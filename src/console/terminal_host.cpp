@@ -11,6 +11,7 @@
 #include <linux/tiocl.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -41,8 +42,6 @@ constexpr auto kConsolePollInterval = 20ms;
 // How often the terminal is read when the program asks for the shift
 // flags or the mouse rather than the keyboard.
 constexpr auto kReadInterval = 4ms;
-// Modifiers a legacy terminal reported with a key count as held this long.
-constexpr auto kMomentaryModifiers = 250ms;
 
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
@@ -135,6 +134,7 @@ bool TerminalHost::start(EmulatedPc& pc, std::string& error) {
     return false;
   }
   pc_ = &pc;
+  translator_.emplace(pc, linuxConsole_ ? ModifierReports::fromConsole : ModifierReports::withKeys);
   queryTerminal();
   pc.attachHost(this);
   dirty_ = true;
@@ -174,6 +174,7 @@ void TerminalHost::handleReply(const InputEvent& event) {
   } else if (event.kind == InputKind::kittyReply && !kitty_) {
     kitty_ = true;
     options_.kittyLocks = true;
+    translator_->setReports(ModifierReports::asKeys);
     std::string switchOver(kOtherKeysOff);
     switchOver += kKittyPush;
     writeOut(switchOver);
@@ -187,6 +188,7 @@ void TerminalHost::stop() {
   present();
   pc_->attachHost(nullptr);
   pc_ = nullptr;
+  translator_.reset();
   session::end();
   ::close(fd_);
   fd_ = -1;
@@ -213,6 +215,7 @@ void TerminalHost::present() {
   if (!dirty_) return;
   output_.clear();
   writer_.render(captureFrame(*pc_), output_);
+  translator_->setOrigin(writer_.originRow(), writer_.originColumn());
   if (!output_.empty()) {
     writeOut(output_);
     ++framesWritten_;
@@ -258,6 +261,7 @@ void TerminalHost::readInput(int timeoutMilliseconds) {
 
 void TerminalHost::processInput() {
   std::size_t at = 0;
+  held_ = false;
   while (at < input_.size()) {
     DecoderOptions options = options_;
     // Bytes that began a sequence long enough ago are all there will be.
@@ -268,6 +272,9 @@ void TerminalHost::processInput() {
       break;
     }
     pendingSince_ = {};
+    // A release waits, and what came after it, until its press is seen.
+    held_ = translator_->holds(d.event, Clock::now());
+    if (held_) break;
     at += d.consumed;
     if (d.event.kind == InputKind::syncReply || d.event.kind == InputKind::kittyReply) {
       handleReply(d.event);
@@ -278,85 +285,18 @@ void TerminalHost::processInput() {
   input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-void TerminalHost::setFlagBits(std::uint8_t mask, bool on) {
-  Keyboard& keyboard = pc_->keyboard();
-  const std::uint8_t flags = keyboard.flags();
-  const auto next = static_cast<std::uint8_t>(on ? flags | mask : flags & ~mask);
-  if (next != flags) keyboard.setFlags(next);
-}
-
 void TerminalHost::handleEvent(const InputEvent& event) {
-  if (event.locksKnown) {
-    setFlagBits(kKeyFlagCapsLock, event.capsLock);
-    setFlagBits(kKeyFlagNumLock, event.numLock);
-  }
-  switch (event.kind) {
-    case InputKind::key: {
-      if (!kitty_ && !linuxConsole_) {
-        setFlagBits(kKeyFlagLeftShift, (event.modifiers & kModShift) != 0);
-        setFlagBits(kKeyFlagCtrl, (event.modifiers & kModCtrl) != 0);
-        setFlagBits(kKeyFlagAlt, (event.modifiers & kModAlt) != 0);
-        momentaryModifiers_ = true;
-        modifiersSeen_ = Clock::now();
-      }
-      const Keystroke key = linuxConsole_ ? withConsoleModifiers(event, consoleModifiers()).key : event.key;
-      pc_->keyboard().pushKey(key.character, key.scanCode);
-      break;
-    }
-    case InputKind::modifierKey: {
-      static constexpr std::uint8_t kHeldBits[] = {kKeyFlagLeftShift, kKeyFlagRightShift, 0x01 << 4,
-                                                   0x02 << 4,         0x04 << 4,          0x08 << 4};
-      const auto which = static_cast<std::size_t>(event.modifierKey);
-      if (which < 6) {
-        // Both Ctrl keys share one flag bit, as do both Alt keys: the
-        // high bits of heldModifiers_ say which sides are down.
-        heldModifiers_ = static_cast<std::uint8_t>(event.released ? heldModifiers_ & ~kHeldBits[which]
-                                                                  : heldModifiers_ | kHeldBits[which]);
-        setFlagBits(kKeyFlagLeftShift, (heldModifiers_ & kKeyFlagLeftShift) != 0);
-        setFlagBits(kKeyFlagRightShift, (heldModifiers_ & kKeyFlagRightShift) != 0);
-        setFlagBits(kKeyFlagCtrl, (heldModifiers_ & 0x30) != 0);
-        setFlagBits(kKeyFlagAlt, (heldModifiers_ & 0xC0) != 0);
-      } else if (!event.released) {
-        // A lock key toggles its state when it goes down; the release
-        // then reports the state the terminal holds.
-        static constexpr std::uint8_t kLockBits[] = {kKeyFlagCapsLock, kKeyFlagNumLock, kKeyFlagScrollLock};
-        const std::uint8_t bit = kLockBits[which - 6];
-        setFlagBits(bit, (pc_->keyboard().flags() & bit) == 0);
-      }
-      break;
-    }
-    default: break;
-  }
-  if (event.kind == InputKind::mouse) {
-    MouseDriver& mouse = pc_->mouseDriver();
-    const std::uint16_t columns = pc_->video().textMode() ? pc_->video().columns() : std::uint16_t{80};
-    const int column = static_cast<int>(event.mouse.column) - writer_.originColumn();
-    const int row = static_cast<int>(event.mouse.row) - writer_.originRow();
-    const int lastColumn = columns - 1;
-    const int lastRow = pc_->video().rows() - 1;
-    const auto cellColumn = static_cast<std::uint16_t>(column < 0 ? 0 : column > lastColumn ? lastColumn : column);
-    const auto cellRow = static_cast<std::uint16_t>(row < 0 ? 0 : row > lastRow ? lastRow : row);
-    mouse.moveTo(static_cast<std::uint16_t>(cellColumn * mouseUnitsAcross(columns)),
-                 static_cast<std::uint16_t>(cellRow * kMouseUnitsDown));
-    // The terminal numbers the buttons left, middle, right; the driver
-    // left, right, middle.
-    static constexpr std::uint16_t kDriverButton[] = {kMouseButtonLeft, kMouseButtonMiddle, kMouseButtonRight};
-    if (event.mouse.button < 3) {
-      if (event.mouse.action == MouseAction::press) mouse.press(kDriverButton[event.mouse.button]);
-      if (event.mouse.action == MouseAction::release) mouse.release(kDriverButton[event.mouse.button]);
-    }
-    if (mouse.cursorVisible()) dirty_ = true;
-  }
+  // The console's shift state is read as its key arrives.
+  const std::uint8_t consoleShift = linuxConsole_ && event.kind == InputKind::key ? consoleShiftState() : 0;
+  if (translator_->feed(event, Clock::now(), consoleShift)) dirty_ = true;
 }
 
-// The modifiers held on the Linux console now, as kMod bits.
-std::uint8_t TerminalHost::consoleModifiers() const {
+// The Linux console's shift state, TIOCL_GETSHIFTSTATE.
+std::uint8_t TerminalHost::consoleShiftState() const {
 #if defined(__linux__)
   char state = TIOCL_GETSHIFTSTATE;
   if (::ioctl(fd_, TIOCLINUX, &state) != 0) return 0;
-  // Bits by the console's modifier numbers: 0 Shift, 2 Ctrl, 3 Alt.
-  return static_cast<std::uint8_t>(((state & 0x01) != 0 ? kModShift : 0) | ((state & 0x04) != 0 ? kModCtrl : 0) |
-                                   ((state & 0x08) != 0 ? kModAlt : 0));
+  return static_cast<std::uint8_t>(state);
 #else
   return 0;
 #endif
@@ -371,22 +311,9 @@ void TerminalHost::followConsoleLocks() {
   if (now - consolePolled_ < kConsolePollInterval) return;
   consolePolled_ = now;
   char leds = 0;
-  if (::ioctl(fd_, KDGKBLED, &leds) == 0) {
-    setFlagBits(kKeyFlagScrollLock, (leds & 0x01) != 0);
-    setFlagBits(kKeyFlagNumLock, (leds & 0x02) != 0);
-    setFlagBits(kKeyFlagCapsLock, (leds & 0x04) != 0);
-  }
-  const std::uint8_t held = consoleModifiers();
-  setFlagBits(kKeyFlagLeftShift, (held & kModShift) != 0);
-  setFlagBits(kKeyFlagCtrl, (held & kModCtrl) != 0);
-  setFlagBits(kKeyFlagAlt, (held & kModAlt) != 0);
+  if (::ioctl(fd_, KDGKBLED, &leds) == 0) translator_->followConsoleLocks(static_cast<std::uint8_t>(leds));
+  translator_->followConsoleShift(consoleShiftState());
 #endif
-}
-
-void TerminalHost::expireModifiers() {
-  if (!momentaryModifiers_ || Clock::now() - modifiersSeen_ < kMomentaryModifiers) return;
-  momentaryModifiers_ = false;
-  setFlagBits(kKeyFlagLeftShift | kKeyFlagCtrl | kKeyFlagAlt, false);
 }
 
 void TerminalHost::waitForInput(int timeoutMilliseconds) {
@@ -397,6 +324,10 @@ void TerminalHost::waitForInput(int timeoutMilliseconds) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(kEscapeDelay - (Clock::now() - pendingSince_));
     timeout = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
+  }
+  if (held_) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(translator_->holdEnds() - Clock::now());
+    timeout = std::min(timeout, left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1);
   }
   readInput(timeout);
   processInput();
@@ -414,15 +345,18 @@ void TerminalHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
     readInput(0);
     processInput();
   }
+  // The driver answers this poll with the buttons as they are now: a
+  // press fed so far has been seen once it has.
+  if (poll == InputPoll::mouse) translator_->mousePolled();
   followConsoleLocks();
-  expireModifiers();
+  translator_->expire(Clock::now());
   Keyboard& keyboard = pc.keyboard();
   if (poll == InputPoll::keyboardRead) {
     // The program waits for a key: so does the front end.
     while (keyboard.pending() == 0 && running()) {
       waitForInput(100);
       followConsoleLocks();
-      expireModifiers();
+      translator_->expire(Clock::now());
     }
   } else if (poll == InputPoll::keyboardCheck) {
     if (keyboard.pending() != 0) {

@@ -127,13 +127,14 @@ void onSignal(int signal) {
     sigemptyset(&set);
     sigaddset(&set, SIGTSTP);
     ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(SIGTSTP);
+    // A handler has no one to tell of a failed raise.
+    (void)::raise(SIGTSTP);
     // Continued: SIGCONT's handler has taken the terminal back.
     install(SIGTSTP, onSignal);
   } else {
     putBack();
     setDefault(signal);
-    ::raise(signal);
+    (void)::raise(signal);
   }
   errno = savedErrno;
 }
@@ -193,7 +194,9 @@ bool begin(int fd, std::string_view setup, std::string_view restore) {
   for (int signal : kOtherSignals) install(signal, onSignal);
   state.handlersInstalled = true;
   if (!state.atExitRegistered) {
-    std::atexit(atExit);
+    // Without it an exit() leaves the terminal to the other ways back:
+    // stop(), the destructor and the signal handlers.
+    (void)std::atexit(atExit);
     state.atExitRegistered = true;
   }
   if (::tcsetattr(fd, TCSAFLUSH, &state.raw) != 0) {

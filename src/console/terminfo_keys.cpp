@@ -2,6 +2,7 @@
 #include "terminfo_keys.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace fieldbox::console {
@@ -113,7 +114,7 @@ std::vector<KeySequence> terminfoKeys(const char* term, int fd) {
   for (const Capability& capability : kCapabilities) {
     const char* value = tigetstr(capability.name);
     // tigetstr gives (char*)-1 for a name that is not a string capability.
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1) || value[0] != '\x1b') continue;
+    if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1 || value[0] != '\x1b') continue;
     keys.push_back({std::string(value), capability.key, capability.modifiers});
   }
   del_curterm(cur_term);

@@ -14,6 +14,7 @@
 #include "fieldbox/picture.hpp"
 #include "fieldbox/platform.hpp"
 #include "fieldbox/screen.hpp"
+#include "frame/waiting.hpp"
 
 namespace fieldbox {
 
@@ -28,10 +29,6 @@ constexpr Integer kEscapeDetail = 27;
 // A C caller's string is at most 65535 characters long; a longer span is
 // edited in its first 65535, so every position fits the 16-bit arithmetic.
 constexpr std::size_t kLongestField = 0xFFFF;
-
-std::uint16_t positionWord(std::uint8_t row, std::uint8_t column) {
-  return static_cast<std::uint16_t>((row << 8) | column);
-}
 
 // --- the actions of the key tables -------------------------------------------
 
@@ -143,6 +140,7 @@ void click(EditorState& s, MousePosition at) {
 // Polls without pause, as the machine gives no event to wait on. The
 // indicators are kept current on every pass.
 void waitForInput(EditorState& s) {
+  const detail::WaitingIn wait("GETSTRD");
   while (!s.ended) {
     SHOWKEYS();
     if (platform().keyboardCheckKeystroke().available) {
@@ -177,8 +175,7 @@ void commonEnding(EditorState& s, Integer& contentLength, Integer& cursorPositio
   if (s.exitDetailSet) fieldAttribute = s.exitDetail;
   contentLength = static_cast<Integer>(static_cast<std::uint16_t>(s.contentLength));
   cursorPosition = static_cast<Integer>(static_cast<std::uint16_t>(s.cursor + 1));
-  platform().videoSetCursorShape(static_cast<std::uint8_t>(s.savedCursorShape >> 8),
-                                 static_cast<std::uint8_t>(s.savedCursorShape & 0xFF));
+  platform().videoSetCursorShape(highByte(s.savedCursorShape), lowByte(s.savedCursorShape));
   hideShownMouse(s);
 }
 
@@ -191,8 +188,8 @@ void drawField(EditorState& s) {
     const char left = static_cast<char>(settings.leftBracket);
     const char right = static_cast<char>(settings.rightBracket);
     // Columns wrap in 8 bits, as the position word holds them.
-    ZAPWRT(positionWord(s.row(), static_cast<std::uint8_t>(s.column() - 1)), s.attribute, {&left, 1});
-    ZAPWRT(positionWord(s.row(), static_cast<std::uint8_t>(s.column() + s.fieldLength)), s.attribute, {&right, 1});
+    ZAPWRT(screenPosition(s.row(), static_cast<std::uint8_t>(s.column() - 1)), s.attribute, {&left, 1});
+    ZAPWRT(screenPosition(s.row(), static_cast<std::uint8_t>(s.column() + s.fieldLength)), s.attribute, {&right, 1});
   }
   std::fill(s.text.begin() + static_cast<std::ptrdiff_t>(s.contentLength), s.text.end(),
             static_cast<char>(fieldEditorSettings.fillChar));
@@ -212,8 +209,8 @@ void setCursorShape(const EditorState& s) {
   const FieldEditorSettings& settings = fieldEditorSettings;
   const bool insert = (platform().keyboardGetShiftFlags() & kKeyFlagInsert) != 0;
   const std::uint16_t shape = insert ? settings.insertCursor : settings.overwriteCursor;
-  auto first = static_cast<std::uint8_t>(shape >> 8);
-  auto last = static_cast<std::uint8_t>(shape & 0xFF);
+  auto first = highByte(shape);
+  auto last = lowByte(shape);
   // The shapes are given for the monochrome cell of 14 lines; a colour
   // cell has 8, so the lower lines move up by 6.
   if ((s.editorStatus & kStatusMonochrome) == 0) {
@@ -245,8 +242,8 @@ void GETSTRD(String fieldText, Integer& contentLength, ConstString fieldTemplate
   const CursorInfo cursor = platform().videoGetCursorPositionAndShape(mode.activePage);
   const std::uint8_t originColumn =
       (s.callerFlags & kDrawBrackets) != 0 ? static_cast<std::uint8_t>(cursor.column + 1) : cursor.column;
-  s.origin = positionWord(cursor.row, originColumn);
-  s.savedCursorShape = static_cast<std::uint16_t>((cursor.startLine << 8) | cursor.endLine);
+  s.origin = screenPosition(cursor.row, originColumn);
+  s.savedCursorShape = wordOf(cursor.startLine, cursor.endLine);
   s.attribute = static_cast<std::uint8_t>(fieldAttribute & 0xFF);
 
   const std::uint8_t options = templateOptions(fieldTemplate);

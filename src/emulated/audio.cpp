@@ -53,8 +53,9 @@ void putTag(std::array<char, kWavHeaderSize>& header, std::size_t at, const char
 
 std::uint32_t get32(const std::vector<char>& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i)
+  for (std::size_t i = 0; i < 4; ++i) {
     value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  }
   return value;
 }
 
@@ -285,8 +286,9 @@ WavContents readWavFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return {};
   const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 12 || std::string(bytes.data(), 4) != "RIFF" || std::string(bytes.data() + 8, 4) != "WAVE")
+  if (bytes.size() < 12 || std::string(bytes.data(), 4) != "RIFF" || std::string(bytes.data() + 8, 4) != "WAVE") {
     return {};
+  }
   WavContents contents;
   bool pcm16Mono = false;
   std::size_t at = 12;

@@ -59,11 +59,6 @@ void EmulatedPc::interruptsEnable() {
 
 void EmulatedPc::busyWait(std::uint32_t turns) { speaker_.busyWait(turns); }
 
-EmulatedPc& defaultPc() {
-  static EmulatedPc pc;
-  return pc;
-}
-
 Platform& platform() { return current != nullptr ? *current : defaultPc(); }
 
 void setPlatform(Platform& next) { current = &next; }

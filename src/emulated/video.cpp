@@ -67,24 +67,23 @@ Video::Video(BiosDataArea& bios) : bios_(bios) {
 // --- BIOS services -------------------------------------------------------------
 
 void Video::setCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
-  bios_.setWord(kBiosCursorShape, static_cast<std::uint16_t>((startLine << 8) | endLine));
+  bios_.setWord(kBiosCursorShape, wordOf(startLine, endLine));
 }
 
 void Video::setCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
   if (page >= kPageCount) return;
-  bios_.setWord(static_cast<std::uint16_t>(kBiosCursorPositions + page * 2),
-                static_cast<std::uint16_t>((row << 8) | column));
+  bios_.setWord(static_cast<std::uint16_t>(kBiosCursorPositions + page * 2), screenPosition(row, column));
 }
 
 CursorInfo Video::cursor(std::uint8_t page) const {
   const std::uint16_t shape = bios_.word(kBiosCursorShape);
   CursorInfo info;
-  info.startLine = static_cast<std::uint8_t>(shape >> 8);
-  info.endLine = static_cast<std::uint8_t>(shape & 0xFF);
+  info.startLine = highByte(shape);
+  info.endLine = lowByte(shape);
   if (page < kPageCount) {
     const std::uint16_t position = bios_.word(static_cast<std::uint16_t>(kBiosCursorPositions + page * 2));
-    info.row = static_cast<std::uint8_t>(position >> 8);
-    info.column = static_cast<std::uint8_t>(position & 0xFF);
+    info.row = highByte(position);
+    info.column = lowByte(position);
   }
   return info;
 }

@@ -4,10 +4,7 @@
 namespace fieldbox {
 
 void reloadLibrary() {
-  reloadPublicData();
-  reloadEditorSettings();
-  reloadIndicators();
-  reloadMouseState();
+  for (const StateReload& state : kStateReloads) state.reload();
 }
 
 }  // namespace fieldbox

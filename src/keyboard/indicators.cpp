@@ -47,7 +47,7 @@ bool indicatorOn(std::size_t index, std::uint8_t flags) {
 }
 
 void drawIndicator(const KeyIndicator& record, bool on) {
-  const auto position = static_cast<std::uint16_t>(record.column | (record.row << 8));
+  const std::uint16_t position = screenPosition(record.row, record.column);
   // textLength is 0 to 15 as CNFKEYS stores it; a larger one that KEYSDATA
   // loaded from a program's string is cut to the 15 bytes of onText, so
   // neither the text nor the fill in STR is read past its end.

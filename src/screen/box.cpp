@@ -60,7 +60,7 @@ void drawStep(const char* boxChars, std::uint16_t attribute, std::uint8_t top, s
     const char* triple = boxChars + (line == 0 ? 0 : line + 1 == stepRows ? 6 : 3);
     const std::size_t length = assembleLine(triple, stepColumns);
     const auto row = static_cast<std::uint8_t>(top + line);
-    ZAPWRT(static_cast<std::uint16_t>(row << 8 | left), attribute, {STR, length});
+    ZAPWRT(screenPosition(row, left), attribute, {STR, length});
   }
 }
 

@@ -117,7 +117,7 @@ void drawStep(const Layout& grid, std::uint8_t top, std::uint8_t left, std::uint
   std::uint8_t row = top;
   const auto drawLine = [&](Group group) {
     const std::size_t length = assembleLine(grid, group, leftPart, rightPart);
-    ZAPWRT(static_cast<std::uint16_t>(row << 8 | left), grid.attribute, {STR, length});
+    ZAPWRT(screenPosition(row, left), grid.attribute, {STR, length});
     row = static_cast<std::uint8_t>(row + 1);
   };
   drawLine(kTopBorder);

@@ -169,8 +169,8 @@ void writeRun(std::uint16_t position, std::uint8_t attribute, bool characterMode
   text = text.first(std::min(text.size(), kMaxCount));
 
   Platform& machine = platform();
-  const auto row = static_cast<std::uint8_t>(position >> 8);
-  const auto column = static_cast<std::uint8_t>(position & 0xFF);
+  const std::uint8_t row = highByte(position);
+  const std::uint8_t column = lowByte(position);
   const auto columns = static_cast<std::uint8_t>(machine.biosDataWord(kBiosScreenColumns) & 0xFF);
   const std::uint16_t pageStart = machine.biosDataWord(kBiosActivePageOffset);
   const auto offset = static_cast<std::uint16_t>(column * 2 + row * columns * 2 + pageStart);

@@ -1,7 +1,8 @@
 /* The disk routines through the C binding, compiled as C. The default
  * machine mounts C: on the working folder when it is first used, so the
  * program moves into a fresh folder of its own before the first call. */
-#define _POSIX_C_SOURCE 200809L
+/* The C library's POSIX functions (mkdir, chdir, rmdir) are asked for by name. */
+#define _POSIX_C_SOURCE 200809L /* NOLINT */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,7 +14,7 @@
 
 static void touch(const char* name) {
   FILE* f = fopen(name, "w");
-  if (f != NULL) fclose(f);
+  if (f != NULL) (void)fclose(f);
 }
 
 static void testAllDirs(void) {
@@ -99,8 +100,8 @@ int main(void) {
   testAllFiles();
   testAllDrives();
 
-  remove("README");
-  remove("config.sys");
+  (void)remove("README");
+  (void)remove("config.sys");
   rmdir("work");
   rmdir("tools/bin");
   rmdir("tools");

@@ -28,7 +28,7 @@ static int saveBlock(unsigned char block[BLOCK_SIZE]) {
 }
 
 static void testKeysdata(void) {
-  unsigned char block[BLOCK_SIZE];
+  unsigned char block[BLOCK_SIZE] = {0};
   char shortString[86];
   fieldbox_string s = describe(shortString, sizeof shortString);
   int16_t mode = 0;

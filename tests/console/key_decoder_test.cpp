@@ -42,8 +42,7 @@ void expectKeys(const std::vector<KeyCase>& cases, const DecoderOptions& options
     const Decoded d = decode(c.bytes, options);
     EXPECT_EQ(d.consumed, c.bytes.size()) << printable(c.bytes);
     EXPECT_EQ(d.event.kind, InputKind::key) << printable(c.bytes);
-    EXPECT_EQ(d.event.key.character, c.character) << printable(c.bytes);
-    EXPECT_EQ(d.event.key.scanCode, c.scan) << printable(c.bytes);
+    EXPECT_EQ(d.event.key, (Keystroke{c.character, c.scan})) << printable(c.bytes);
   }
 }
 
@@ -283,7 +282,7 @@ TEST(KeyDecoder, KittyReportsLocksAndModifierKeys) {
   EXPECT_TRUE(d.event.capsLock);
   EXPECT_TRUE(d.event.numLock);
   d = decode("\x1b[1;129D", kitty);
-  EXPECT_EQ(d.event.key.scanCode, 0x4B);
+  EXPECT_EQ(d.event.key, (Keystroke{0, kScanLeft}));
   EXPECT_FALSE(d.event.capsLock);
   EXPECT_TRUE(d.event.numLock);
 
@@ -345,8 +344,7 @@ TEST(KeyDecoder, LinuxConsoleShiftStateSuppliesTheModifiers) {
            {"\x01", kModCtrl, 0x01, 0x1E},
        }) {
     const InputEvent event = withConsoleModifiers(decode(c.bytes).event, c.held);
-    EXPECT_EQ(event.key.character, c.character) << printable(c.bytes) << " held " << int(c.held);
-    EXPECT_EQ(event.key.scanCode, c.scan) << printable(c.bytes) << " held " << int(c.held);
+    EXPECT_EQ(event.key, (Keystroke{c.character, c.scan})) << printable(c.bytes) << " held " << int(c.held);
   }
 }
 
@@ -421,27 +419,23 @@ TEST(KeyDecoder, OneEventAtATimeFromARun) {
 TEST(KeyDecoder, SgrMouseReports) {
   struct MouseCase {
     std::string_view bytes;
-    MouseAction action;
-    std::uint8_t button;
-    std::uint16_t column;
-    std::uint16_t row;
+    MouseReport report;
   };
   for (const auto& c : std::vector<MouseCase>{
-           {"\x1b[<0;1;1M", MouseAction::press, 0, 0, 0},
-           {"\x1b[<0;80;25m", MouseAction::release, 0, 79, 24},
-           {"\x1b[<2;10;5M", MouseAction::press, 2, 9, 4},
-           {"\x1b[<1;10;5M", MouseAction::press, 1, 9, 4},
-           {"\x1b[<32;11;5M", MouseAction::motion, 0, 10, 4},
-           {"\x1b[<35;12;6M", MouseAction::motion, 3, 11, 5},
-           {"\x1b[<16;3;3M", MouseAction::press, 0, 2, 2},
+           {"\x1b[<0;1;1M", {MouseAction::press, 0, 0, 0}},
+           {"\x1b[<0;80;25m", {MouseAction::release, 0, 79, 24}},
+           {"\x1b[<2;10;5M", {MouseAction::press, 2, 9, 4}},
+           {"\x1b[<1;10;5M", {MouseAction::press, 1, 9, 4}},
+           {"\x1b[<32;11;5M", {MouseAction::motion, 0, 10, 4}},
+           {"\x1b[<35;12;6M", {MouseAction::motion, 3, 11, 5}},
+           {"\x1b[<16;3;3M", {MouseAction::press, 0, 2, 2}},
+           // Wider than 223 columns, which the older X10 form cannot report.
+           {"\x1b[<0;300;70M", {MouseAction::press, 0, 299, 69}},
        }) {
     const Decoded d = decode(c.bytes);
     EXPECT_EQ(d.consumed, c.bytes.size()) << printable(c.bytes);
     ASSERT_EQ(d.event.kind, InputKind::mouse) << printable(c.bytes);
-    EXPECT_EQ(d.event.mouse.action, c.action) << printable(c.bytes);
-    EXPECT_EQ(d.event.mouse.button, c.button) << printable(c.bytes);
-    EXPECT_EQ(d.event.mouse.column, c.column) << printable(c.bytes);
-    EXPECT_EQ(d.event.mouse.row, c.row) << printable(c.bytes);
+    EXPECT_EQ(d.event.mouse, c.report) << printable(c.bytes);
   }
   EXPECT_EQ(decode("\x1b[<64;3;3M").event.kind, InputKind::ignored);  // the wheel
 }

@@ -46,10 +46,8 @@ TEST(Colours, PcColoursInAnsiOrderAndTheVgaPalette) {
   EXPECT_EQ(ansiColour(14), 11);
   EXPECT_EQ(vgaColour(6), 0xAA5500U);
   EXPECT_EQ(vgaColour(9), 0x5555FFU);
-  const CellStyle blinking = styleOf(0x9E, false);
-  EXPECT_TRUE(blinking.blink);
-  EXPECT_EQ(blinking.background, 1);
-  EXPECT_EQ(blinking.foreground, 14);
+  EXPECT_EQ(styleOf(0x9E, false), (CellStyle{14, 1, true, false}));
+  EXPECT_EQ(styleOf(0x01, false), (CellStyle{1, 0, false, false}));  // underline is the monochrome's only
   // The mouse cursor's masks drop intensity and blink before inverting.
   EXPECT_EQ(mouseCursorAttribute(0x1F), 0x60);
   EXPECT_EQ(mouseCursorAttribute(0x9E), 0x61);
@@ -59,16 +57,14 @@ TEST(Colours, PcColoursInAnsiOrderAndTheVgaPalette) {
 TEST(Colours, MonochromeAttributes) {
   struct Case {
     std::uint8_t attribute;
-    std::uint8_t foreground, background;
-    bool underline;
+    CellStyle style;
   };
   for (const Case& c :
-       {Case{0x07, 7, 0, false}, Case{0x0F, 15, 0, false}, Case{0x01, 7, 0, true}, Case{0x09, 15, 0, true},
-        Case{0x70, 0, 7, false}, Case{0x00, 0, 0, false}, Case{0x08, 0, 0, false}, Case{0x1F, 15, 0, false}}) {
-    const CellStyle style = styleOf(c.attribute, true);
-    EXPECT_EQ(style.foreground, c.foreground) << int(c.attribute);
-    EXPECT_EQ(style.background, c.background) << int(c.attribute);
-    EXPECT_EQ(style.underline, c.underline) << int(c.attribute);
+       {Case{0x07, {7, 0, false, false}}, Case{0x0F, {15, 0, false, false}}, Case{0x01, {7, 0, false, true}},
+        Case{0x09, {15, 0, false, true}}, Case{0x70, {0, 7, false, false}}, Case{0x00, {0, 0, false, false}},
+        Case{0x08, {0, 0, false, false}}, Case{0x1F, {15, 0, false, false}}, Case{0xF0, {0, 7, true, false}},
+        Case{0x81, {7, 0, true, true}}}) {
+    EXPECT_EQ(styleOf(c.attribute, true), c.style) << int(c.attribute);
   }
 }
 

@@ -29,9 +29,8 @@ wait_for "Keys typed: one"
 tmux_ send-keys -t fb C-Left
 wait_for "scan 73h"
 tmux_ send-keys -t fb IC
-sleep 0.3
-wait_for "INS"
-screen | head -n 1 | grep -qE 'INS$' || fail "the Insert indicator is not right-aligned before the lock indicators"
+top_row_ends_with_ins() { screen | head -n 1 | grep -qE 'INS$'; }
+wait_until "the Insert indicator, right-aligned before the lock indicators on the top row" 5 top_row_ends_with_ins
 
 # A left click at column 30, row 10 (from 1), pressed then released.
 tmux_ send-keys -t fb -l $'\e[<0;30;10M'
@@ -66,6 +65,7 @@ check_modes "sigterm"
 # The resize's SIGWINCH goes to the shell while the demo is stopped: back in
 # the foreground the demo must still centre its screen in the new size.
 title_column() { screen | awk '{ i = index($0, "fieldbox demo"); if (i) { print i; exit } }'; }
+title_at() { [ "$(title_column)" = "$1" ]; }
 tmux_ send-keys -t fb "clear; $program; echo EXIT=\$?" Enter
 wait_for "fieldbox demo" 10
 wait_for "Last key"
@@ -76,10 +76,11 @@ check_modes "suspended"
 tmux_ resize-window -t fb -x 100 -y 31
 tmux_ send-keys -t fb "clear; fg; echo EXIT=\$?" Enter
 wait_for "Last key" 10
-sleep 0.3
-after_column=$(title_column)
-[ -n "$before_column" ] && [ "$after_column" = "$((before_column + 10))" ] ||
-  fail "after fg in a wider pane the title is at column '$after_column', not $((before_column + 10))"
+if [ -n "$before_column" ]; then
+  wait_until "the title at column $((before_column + 10)) after fg in a wider pane" 5 title_at $((before_column + 10))
+else
+  fail "no title before the suspend"
+fi
 tmux_ resize-window -t fb -x 80 -y 25
 sleep 0.3
 tmux_ send-keys -t fb Escape

@@ -129,6 +129,13 @@ wait_for 'Name        "XAda Lovelace"'
 tmux_ send-keys -t fb IC
 wait_ins gone
 
+# A tap: the press and the release in one write, as a touchpad or a remote
+# link often delivers them. The form still sees the click and takes the
+# edit back to the name, with the cursor where the tap landed.
+tmux_ send-keys -t fb -l $'\e[<0;24;5M\e[<0;24;5m'
+wait_for "[XAda Lovelace_________________]"
+wait_cursor 24 "$name_row"
+
 tmux_ send-keys -t fb Escape
 check_prompt "Esc" 0
 check_modes "esc"

@@ -11,25 +11,35 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 screen() { tmux_ capture-pane -p -t fb "$@"; }
 
-# Waits up to $2 seconds (default 5) for the pane to show the text $1.
-wait_for() {
-  local text=$1 limit=${2:-5} waited=0
-  while ! screen | grep -qF -- "$text"; do
+# Waits up to $2 seconds for the command "${@:3}" to succeed; on a timeout
+# says that $1 never came and shows the pane.
+wait_until() {
+  local what=$1 limit=$2 waited=0
+  shift 2
+  until "$@"; do
     sleep 0.1
     waited=$((waited + 1))
     if [ "$waited" -ge $((limit * 10)) ]; then
-      fail "timed out waiting for '$text'"
+      fail "timed out waiting for $what"
       screen >&2
       return 1
     fi
   done
 }
 
+shows() { screen | grep -qF -- "$1"; }
+
+# Waits up to $2 seconds (default 5) for the pane to show the text $1. A
+# command typed into the shell is on the pane before it runs: to wait for
+# its completion, wait for text that only its output holds.
+wait_for() { wait_until "'$1'" "${2:-5}" shows "$1"; }
+
 # The pane's modes before and after a run must be the same.
 check_modes() {
   local label=$1
-  tmux_ send-keys -t fb "clear; stty -a > $work/after-$label; echo MODES-DONE-$label" Enter
-  wait_for "MODES-DONE-$label" || return
+  # printf puts the label into the marker, so the typed line never shows it.
+  tmux_ send-keys -t fb "clear; stty -a > $work/after-$label; printf 'MODES-%s-DONE\\n' $label" Enter
+  wait_for "MODES-$label-DONE" || return
   if ! diff -q "$work/before" "$work/after-$label" >/dev/null; then
     fail "$label: terminal modes differ after the $subject"
     diff "$work/before" "$work/after-$label" >&2
@@ -42,16 +52,24 @@ check_modes() {
 # escape-sequence debris anywhere on the shell's screen.
 check_prompt() {
   local label=$1 status=$2
-  wait_for "EXIT=$status" 10 || return
+  wait_until "the exit status $status and then the prompt" 10 ended_with_prompt "$status" || return
   local text
   text=$(screen)
   if printf '%s\n' "$text" | grep -qE '\^\[|\[<[0-9]|[0-9];[0-9]+R|\[\?[0-9]'; then
     fail "$label: stray input reached the shell"
     printf '%s\n' "$text" >&2
   fi
-  local last
+}
+
+# The pane shows EXIT=$1 and, on its last line, the prompt and nothing else:
+# the shell has printed the status and is ready. (The typed command line
+# holds "EXIT=$?", never a number.)
+ended_with_prompt() {
+  local text last
+  text=$(screen)
+  printf '%s\n' "$text" | grep -qF "EXIT=$1" || return
   last=$(printf '%s\n' "$text" | grep -v '^$' | tail -n 1)
-  [ "$last" = 'READY$' ] || fail "$label: prompt is '$last'"
+  [ "$last" = 'READY$' ]
 }
 
 # Refuses without a terminal, and writes no escape codes then; --help tells
@@ -71,8 +89,12 @@ check_refuses_without_terminal() {
 start_shell() {
   tmux_ new-session -d -s fb -x 80 -y 25 "env -i HOME=$HOME PATH=$PATH TERM=tmux-256color PS1='READY$ ' bash --norc --noprofile"
   tmux_ send-keys -t fb "stty -a > $work/before; clear" Enter
-  sleep 0.3
+  wait_until "the shell's modes to be kept" 10 shell_cleared
 }
+
+# The modes are written and the screen cleared after them: the typed line
+# that wrote them is gone.
+shell_cleared() { [ -s "$work/before" ] && ! shows "stty"; }
 
 # The closing line and the exit status.
 finish() {

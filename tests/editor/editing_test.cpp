@@ -32,9 +32,7 @@ class EditingTest : public EditorTest {
     Variable field(row.start);
     const EditResult r = edit(field, row.contentLength, row.fieldTemplate, row.cursorPosition, row.script);
     EXPECT_EQ(field.text(), row.text);
-    EXPECT_EQ(r.contentLength, row.resultLength);
-    EXPECT_EQ(r.cursorPosition, row.resultCursor);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r, (EditResult{row.resultLength, row.resultCursor, 0x1F, 0}));
     // The screen shows the string as it comes back, and the cursor sits on
     // the cell of the final position.
     const auto width = static_cast<std::uint8_t>(field.text().size());
@@ -87,7 +85,7 @@ TEST_F(EditingTest, EditsAFreeFormField) {
 }
 
 TEST_F(EditingTest, AClickMovesTheCursorAndKeepsTheKState) {
-  host.click(kColumn + 2, kRow);
+  host.clickCell(kColumn + 2, kRow);
   check({"\x01", "hello     ", 5, 0, false, keys({"Z", kEnter}), "heZ_______", 3, 4});
 }
 
@@ -114,6 +112,22 @@ TEST_F(EditingTest, MovesByWords) {
       {"", " x                  ", 2, 0, false, keys({kCtrlLeft, kEnter}), " x__________________", 2, 1},
   };
   for (const Row& row : rows) check(row);
+}
+
+// Every byte between two words: the space and the ASCII punctuation
+// (20h-2Fh, 3Ah-40h, 5Bh-60h, 7Bh-7Eh) separate them, every other byte is
+// part of a word, the ends of each range included.
+TEST_F(EditingTest, SeparatorsAreTheSpaceAndThePunctuationExactly) {
+  const auto separates = [](unsigned c) {
+    return (c >= 0x20 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
+  };
+  for (unsigned c = 0; c < 256; ++c) {
+    std::string text = "ab?cd     ";
+    text[2] = static_cast<char>(c);
+    Variable field(text);
+    const EditResult r = edit(field, 5, "", 1, keys({kCtrlRight, kEnter}));
+    EXPECT_EQ(r, (EditResult{5, static_cast<Integer>(separates(c) ? 4 : 6), 0x1F, 0})) << "byte " << c;
+  }
 }
 
 TEST_F(EditingTest, KeepsTheLiteralsOfAFixedLayoutField) {

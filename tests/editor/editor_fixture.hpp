@@ -1,5 +1,5 @@
 // A field editor test: a fresh machine in mode 3 with the text cursor at
-// row 5, column 10, and a host that hands the editor a script of keys and
+// row 5, column 10, and the scripted host handing the editor its keys and
 // clicks one at a time as it polls. A script that runs dry fails the test
 // and ends the edit with Esc instead of hanging.
 #ifndef FIELDBOX_TESTS_EDITOR_EDITOR_FIXTURE_HPP
@@ -8,128 +8,52 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
-#include "fieldbox/host.hpp"
+#include "fieldbox/testing/keys.hpp"
+#include "fieldbox/testing/scripted_host.hpp"
 #include "support/machine_fixture.hpp"
 
 namespace fieldbox::test {
 
-struct Key {
-  std::uint8_t character = 0;
-  std::uint8_t scanCode = 0;
-};
+inline Keystroke named(std::string_view name) { return fieldbox::testing::keyNamed(name).value(); }
 
-inline constexpr Key kEnter{kCharEnter, kScanEnter};
-inline constexpr Key kEsc{kCharEscape, kScanEscape};
-inline constexpr Key kTab{kCharTab, kScanTab};
-inline constexpr Key kBackspace{kCharBackspace, kScanBackspace};
-inline constexpr Key kCtrlBackspace{127, kScanBackspace};
-inline constexpr Key kLeft{0, kScanLeft};
-inline constexpr Key kRight{0, kScanRight};
-inline constexpr Key kHome{0, kScanHome};
-inline constexpr Key kEnd{0, kScanEnd};
-inline constexpr Key kCtrlLeft{0, kScanCtrlLeft};
-inline constexpr Key kCtrlRight{0, kScanCtrlRight};
-inline constexpr Key kCtrlHome{0, kScanCtrlHome};
-inline constexpr Key kCtrlEnd{0, kScanCtrlEnd};
-inline constexpr Key kDel{0, kScanDelete};
-inline constexpr Key kIns{0, kScanInsert};
-inline constexpr Key kF1{0, kScanF1};
-inline constexpr Key kUp{0, kScanUp};
+inline const Keystroke kEnter = named("Enter");
+inline const Keystroke kEsc = named("Esc");
+inline const Keystroke kTab = named("Tab");
+inline const Keystroke kBackspace = named("Backspace");
+inline const Keystroke kCtrlBackspace = named("Ctrl+Backspace");
+inline const Keystroke kLeft = named("Left");
+inline const Keystroke kRight = named("Right");
+inline const Keystroke kHome = named("Home");
+inline const Keystroke kEnd = named("End");
+inline const Keystroke kCtrlLeft = named("Ctrl+Left");
+inline const Keystroke kCtrlRight = named("Ctrl+Right");
+inline const Keystroke kCtrlHome = named("Ctrl+Home");
+inline const Keystroke kCtrlEnd = named("Ctrl+End");
+inline const Keystroke kDel = named("Del");
+inline const Keystroke kIns = named("Ins");
+inline const Keystroke kF1 = named("F1");
+inline const Keystroke kUp = named("Up");
 
-// A script of keys written as text and named keys: keys("ab", kEnter).
+// A script of keys written as text and named keys: keys({"ab", kEnter}).
 struct KeyPart {
-  KeyPart(const char* text) {  // NOLINT(google-explicit-constructor)
-    for (const char c : std::string_view(text)) keys.push_back({static_cast<std::uint8_t>(c), 0});
-  }
-  KeyPart(Key key) : keys{key} {}  // NOLINT(google-explicit-constructor)
-  std::vector<Key> keys;
+  KeyPart(const char* text) : keys(fieldbox::testing::keysTyping(text)) {}  // NOLINT(google-explicit-constructor)
+  KeyPart(Keystroke key) : keys{key} {}                                     // NOLINT(google-explicit-constructor)
+  std::vector<Keystroke> keys;
 };
-using Keys = std::vector<Key>;
+using Keys = std::vector<Keystroke>;
 inline Keys keys(std::initializer_list<KeyPart> parts) {
   Keys all;
   for (const KeyPart& part : parts) all.insert(all.end(), part.keys.begin(), part.keys.end());
   return all;
 }
-
-class EditorHost final : public Host {
- public:
-  EditorHost& key(Key k) {
-    steps_.push_back({Step::pressKey, k, 0, 0});
-    return *this;
-  }
-  EditorHost& type(const Keys& ks) {
-    for (const Key& k : ks) key(k);
-    return *this;
-  }
-  // A left click at a cell (from 0), 8 driver units a cell as in mode 3:
-  // pressed at one keyboard poll, so the mouse poll after it sees the
-  // button down, and let go at the next.
-  EditorHost& click(std::uint16_t column, std::uint16_t row) {
-    steps_.push_back({Step::click, {}, static_cast<std::uint16_t>(column * 8), static_cast<std::uint16_t>(row * 8)});
-    return *this;
-  }
-  EditorHost& flags(std::uint8_t value) {
-    steps_.push_back({Step::flags, {value, 0}, 0, 0});
-    return *this;
-  }
-
-  // The cursor shape in force each time a step was handed over.
-  std::vector<std::uint16_t> shapes;
-  // Whether the mouse cursor was visible each time a step was handed over.
-  std::vector<bool> mouseVisible;
-  std::size_t remaining() const { return steps_.size(); }
-  std::uint64_t keyboardPolls = 0;
-
-  void pumpInput(EmulatedPc& pc, InputPoll poll) override {
-    if (poll != InputPoll::keyboardCheck && poll != InputPoll::keyboardRead) return;
-    ++keyboardPolls;
-    if (pc.keyboard().pending() != 0) return;
-    if (releaseDue_) {
-      pc.mouseDriver().release(kMouseButtonLeft);
-      releaseDue_ = false;
-      return;
-    }
-    if (steps_.empty()) {
-      if (!dry_) ADD_FAILURE() << "the editor waits for input after the script ran out";
-      dry_ = true;
-      pc.keyboard().pushKey(kEsc.character, kEsc.scanCode);
-      return;
-    }
-    const CursorInfo cursor = pc.video().cursor(0);
-    shapes.push_back(static_cast<std::uint16_t>(cursor.startLine << 8 | cursor.endLine));
-    mouseVisible.push_back(pc.mouseDriver().cursorVisible());
-    const Step step = steps_.front();
-    steps_.pop_front();
-    switch (step.kind) {
-      case Step::pressKey: pc.keyboard().pushKey(step.key.character, step.key.scanCode); break;
-      case Step::click:
-        pc.mouseDriver().moveTo(step.x, step.y);
-        pc.mouseDriver().press(kMouseButtonLeft);
-        releaseDue_ = true;
-        break;
-      case Step::flags: pc.keyboard().setFlags(step.key.character); break;
-    }
-  }
-
- private:
-  struct Step {
-    enum Kind : std::uint8_t { pressKey, click, flags } kind;
-    Key key;
-    std::uint16_t x;
-    std::uint16_t y;
-  };
-  std::deque<Step> steps_;
-  bool releaseDue_ = false;
-  bool dry_ = false;
-};
 
 // The in/out integers of one call.
 struct EditResult {
@@ -137,6 +61,11 @@ struct EditResult {
   Integer cursorPosition;
   Integer fieldAttribute;
   Integer exitCode;
+  friend bool operator==(const EditResult&, const EditResult&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const EditResult& r) {
+    return out << "{contentLength " << r.contentLength << ", cursorPosition " << r.cursorPosition << ", fieldAttribute "
+               << r.fieldAttribute << ", exitCode " << r.exitCode << "}";
+  }
 };
 
 class EditorTest : public MachineTest {
@@ -145,6 +74,10 @@ class EditorTest : public MachineTest {
   static constexpr std::uint8_t kColumn = 10;
 
   EditorTest() {
+    host.onEachKey([this](EmulatedPc& machine) {
+      shapes.push_back(shapeOf(machine.video().cursor(0)));
+      mouseVisible.push_back(machine.mouseDriver().cursorVisible());
+    });
     pc.attachHost(&host);
     pc.video().setCursorPosition(0, kRow, kColumn);
   }
@@ -152,7 +85,7 @@ class EditorTest : public MachineTest {
 
   EditResult edit(Variable& field, Integer contentLength, const std::string& fieldTemplate, Integer cursorPosition,
                   const Keys& script, Integer flags = 0, Integer attribute = 0x1F) {
-    host.type(script);
+    host.keys(script);
     EditResult r{contentLength, cursorPosition, attribute, flags};
     GETSTRD(field.span(), r.contentLength, ConstString(fieldTemplate.data(), fieldTemplate.size()), r.cursorPosition,
             r.fieldAttribute, r.exitCode);
@@ -171,13 +104,15 @@ class EditorTest : public MachineTest {
     return picture.substr(0, static_cast<std::size_t>(length));
   }
 
+  static std::uint16_t shapeOf(const CursorInfo& c) { return static_cast<std::uint16_t>(c.startLine << 8 | c.endLine); }
   std::uint8_t cursorColumn() { return pc.video().cursor(0).column; }
-  std::uint16_t cursorShape() {
-    const CursorInfo c = pc.video().cursor(0);
-    return static_cast<std::uint16_t>(c.startLine << 8 | c.endLine);
-  }
+  std::uint16_t cursorShape() { return shapeOf(pc.video().cursor(0)); }
 
-  EditorHost host;
+  fieldbox::testing::ScriptedHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  // The cursor shape in force each time a key was handed over.
+  std::vector<std::uint16_t> shapes;
+  // Whether the mouse cursor was visible each time a key was handed over.
+  std::vector<bool> mouseVisible;
 };
 
 }  // namespace fieldbox::test

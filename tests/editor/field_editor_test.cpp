@@ -51,10 +51,7 @@ TEST_F(FieldEditorTest, EndsWithTheExitsOfItsTable) {
     Variable field(row.start);
     const EditResult r = edit(field, row.contentLength, "", row.cursorPosition, row.script, row.flags);
     EXPECT_EQ(field.text(), row.text);
-    EXPECT_EQ(r.contentLength, row.result.contentLength);
-    EXPECT_EQ(r.cursorPosition, row.result.cursorPosition);
-    EXPECT_EQ(r.fieldAttribute, row.result.fieldAttribute);
-    EXPECT_EQ(r.exitCode, row.result.exitCode);
+    EXPECT_EQ(r, row.result);
   }
 }
 
@@ -108,10 +105,7 @@ TEST_F(FieldEditorTest, ReportsItsErrorsAndChangesNothingElse) {
     const auto before = screenText(pc.video());
     Variable field(row.start);
     const EditResult r = edit(field, 2, row.fieldTemplate, 1, {});
-    EXPECT_EQ(r.exitCode, kExitError);
-    EXPECT_EQ(r.fieldAttribute, row.error);
-    EXPECT_EQ(r.contentLength, 2);
-    EXPECT_EQ(r.cursorPosition, 1);
+    EXPECT_EQ(r, (EditResult{2, 1, row.error, kExitError}));
     EXPECT_EQ(field.text(), row.start);
     EXPECT_EQ(screenText(pc.video()), before);
     EXPECT_EQ(cursorShape(), 0x0607);
@@ -126,12 +120,9 @@ TEST_F(FieldEditorTest, ShowOnlyDrawsAndReadsNoKey) {
   Variable field("hello     ");
   const EditResult r = edit(field, 5, "", 3, {}, kShowOnly);
   EXPECT_EQ(field.text(), "hello_____");
-  EXPECT_EQ(r.contentLength, 5);
-  EXPECT_EQ(r.cursorPosition, 3);
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.fieldAttribute, 0x1F);
+  EXPECT_EQ(r, (EditResult{5, 3, 0x1F, 0}));
   EXPECT_EQ(pc.keyboard().pending(), 1U);
-  EXPECT_EQ(host.keyboardPolls, 0U);
+  EXPECT_EQ(host.keyboardPolls(), 0U);
   EXPECT_EQ(screenRows(pc.video(), {kRow, kColumn, 1, 10})[0], "hello_____");
   // Neither moved nor reshaped.
   EXPECT_EQ(cursorColumn(), kColumn);
@@ -167,12 +158,27 @@ TEST_F(FieldEditorTest, ShapesTheCursorByTheInsertStateAndPutsItBack) {
     pc.video().setCursorPosition(0, kRow, kColumn);
     pc.video().setCursorShape(6, 7);
     pc.keyboard().setFlags(row.flags);
-    host.shapes.clear();
+    shapes.clear();
     Variable field("hello");
     edit(field, 5, "", 0, keys({kEnter}));
-    ASSERT_EQ(host.shapes.size(), 1U);
-    EXPECT_EQ(host.shapes[0], row.during);
+    ASSERT_EQ(shapes.size(), 1U);
+    EXPECT_EQ(shapes[0], row.during);
     EXPECT_EQ(cursorShape(), 0x0607);
+  }
+}
+
+// The shapes are given for the monochrome cell: in a colour mode a line
+// from 8 on moves up by 6, the first line as the last, 8 itself included.
+TEST_F(FieldEditorTest, ColourModesMoveTheLinesFromEightUpBySix) {
+  const std::uint16_t rows[][2] = {{0x0808, 0x0202}, {0x0709, 0x0703}, {0x0807, 0x0207}, {0x0D0D, 0x0707}};
+  for (const auto& row : rows) {
+    Integer overwrite = static_cast<Integer>(row[0]), insert = 0x0607, fill = 0, tab = -1;
+    CNFGSD(overwrite, insert, fill, tab, {});
+    shapes.clear();
+    Variable field("hello");
+    edit(field, 5, "", 0, keys({kEnter}));
+    ASSERT_EQ(shapes.size(), 1U);
+    EXPECT_EQ(shapes[0], row[1]) << std::hex << row[0];
   }
 }
 
@@ -181,11 +187,11 @@ TEST_F(FieldEditorTest, InsReshapesTheCursorAsTheBiosTogglesItsState) {
   CNFGSD(overwrite, insert, fill, tab, {});
   Variable field("hello");
   edit(field, 5, "", 0, keys({kIns, kIns, kEnter}));
-  ASSERT_EQ(host.shapes.size(), 3U);
+  ASSERT_EQ(shapes.size(), 3U);
   // Lines above 7 move up by 6 in a colour mode.
-  EXPECT_EQ(host.shapes[0], 0x0202);
-  EXPECT_EQ(host.shapes[1], 0x0607);
-  EXPECT_EQ(host.shapes[2], 0x0202);
+  EXPECT_EQ(shapes[0], 0x0202);
+  EXPECT_EQ(shapes[1], 0x0607);
+  EXPECT_EQ(shapes[2], 0x0202);
   EXPECT_EQ(pc.keyboard().flags() & kKeyFlagInsert, 0);
 }
 
@@ -214,13 +220,15 @@ TEST_F(FieldEditorTest, MovesTheCursorWhereAClickLandsOnTheContent) {
     SCOPED_TRACE(row.column);
     pc.video().setCursorPosition(0, kRow, kColumn);
     Variable field("hello     ");
-    host.click(row.column, row.row);
     const bool exits = row.flags != 0;
+    // A click the editor returns on is still down when it returns.
+    if (exits) {
+      host.moveMouseToCell(row.column, row.row).press();
+    } else {
+      host.clickCell(row.column, row.row);
+    }
     const EditResult r = edit(field, 5, "", 2, exits ? Keys{} : keys({kEnter}), row.flags);
-    EXPECT_EQ(r.contentLength, row.result.contentLength);
-    EXPECT_EQ(r.cursorPosition, row.result.cursorPosition);
-    EXPECT_EQ(r.fieldAttribute, row.result.fieldAttribute);
-    EXPECT_EQ(r.exitCode, row.result.exitCode);
+    EXPECT_EQ(r, row.result);
     EXPECT_EQ(field.text(), "hello_____");
     pc.mouseDriver().release(kMouseButtonLeft);
   }
@@ -228,7 +236,7 @@ TEST_F(FieldEditorTest, MovesTheCursorWhereAClickLandsOnTheContent) {
 
 TEST_F(FieldEditorTest, AClickOnALiteralIsNoCursorMove) {
   Variable field = Variable::spaces(14);
-  host.click(kColumn + 4, kRow).click(kColumn + 6, kRow);
+  host.clickCell(kColumn + 4, kRow).clickCell(kColumn + 6, kRow);
   const EditResult r = edit(field, 0, compiled(" (999) 999-9999"), 0, keys({"7", kEnter}));
   EXPECT_EQ(field.text(), "(   ) 7  -    ");
   EXPECT_EQ(r.cursorPosition, 8);
@@ -237,9 +245,9 @@ TEST_F(FieldEditorTest, AClickOnALiteralIsNoCursorMove) {
 TEST_F(FieldEditorTest, ShowsTheMouseCursorAndHidesItAtTheEnd) {
   Variable field("hello     ");
   edit(field, 5, "", 0, keys({"x", kEnter}));
-  ASSERT_EQ(host.mouseVisible.size(), 2U);
-  EXPECT_TRUE(host.mouseVisible[0]);
-  EXPECT_TRUE(host.mouseVisible[1]);
+  ASSERT_EQ(mouseVisible.size(), 2U);
+  EXPECT_TRUE(mouseVisible[0]);
+  EXPECT_TRUE(mouseVisible[1]);
   EXPECT_FALSE(pc.mouseDriver().cursorVisible());
   // Looked for, shown, hidden around each of the two redraws, hidden at the end.
   std::vector<std::uint16_t> functions;
@@ -253,7 +261,7 @@ TEST_F(FieldEditorTest, LeavesTheMouseAloneWhenTheProgramSwitchedItOff) {
   pc.mouseDriver().clearCalls();
   Variable field("hello");
   edit(field, 5, "", 0, keys({"x", kEnter}));
-  EXPECT_FALSE(host.mouseVisible[0]);
+  EXPECT_FALSE(mouseVisible[0]);
   EXPECT_FALSE(pc.mouseDriver().cursorVisible());
   for (const MouseCall& call : pc.mouseDriver().calls()) EXPECT_NE(call.function, 0);
 }
@@ -261,7 +269,7 @@ TEST_F(FieldEditorTest, LeavesTheMouseAloneWhenTheProgramSwitchedItOff) {
 TEST_F(FieldEditorTest, CtrlBackspaceResetsTheMouseAndShowsItsCursor) {
   Variable field("hello");
   edit(field, 5, "", 0, keys({kCtrlBackspace, kEnter}));
-  EXPECT_TRUE(host.mouseVisible[1]);
+  EXPECT_TRUE(mouseVisible[1]);
   EXPECT_FALSE(pc.mouseDriver().cursorVisible());
 
   // With the mouse switched off the reset's Show is not taken back, and the
@@ -288,7 +296,7 @@ TEST_F(FieldEditorTest, JoinsTheCBinding) {
   fieldbox_string field{10, text.data()};
   fieldbox_string none{0, nullptr};
   int16_t length = 5, cursor = 0, attribute = 0x1F, exitCode = 0;
-  host.type(keys({"!", kEnter}));
+  host.keys(keys({"!", kEnter}));
   ::GETSTRD(&field, &length, &none, &cursor, &attribute, &exitCode);
   EXPECT_EQ(text, "hello!____");
   EXPECT_EQ(length, 6);

@@ -75,14 +75,38 @@ TEST(Keyboard, KeysLieInTheBiosDataAreaAsCharacterThenScanCode) {
   EXPECT_EQ(pc.biosData().word(kBiosKeyBufferStart), 0x1000 | 'q');
 }
 
-TEST(Keyboard, PointersOutsideTheBufferReadAsEmpty) {
+TEST(Keyboard, PointersOutsideTheBufferReadAsEmptyAndNothingIsWrittenPastIt) {
+  // The word after the buffer (0040:003E) belongs to the diskette BIOS.
+  constexpr std::uint16_t kPastTheBuffer = kBiosKeyBufferEnd;
+  const std::uint16_t pointers[] = {0, 0x1F, kBiosKeyBufferEnd - 1, kBiosKeyBufferEnd, kBiosKeyBufferEnd + 2, 0xFFFF};
+  for (const std::uint16_t pointer : pointers) {
+    EmulatedPc pc;
+    pc.biosData().setWord(kPastTheBuffer, 0xA55A);
+    pc.biosData().setWord(kBiosKeyBufferHead, pointer);
+    pc.biosData().setWord(kBiosKeyBufferTail, pointer);
+    EXPECT_FALSE(pc.keyboardCheckKeystroke().available) << pointer;
+    EXPECT_EQ(pc.keyboard().pending(), 0U) << pointer;
+    EXPECT_TRUE(pc.keyboard().pushKey('k', 0x25)) << pointer;
+    EXPECT_EQ(pc.biosData().word(kPastTheBuffer), 0xA55A) << pointer;
+    EXPECT_EQ(pc.keyboardReadKeystroke(), (Keystroke{'k', 0x25})) << pointer;
+  }
+}
+
+TEST(Keyboard, AKeyInTheLastSlotSendsTheTailBackToTheStart) {
   EmulatedPc pc;
-  pc.biosData().setWord(kBiosKeyBufferHead, 0);
-  pc.biosData().setWord(kBiosKeyBufferTail, 0x1F);
-  EXPECT_FALSE(pc.keyboardCheckKeystroke().available);
-  EXPECT_EQ(pc.keyboard().pending(), 0U);
-  EXPECT_TRUE(pc.keyboard().pushKey('k', 0x25));
-  EXPECT_EQ(pc.keyboardReadKeystroke().character, 'k');
+  constexpr std::uint16_t kLastSlot = kBiosKeyBufferEnd - 2;
+  pc.biosData().setWord(kBiosKeyBufferEnd, 0xA55A);
+  pc.biosData().setWord(kBiosKeyBufferHead, kLastSlot);
+  pc.biosData().setWord(kBiosKeyBufferTail, kLastSlot);
+  ASSERT_TRUE(pc.keyboard().pushKey('z', 0x2C));
+  EXPECT_EQ(pc.biosData().word(kLastSlot), 0x2C00 | 'z');
+  EXPECT_EQ(pc.biosData().word(kBiosKeyBufferTail), kBiosKeyBufferStart);
+  EXPECT_EQ(pc.biosData().word(kBiosKeyBufferEnd), 0xA55A);
+  ASSERT_TRUE(pc.keyboard().pushKey('y', 0x15));
+  EXPECT_EQ(pc.keyboard().pending(), 2U);
+  EXPECT_EQ(pc.keyboardReadKeystroke(), (Keystroke{'z', 0x2C}));
+  EXPECT_EQ(pc.biosData().word(kBiosKeyBufferHead), kBiosKeyBufferStart);
+  EXPECT_EQ(pc.keyboardReadKeystroke(), (Keystroke{'y', 0x15}));
 }
 
 TEST(Keyboard, InsTogglesTheInsertBitAndTheKeypadZeroDoesNot) {

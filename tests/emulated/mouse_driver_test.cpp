@@ -66,6 +66,15 @@ TEST(MouseDriver, ThePositionStaysInsideTheRanges) {
   EXPECT_EQ(mouse.position().y, 40);
 }
 
+TEST(MouseDriver, EachRangeAloneMovesThePositionIntoIt) {
+  MouseDriver mouse;
+  mouse.moveTo(600, 190);
+  mouse.setHorizontalRange(72, 224);
+  EXPECT_EQ(mouse.position(), (MousePosition{0, 224, 190}));
+  mouse.setVerticalRange(8, 16);
+  EXPECT_EQ(mouse.position(), (MousePosition{0, 224, 16}));
+}
+
 TEST(MouseDriver, CoordinatesCompareSigned) {
   MouseDriver mouse;
   mouse.setPosition(static_cast<std::uint16_t>(-8), static_cast<std::uint16_t>(-8));

@@ -86,6 +86,36 @@ TEST_F(KeyboardTest, KeyorderPlacesTheIndicatorsOfTheList) {
   }
 }
 
+// One variable passed for several arguments: right alignment writes the
+// column before the indicators are placed, and each later read of the
+// same variable sees what was written.
+TEST_F(KeyboardTest, KeyorderReadsAVariablePassedTwiceWhereItReadsIt) {
+  Integer c = 0;  // the column and the gap
+  KEYORDER(1, c, 1, 2, 3, 4, c);
+  EXPECT_EQ(c, 53);
+  auto places = placesOf(savedBlock());
+  EXPECT_EQ(places[0].column, 53);
+  EXPECT_EQ(places[1].column, 114);  // 53 + 8 + the gap, now 53
+  EXPECT_EQ(places[2].column, 173);
+  EXPECT_EQ(places[3].column, 231);
+
+  // The column as the first indicator: 0 asks for right alignment of an
+  // empty list, which writes 80, and the placement then reads 80, above 4.
+  reloadLibrary();
+  Integer first = 0;
+  KEYORDER(1, first, first, 2, 3, 4, 0);
+  EXPECT_EQ(first, 80);
+  EXPECT_EQ(placesOf(savedBlock()), kPlacesAtLoad);
+
+  // Left placement writes nothing, so a shared gap stays the column.
+  reloadLibrary();
+  Integer both = 3;
+  KEYORDER(1, both, 1, 2, 0, 0, both);
+  places = placesOf(savedBlock());
+  EXPECT_EQ(places[0].column, 2);
+  EXPECT_EQ(places[1].column, 13);  // 2 + 8 + 3
+}
+
 TEST_F(KeyboardTest, KeyorderDrawsNothingAndTheNextDrawingUsesTheNewPlaces) {
   Integer column = 0;
   KEYORDER(1, column, 1, 2, 3, 4, 0);

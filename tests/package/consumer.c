@@ -1,3 +1,5 @@
+/* A C program of a user's: routines and the front-end choice through the
+ * C binding alone. */
 #include <string.h>
 
 #include "fieldbox/fieldbox.h"
@@ -7,5 +9,6 @@ int main(void) {
   fieldbox_string s = {5, text};
   int16_t mode = 1;
   CASESTR(&s, &mode);
-  return strcmp(text, "HELLO") == 0 && EFLEN == 3 ? 0 : 1;
+  if (fieldbox_frontend_choose("none") != 0 || fieldbox_frontend_choose("nonsense") == 0) return 1;
+  return strcmp(text, "HELLO") == 0 && EFLEN == 3 && strlen(fieldbox_frontend_error()) > 0 ? 0 : 1;
 }

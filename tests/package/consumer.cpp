@@ -1,10 +1,25 @@
+// A C++ program of a user's: the routines, the machine, a front end of its
+// own choosing and the scripted input source, from one link.
 #include <string>
 
+#include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
+#include "fieldbox/frontend.hpp"
+#include "fieldbox/testing/scripted_host.hpp"
 
 int main() {
   std::string text = "hello";
   const fieldbox::Integer mode = 1;
   fieldbox::CASESTR(text, mode);
-  return text == "HELLO" ? 0 : 1;
+
+  std::string error;
+  const bool chosen = fieldbox::frontend::choose("none", error);
+
+  fieldbox::EmulatedPc pc;
+  fieldbox::testing::ScriptedHost host;
+  pc.attachHost(&host);
+  host.key("Ctrl+Left");
+  const fieldbox::Keystroke key = pc.keyboardReadKeystroke();
+  pc.attachHost(nullptr);
+  return text == "HELLO" && chosen && key == fieldbox::Keystroke{0, fieldbox::kScanCtrlLeft} ? 0 : 1;
 }

@@ -268,8 +268,9 @@ TEST_F(MakePictureTest, CountsPositionsOfAnyTemplate) {
               0x1B, 0xFF, 0x41, 0x1B, 0xFF, 0x41, 0x1B, 0xFF, 0x41, 0x1B, 0xFF, 0x41}),
        2040},
   };
-  for (const Counted& c : cases)
+  for (const Counted& c : cases) {
     EXPECT_EQ(positions(c.fieldTemplate), c.positions) << ::testing::PrintToString(c.fieldTemplate);
+  }
 }
 
 }  // namespace

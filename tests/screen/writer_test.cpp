@@ -208,9 +208,13 @@ TEST_F(WriterTest, WritesOutsideTheBackedMemoryAreDropped) {
   write(0, 0, "WXYZ");  // wraps at 65536 onto offset 0
   EXPECT_EQ(memory[0], 'Y');
   EXPECT_EQ(memory[2], 'Z');
+  const std::vector<std::uint8_t> colour(memory.begin(), memory.end());
+  const auto mono = video().memory(kMonochromeSegment);
+  const std::vector<std::uint8_t> monochrome(mono.begin(), mono.end());
   ZSEG = 0xA000;  // a segment nothing backs
   write(0, 0, "nothing");
-  SUCCEED();
+  EXPECT_TRUE(std::equal(colour.begin(), colour.end(), memory.begin()));
+  EXPECT_TRUE(std::equal(monochrome.begin(), monochrome.end(), mono.begin()));
 }
 
 // With the status register always in the vertical retrace, the count of

@@ -130,13 +130,20 @@ TEST_F(RenderingTest, PlaybackSinkWithoutADeviceIsSilentAndPacesTheMachine) {
 TEST_F(RenderingTest, PlaybackSinkWritesToADeviceThatOpens) {
   console::PlaybackSink sink("null");
   if (!sink.playing()) GTEST_SKIP() << "no ALSA null device";
+  const auto before = HostClock::now();
   pc.speaker().attachSink(&sink);
+  const std::uint64_t start = pc.speaker().now();
   GLISSANDO(400, 400);
   SNDON();
   pc.busyWait(static_cast<std::uint32_t>(kCyclesPerSecond / 10 / kCyclesPerTurn));
   SNDOFF();
   GUN(1);
+  const std::uint64_t played = pc.speaker().now() - start;
   pc.speaker().attachSink(nullptr);
+  // A device that takes the samples holds the program to their pace: the
+  // sound cannot have gone by faster than it plays, less the ring's lead.
+  const auto playedFor = std::chrono::nanoseconds(played * 1'000'000'000 / kCyclesPerSecond);
+  EXPECT_GE(HostClock::now() - before, playedFor - std::chrono::milliseconds(50));
   EXPECT_TRUE(sink.playing());
 }
 
@@ -173,7 +180,7 @@ TEST_F(RenderingTest, PlaybackWorkerBlocksTheProgramsSignals) {
 // renders a little behind the program.
 TEST_F(RenderingTest, PlaybackSinkClosedAtTheDetachPlaysToTheEnd) {
   const std::string path = ::testing::TempDir() + "playback_tail.raw";
-  std::remove(path.c_str());
+  (void)std::remove(path.c_str());
   std::uint64_t played = 0;
   {
     console::PlaybackSink sink("file:'" + path + "',raw");
@@ -192,7 +199,7 @@ TEST_F(RenderingTest, PlaybackSinkClosedAtTheDetachPlaysToTheEnd) {
   const auto samples = static_cast<std::uint64_t>(file.tellg()) / sizeof(std::int16_t);
   EXPECT_GE(samples + 2, played * kSampleRate / kCyclesPerSecond);
   file.close();
-  std::remove(path.c_str());
+  (void)std::remove(path.c_str());
 }
 #endif
 

@@ -99,8 +99,10 @@ TEST_F(DateTimeTest, DatestrNeedsThirtyCharacters) {
 TEST_F(DateTimeTest, DatestrDoesNotReadTheClockForAShortString) {
   pc.clock().setStepping({1990, 12, 31, 23, 59, 59, 99}, std::chrono::milliseconds{10});
   Variable tooShort(std::string(10, '.'));
-  Integer length = 0;
+  Integer length = 99;
   DATESTR(tooShort.span(), length, 0);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(tooShort.text(), std::string(10, '.'));
   EXPECT_EQ(date(0), "Monday, December 31, 1990");
 }
 

@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "fieldbox/export.h"
+
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 // The look-alike of a screen character. Code 0 shows as a space, as the
@@ -19,5 +22,6 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
 void appendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_CP437_HPP

@@ -13,62 +13,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string>
 
+#include "fieldbox/console/pc_keys.hpp"
+#include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
-
-// Modifier bits as terminals count them (the modifier parameter less 1).
-inline constexpr std::uint8_t kModShift = 0x01;
-inline constexpr std::uint8_t kModAlt = 0x02;
-inline constexpr std::uint8_t kModCtrl = 0x04;
-
-// The keys of the PC keyboard that are not characters.
-enum class PcKey : std::uint8_t {
-  none,
-  escape,
-  enter,
-  tab,
-  backspace,
-  space,
-  f1,
-  f2,
-  f3,
-  f4,
-  f5,
-  f6,
-  f7,
-  f8,
-  f9,
-  f10,
-  f11,
-  f12,
-  home,
-  up,
-  pageUp,
-  left,
-  right,
-  end,
-  down,
-  pageDown,
-  insert,
-  del,
-  keypadCentre,
-  keypadMinus,
-  keypadPlus,
-  keypadStar,
-  keypadSlash,
-  keypadEnter,
-};
-
-// The BIOS pair for a key with modifiers (Alt before Ctrl before Shift, as
-// the BIOS ranks them); character and scan 0 when the BIOS gives nothing.
-Keystroke biosKey(PcKey key, std::uint8_t modifiers);
-// The BIOS pair for a typed character (a CP437 code) with modifiers; the
-// character decides the key it is on with the US layout.
-Keystroke biosCharacter(std::uint8_t character, std::uint8_t modifiers);
 
 enum class InputKind : std::uint8_t {
   ignored,      // bytes consumed, nothing for the machine
@@ -81,18 +35,6 @@ enum class InputKind : std::uint8_t {
   cursorReply,      // a cursor position report
 };
 
-enum class ModifierKey : std::uint8_t {
-  leftShift,
-  rightShift,
-  leftCtrl,
-  rightCtrl,
-  leftAlt,
-  rightAlt,
-  capsLock,
-  numLock,
-  scrollLock,
-};
-
 enum class MouseAction : std::uint8_t { press, release, motion };
 
 struct MouseReport {
@@ -100,7 +42,9 @@ struct MouseReport {
   std::uint8_t button = 3;   // terminal numbering: 0 left, 1 middle, 2 right, 3 none
   std::uint16_t column = 0;  // from 0
   std::uint16_t row = 0;
+  friend bool operator==(const MouseReport&, const MouseReport&) = default;
 };
+std::ostream& operator<<(std::ostream& out, const MouseReport& report);
 
 struct InputEvent {
   InputKind kind = InputKind::ignored;
@@ -150,5 +94,6 @@ Decoded decodeInput(std::span<const std::uint8_t> bytes, const DecoderOptions& o
 InputEvent withConsoleModifiers(const InputEvent& event, std::uint8_t held);
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_KEY_DECODER_HPP

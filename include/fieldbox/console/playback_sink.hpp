@@ -15,7 +15,9 @@
 #include <string>
 
 #include "fieldbox/emulated/audio.hpp"
+#include "fieldbox/export.h"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 class PlaybackSink final : public AudioSink {
@@ -39,5 +41,6 @@ class PlaybackSink final : public AudioSink {
 };
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_PLAYBACK_SINK_HPP

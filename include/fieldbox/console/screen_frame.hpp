@@ -6,7 +6,9 @@
 
 #include "fieldbox/console/screen_writer.hpp"
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/export.h"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 ScreenFrame captureFrame(EmulatedPc& pc);
@@ -17,5 +19,6 @@ std::uint16_t mouseUnitsAcross(std::uint16_t columns);
 inline constexpr std::uint16_t kMouseUnitsDown = 8;
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_SCREEN_FRAME_HPP

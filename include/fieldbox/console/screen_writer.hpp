@@ -8,9 +8,13 @@
 #define FIELDBOX_CONSOLE_SCREEN_WRITER_HPP
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "fieldbox/export.h"
+
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 enum class CursorShape : std::uint8_t { block, underline, bar };
@@ -20,6 +24,7 @@ struct ScreenCell {
   std::uint8_t attribute = 0x07;
   friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
 };
+std::ostream& operator<<(std::ostream& out, const ScreenCell& cell);
 
 struct ScreenFrame {
   std::uint16_t columns = 80;
@@ -51,6 +56,7 @@ struct CellStyle {
   bool underline = false;
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
+std::ostream& operator<<(std::ostream& out, const CellStyle& style);
 
 // Colour adapters: low nibble the foreground, bits 4-6 the background,
 // bit 7 blink. The monochrome adapter knows only black, normal and intense
@@ -91,6 +97,10 @@ class ScreenWriter {
     bool mouse = false;
     bool valid = false;
   };
+  void startOver(const ScreenFrame& frame, std::string& out);
+  void renderRow(const ScreenFrame& frame, std::uint16_t row, std::uint16_t columns, std::string& out);
+  void resendGap(std::string& out, std::uint16_t row, std::uint16_t column);
+  void eraseRun(const ScreenFrame& frame, std::uint16_t row, std::uint16_t column, std::uint16_t run, std::string& out);
   void repaintAll(std::string& out);
   void placeCursor(std::string& out, std::uint16_t row, std::uint16_t column);
   void setStyle(std::string& out, const CellStyle& style);
@@ -120,5 +130,6 @@ class ScreenWriter {
 };
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_SCREEN_WRITER_HPP

@@ -14,14 +14,18 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fieldbox/console/input_translator.hpp"
 #include "fieldbox/console/key_decoder.hpp"
 #include "fieldbox/console/screen_writer.hpp"
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/export.h"
 #include "fieldbox/host.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 class TerminalHost final : public Host {
@@ -51,21 +55,22 @@ class TerminalHost final : public Host {
   void processInput();
   void handleEvent(const InputEvent& event);
   void handleReply(const InputEvent& event);
-  void setFlagBits(std::uint8_t mask, bool on);
-  std::uint8_t consoleModifiers() const;
+  std::uint8_t consoleShiftState() const;
   void followConsoleLocks();
-  void expireModifiers();
   void checkSignals();
   void waitForInput(int timeoutMilliseconds);
   void writeOut(const std::string& bytes);
   void queryTerminal();
 
   EmulatedPc* pc_ = nullptr;
+  std::optional<InputTranslator> translator_;
   int fd_ = -1;
   ScreenWriter writer_{TerminalTraits{}};
   std::string output_;
   std::vector<std::uint8_t> input_;
   Clock::time_point pendingSince_{};
+  // The input from its start waits for the translator (a held release).
+  bool held_ = false;
   std::vector<KeySequence> extraKeys_;
   DecoderOptions options_;
   bool dirty_ = true;
@@ -75,16 +80,11 @@ class TerminalHost final : public Host {
   bool kitty_ = false;
   bool linuxConsole_ = false;
   Clock::time_point consolePolled_{};
-  // Modifiers held as the kitty protocol reports their keys.
-  std::uint8_t heldModifiers_ = 0;
-  // Modifiers seen with the last key, where the terminal reports no
-  // modifier keys: they are let go a moment later.
-  bool momentaryModifiers_ = false;
-  Clock::time_point modifiersSeen_{};
   std::uint64_t bytesWritten_ = 0;
   std::uint64_t framesWritten_ = 0;
 };
 
 }  // namespace fieldbox::console
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_CONSOLE_TERMINAL_HOST_HPP

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "fieldbox/export.h"
 #include "fieldbox/pc_facts.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // --- time base ---------------------------------------------------------------
@@ -182,5 +184,6 @@ struct WavContents {
 WavContents readWavFile(const std::string& path);
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EMULATED_AUDIO_HPP

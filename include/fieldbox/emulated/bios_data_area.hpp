@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "fieldbox/export.h"
+
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 class BiosDataArea {
@@ -26,5 +29,6 @@ class BiosDataArea {
 };
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EMULATED_BIOS_DATA_AREA_HPP

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdint>
 
+#include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 struct ClockMoment {
@@ -43,5 +45,6 @@ class DosClock {
 };
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EMULATED_DOS_CLOCK_HPP

@@ -19,8 +19,10 @@
 #include <cstdint>
 
 #include "fieldbox/emulated/bios_data_area.hpp"
+#include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // Sixteen slots, one kept empty.
@@ -70,5 +72,6 @@ class Keyboard {
 };
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EMULATED_KEYBOARD_HPP

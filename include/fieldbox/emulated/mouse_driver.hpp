@@ -27,8 +27,10 @@
 #include <iosfwd>
 #include <vector>
 
+#include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 inline constexpr std::uint16_t kMouseScreenWidth = 640;
@@ -122,5 +124,6 @@ class MouseDriver {
 };
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EMULATED_MOUSE_DRIVER_HPP

@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdint>
 
+#include "fieldbox/export.h"
+
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // A selected printer with paper that is not busy.
@@ -39,5 +42,6 @@ class Printers {
 };
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EMULATED_PRINTERS_HPP

@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "fieldbox/emulated/audio.hpp"
+#include "fieldbox/export.h"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // One access to the speaker's ports, or one busy wait.
@@ -126,5 +128,6 @@ class Speaker {
 };
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EMULATED_SPEAKER_HPP

@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "fieldbox/emulated/bios_data_area.hpp"
+#include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 // Bytes backed behind each text segment: eight 80 x 25 pages.
@@ -136,5 +138,6 @@ class Video {
 };
 
 }  // namespace fieldbox
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_EMULATED_VIDEO_HPP

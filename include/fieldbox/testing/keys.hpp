@@ -1,0 +1,33 @@
+// Keys for scripts, by name and by text, as the BIOS stores them.
+#ifndef FIELDBOX_TESTING_KEYS_HPP
+#define FIELDBOX_TESTING_KEYS_HPP
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "fieldbox/export.h"
+#include "fieldbox/platform.hpp"
+
+FIELDBOX_API_BEGIN
+namespace fieldbox::testing {
+
+// The key named as on the PC keyboard: "Esc", "Enter", "Tab", "Backspace",
+// "Space", "F1" to "F12", "Home", "End", "PgUp", "PgDn", "Up", "Down",
+// "Left", "Right", "Ins", "Del", "Keypad5", "Keypad-", "Keypad+",
+// "Keypad*", "Keypad/", "KeypadEnter", or one character ("a", "7", "["),
+// after any of "Shift+", "Ctrl+" and "Alt+": "Ctrl+Left", "Alt+X",
+// "Shift+Tab". Names of keys are read whatever their case; a character is
+// itself, so Shift goes with names only ("A" is Shift with "a"). Nothing
+// for a name it does not know, or a key the BIOS gives nothing for with
+// those modifiers.
+std::optional<Keystroke> keyNamed(std::string_view name);
+
+// The keys that type text: each character on its key of the US layout, a
+// character of no key with scan code 0, as Alt and the keypad give it.
+std::vector<Keystroke> keysTyping(std::string_view text);
+
+}  // namespace fieldbox::testing
+FIELDBOX_API_END
+
+#endif  // FIELDBOX_TESTING_KEYS_HPP

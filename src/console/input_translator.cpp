@@ -1,0 +1,114 @@
+// Terminal events to keys, shift flags and the mouse.
+#include "fieldbox/console/input_translator.hpp"
+
+#include <array>
+
+#include "fieldbox/console/mouse_input.hpp"
+
+namespace fieldbox::console {
+namespace {
+
+// The Linux console's lock lights as KDGKBLED gives them.
+constexpr std::uint8_t kConsoleScrollLock = 0x01;
+constexpr std::uint8_t kConsoleNumLock = 0x02;
+constexpr std::uint8_t kConsoleCapsLock = 0x04;
+
+// Its shift state, a bit for each of the keymap's modifiers by number:
+// Shift 0, Ctrl 2, Alt 3 (AltGr, 1, is no PC modifier).
+constexpr std::uint8_t kConsoleShift = 1U << 0U;
+constexpr std::uint8_t kConsoleCtrl = 1U << 2U;
+constexpr std::uint8_t kConsoleAlt = 1U << 3U;
+
+// The terminal numbers the buttons left, middle, right; the driver left,
+// right, middle.
+constexpr std::array<std::uint16_t, 3> kDriverButton = {kMouseButtonLeft, kMouseButtonMiddle, kMouseButtonRight};
+
+}  // namespace
+
+std::uint8_t consoleModifiers(std::uint8_t shiftState) {
+  return static_cast<std::uint8_t>(((shiftState & kConsoleShift) != 0 ? kModShift : 0) |
+                                   ((shiftState & kConsoleCtrl) != 0 ? kModCtrl : 0) |
+                                   ((shiftState & kConsoleAlt) != 0 ? kModAlt : 0));
+}
+
+void InputTranslator::setOrigin(std::uint16_t row, std::uint16_t column) {
+  originRow_ = row;
+  originColumn_ = column;
+}
+
+bool InputTranslator::feed(const InputEvent& event, Clock::time_point now, std::uint8_t consoleShift) {
+  if (event.locksKnown) followReportedLocks(event);
+  switch (event.kind) {
+    case InputKind::key: feedKey(event, now, consoleShift); return false;
+    case InputKind::modifierKey: feedModifierKey(event); return false;
+    case InputKind::mouse: return feedMouse(event.mouse, now);
+    default: return false;
+  }
+}
+
+// Kitty reports the release of the lock key that turned its lock off with
+// the lock still on: a lock key's release says nothing of its own lock.
+// Its press reports the state before it, which the toggle then turns.
+void InputTranslator::followReportedLocks(const InputEvent& event) {
+  const bool ownRelease = event.kind == InputKind::modifierKey && event.released;
+  const auto follow = [&](ModifierKey lock, bool on) {
+    if (!ownRelease || event.modifierKey != lock) shift_.setLock(lock, on);
+  };
+  follow(ModifierKey::capsLock, event.capsLock);
+  follow(ModifierKey::numLock, event.numLock);
+}
+
+void InputTranslator::feedKey(const InputEvent& event, Clock::time_point now, std::uint8_t consoleShift) {
+  if (reports_ == ModifierReports::withKeys) {
+    shift_.hold(event.modifiers);
+    momentary_ = true;
+    modifiersSeen_ = now;
+  }
+  const Keystroke key = reports_ == ModifierReports::fromConsole
+                            ? withConsoleModifiers(event, consoleModifiers(consoleShift)).key
+                            : event.key;
+  pc_.keyboard().pushKey(key.character, key.scanCode);
+}
+
+void InputTranslator::feedModifierKey(const InputEvent& event) {
+  if (event.released) {
+    shift_.keyUp(event.modifierKey);
+  } else {
+    shift_.keyDown(event.modifierKey);
+  }
+}
+
+bool InputTranslator::feedMouse(const MouseReport& report, Clock::time_point now) {
+  moveMouseToCell(pc_, static_cast<int>(report.column) - originColumn_, static_cast<int>(report.row) - originRow_);
+  if (report.button < kDriverButton.size()) {
+    MouseDriver& mouse = pc_.mouseDriver();
+    if (report.action == MouseAction::press) {
+      mouse.press(kDriverButton[report.button]);
+      pressUnseen_ = true;
+      pressedAt_ = now;
+    }
+    if (report.action == MouseAction::release) mouse.release(kDriverButton[report.button]);
+  }
+  return pc_.mouseDriver().cursorVisible();
+}
+
+bool InputTranslator::holds(const InputEvent& event, Clock::time_point now) const {
+  return pressUnseen_ && event.kind == InputKind::mouse && event.mouse.action == MouseAction::release &&
+         now < holdEnds();
+}
+
+void InputTranslator::followConsoleLocks(std::uint8_t leds) {
+  shift_.setLock(ModifierKey::scrollLock, (leds & kConsoleScrollLock) != 0);
+  shift_.setLock(ModifierKey::numLock, (leds & kConsoleNumLock) != 0);
+  shift_.setLock(ModifierKey::capsLock, (leds & kConsoleCapsLock) != 0);
+}
+
+void InputTranslator::followConsoleShift(std::uint8_t shiftState) { shift_.hold(consoleModifiers(shiftState)); }
+
+void InputTranslator::expire(Clock::time_point now) {
+  if (!momentary_ || now - modifiersSeen_ < kMomentaryModifiers) return;
+  momentary_ = false;
+  shift_.hold(0);
+}
+
+}  // namespace fieldbox::console

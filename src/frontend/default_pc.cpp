@@ -1,0 +1,74 @@
+// The machine in force at load, with its front ends, and the front-end
+// calls of the C++ and C bindings.
+#include <string>
+
+#include "fieldbox/c/frontend.h"
+#include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/frontend.hpp"
+#include "frontend/front_ends.hpp"
+
+namespace fieldbox {
+
+namespace {
+
+// Built at its first use, so the working folder and the clock are the
+// program's at that moment; the front ends go before the machine at exit.
+struct DefaultMachine {
+  DefaultMachine() { pc.setHostSource(&frontEnds); }
+  EmulatedPc pc;
+  frontend::FrontEnds frontEnds{pc};
+};
+
+DefaultMachine& defaultMachine() {
+  static DefaultMachine machine;
+  return machine;
+}
+
+// The C binding's last fault, kept for fieldbox_frontend_error().
+std::string lastError;
+
+}  // namespace
+
+EmulatedPc& defaultPc() { return defaultMachine().pc; }
+
+namespace frontend {
+
+FrontEnds& frontEnds() { return defaultMachine().frontEnds; }
+
+bool choose(std::string_view name, std::string& error) { return frontEnds().choose(name, error); }
+bool attach(std::string& error) { return frontEnds().attach(error); }
+void detach() { frontEnds().detach(); }
+std::string_view attached() { return frontEnds().attached(); }
+
+}  // namespace frontend
+
+}  // namespace fieldbox
+
+extern "C" {
+
+int fieldbox_frontend_choose(const char* name) {
+  fieldbox::lastError.clear();
+  if (name == nullptr) {
+    fieldbox::lastError = "no name was given";
+    return -1;
+  }
+  return fieldbox::frontend::choose(name, fieldbox::lastError) ? 0 : -1;
+}
+
+int fieldbox_frontend_attach(void) {
+  fieldbox::lastError.clear();
+  return fieldbox::frontend::attach(fieldbox::lastError) ? 0 : -1;
+}
+
+void fieldbox_frontend_detach(void) { fieldbox::frontend::detach(); }
+
+const char* fieldbox_frontend_attached(void) {
+  // The names are string literals, so the view's text stays valid and ends
+  // in a zero byte.
+  const std::string_view name = fieldbox::frontend::attached();
+  return name.empty() ? "" : name.data();
+}
+
+const char* fieldbox_frontend_error(void) { return fieldbox::lastError.c_str(); }
+
+}  // extern "C"

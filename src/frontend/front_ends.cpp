@@ -1,0 +1,153 @@
+#include "frontend/front_ends.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "fieldbox/frontend.hpp"
+#include "frontend/script_file.hpp"
+
+namespace fieldbox::frontend {
+
+namespace {
+
+constexpr std::string_view kScriptPrefix = "script:";
+
+std::string_view nameOf(Kind kind) {
+  switch (kind) {
+    case Kind::terminal: return "terminal";
+    case Kind::window: return "window";
+    case Kind::script: return "script";
+    case Kind::none: return "none";
+    case Kind::automatic: break;
+  }
+  return "";
+}
+
+void tell(const std::string& message) { (void)std::fprintf(stderr, "fieldbox: %s\n", message.c_str()); }
+
+bool bothTerminals() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
+
+}  // namespace
+
+std::optional<Choice> parseChoice(std::string_view name) {
+  if (name == "auto") return Choice{Kind::automatic, {}};
+  if (name == "terminal") return Choice{Kind::terminal, {}};
+  if (name == "window") return Choice{Kind::window, {}};
+  if (name == "none") return Choice{Kind::none, {}};
+  if (name.substr(0, kScriptPrefix.size()) == kScriptPrefix && name.size() > kScriptPrefix.size()) {
+    return Choice{Kind::script, std::string(name.substr(kScriptPrefix.size()))};
+  }
+  return std::nullopt;
+}
+
+FrontEnds::~FrontEnds() { detach(); }
+
+bool FrontEnds::choose(std::string_view name, std::string& error) {
+  const std::optional<Choice> choice = parseChoice(name);
+  if (!choice) {
+    error = "no front end is called \"" + std::string(name) +
+            "\"; the names are auto, terminal, window, none and "
+            "script:FILE";
+    return false;
+  }
+  // A different front end replaces the one attached at the next need.
+  if (hasHost_ && (choice->kind != chosen_.kind || choice->script != chosen_.script)) detach();
+  chosen_ = *choice;
+  return true;
+}
+
+Choice FrontEnds::inForce() {
+  const char* variable = std::getenv(std::string(kVariable).c_str());
+  if (variable == nullptr || *variable == '\0') return chosen_;
+  if (const std::optional<Choice> choice = parseChoice(variable)) return *choice;
+  tell(std::string(kVariable) + "=" + variable +
+       " names no front end (auto, terminal, window, none, script:FILE); "
+       "it is not used");
+  return chosen_;
+}
+
+bool FrontEnds::attach(std::string& error) {
+  if (hasHost_ && pc_.host() != nullptr) return true;
+  attaching_ = true;
+  Host* host = start(inForce(), error);
+  const bool started = host != nullptr;
+  if (!started) host = none();
+  attaching_ = false;
+  pc_.attachHost(host);
+  hasHost_ = true;
+  return started;
+}
+
+Host* FrontEnds::hostFor(EmulatedPc& pc) {
+  if (attaching_ || &pc != &pc_) return nullptr;
+  std::string error;
+  if (!attach(error)) tell(error + "; the program runs with no front end");
+  return pc_.host();
+}
+
+Host* FrontEnds::start(const Choice& choice, std::string& error) {
+  switch (choice.kind) {
+    case Kind::terminal: return startTerminal(error);
+    case Kind::script: return startScript(choice.script, error);
+    case Kind::none: return none();
+    case Kind::window: error = "the window front end is not part of this build"; return nullptr;
+    case Kind::automatic: break;
+  }
+  if (bothTerminals()) return startTerminal(error);
+  return none();
+}
+
+Host* FrontEnds::startTerminal(std::string& error) {
+  if (!terminal_) terminal_ = std::make_unique<console::TerminalHost>();
+  if (!terminal_->start(pc_, error)) return nullptr;
+  attached_ = Kind::terminal;
+  // Registered after the terminal session's own handler, so it runs first:
+  // the last frame is shown before the terminal is put back.
+  if (!exitHookSet_) {
+    exitHookSet_ = true;
+    (void)std::atexit([] { frontEnds().detach(); });
+  }
+  return terminal_.get();
+}
+
+Host* FrontEnds::startScript(const std::string& path, std::string& error) {
+  std::ifstream file(path);
+  if (!file) {
+    error = "the script " + path + " cannot be opened";
+    return nullptr;
+  }
+  const std::string name = path;
+  script_ = std::make_unique<testing::ScriptedHost>(
+      [name](const std::string& fault) { tell("the script " + name + " has run out: " + fault); });
+  std::string fault;
+  if (!readScript(file, *script_, fault)) {
+    error = "the script " + path + ", " + fault;
+    script_.reset();
+    return nullptr;
+  }
+  attached_ = Kind::script;
+  return script_.get();
+}
+
+Host* FrontEnds::none() {
+  if (!none_) none_ = std::make_unique<NoInputHost>();
+  attached_ = Kind::none;
+  return none_.get();
+}
+
+void FrontEnds::detach() {
+  if (terminal_ && terminal_->running()) terminal_->stop();
+  Host* host = pc_.host();
+  if (host != nullptr && (host == terminal_.get() || host == script_.get() || host == none_.get())) {
+    pc_.attachHost(nullptr);
+  }
+  hasHost_ = false;
+  attached_ = Kind::automatic;
+}
+
+std::string_view FrontEnds::attached() const { return hasHost_ ? nameOf(attached_) : std::string_view{}; }
+
+}  // namespace fieldbox::frontend

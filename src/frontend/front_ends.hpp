@@ -1,0 +1,65 @@
+// The default machine's front ends and the choice among them: a host
+// source that attaches the chosen one at the machine's first need.
+#ifndef FIELDBOX_SRC_FRONTEND_FRONT_ENDS_HPP
+#define FIELDBOX_SRC_FRONTEND_FRONT_ENDS_HPP
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fieldbox/console/terminal_host.hpp"
+#include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/host.hpp"
+#include "fieldbox/testing/scripted_host.hpp"
+#include "frontend/no_input_host.hpp"
+
+namespace fieldbox::frontend {
+
+enum class Kind : std::uint8_t { automatic, terminal, window, script, none };
+
+struct Choice {
+  Kind kind = Kind::automatic;
+  std::string script;  // the file of a script
+};
+
+// The choice a name stands for, or none.
+std::optional<Choice> parseChoice(std::string_view name);
+
+class FrontEnds final : public HostSource {
+ public:
+  explicit FrontEnds(EmulatedPc& pc) : pc_(pc) {}
+  ~FrontEnds() override;
+
+  bool choose(std::string_view name, std::string& error);
+  bool attach(std::string& error);
+  void detach();
+  std::string_view attached() const;
+
+  Host* hostFor(EmulatedPc& pc) override;
+
+ private:
+  // The program's choice, unless the environment overrides it.
+  Choice inForce();
+  Host* start(const Choice& choice, std::string& error);
+  Host* startTerminal(std::string& error);
+  Host* startScript(const std::string& path, std::string& error);
+  Host* none();
+
+  EmulatedPc& pc_;
+  Choice chosen_;
+  Kind attached_ = Kind::automatic;
+  bool hasHost_ = false;
+  bool attaching_ = false;
+  bool exitHookSet_ = false;
+  std::unique_ptr<console::TerminalHost> terminal_;
+  std::unique_ptr<testing::ScriptedHost> script_;
+  std::unique_ptr<NoInputHost> none_;
+};
+
+// The default machine's front ends.
+FrontEnds& frontEnds();
+
+}  // namespace fieldbox::frontend
+
+#endif  // FIELDBOX_SRC_FRONTEND_FRONT_ENDS_HPP

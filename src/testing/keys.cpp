@@ -1,0 +1,116 @@
+// Key names and typed text to BIOS pairs, through the PC key tables.
+#include "fieldbox/testing/keys.hpp"
+
+#include <array>
+#include <cctype>
+
+#include "fieldbox/console/pc_keys.hpp"
+
+namespace fieldbox::testing {
+namespace {
+
+using console::PcKey;
+
+struct KeyName {
+  std::string_view name;
+  PcKey key;
+};
+
+constexpr std::array<KeyName, 33> kKeyNames = {{
+    {"Esc", PcKey::escape},
+    {"Enter", PcKey::enter},
+    {"Tab", PcKey::tab},
+    {"Backspace", PcKey::backspace},
+    {"Space", PcKey::space},
+    {"F1", PcKey::f1},
+    {"F2", PcKey::f2},
+    {"F3", PcKey::f3},
+    {"F4", PcKey::f4},
+    {"F5", PcKey::f5},
+    {"F6", PcKey::f6},
+    {"F7", PcKey::f7},
+    {"F8", PcKey::f8},
+    {"F9", PcKey::f9},
+    {"F10", PcKey::f10},
+    {"F11", PcKey::f11},
+    {"F12", PcKey::f12},
+    {"Home", PcKey::home},
+    {"End", PcKey::end},
+    {"PgUp", PcKey::pageUp},
+    {"PgDn", PcKey::pageDown},
+    {"Up", PcKey::up},
+    {"Down", PcKey::down},
+    {"Left", PcKey::left},
+    {"Right", PcKey::right},
+    {"Ins", PcKey::insert},
+    {"Del", PcKey::del},
+    {"Keypad5", PcKey::keypadCentre},
+    {"Keypad-", PcKey::keypadMinus},
+    {"Keypad+", PcKey::keypadPlus},
+    {"Keypad*", PcKey::keypadStar},
+    {"Keypad/", PcKey::keypadSlash},
+    {"KeypadEnter", PcKey::keypadEnter},
+}};
+
+struct Prefix {
+  std::string_view text;
+  std::uint8_t modifier;
+};
+
+constexpr std::array<Prefix, 3> kPrefixes = {{
+    {"Shift+", console::kModShift},
+    {"Ctrl+", console::kModCtrl},
+    {"Alt+", console::kModAlt},
+}};
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+// Takes the modifier prefixes off name; false if one comes twice.
+bool takePrefixes(std::string_view& name, std::uint8_t& modifiers) {
+  for (bool found = true; found && name.size() > 1;) {
+    found = false;
+    for (const Prefix& prefix : kPrefixes) {
+      if (!sameLetters(name.substr(0, prefix.text.size()), prefix.text)) continue;
+      if ((modifiers & prefix.modifier) != 0) return false;
+      modifiers = static_cast<std::uint8_t>(modifiers | prefix.modifier);
+      name.remove_prefix(prefix.text.size());
+      found = true;
+    }
+  }
+  return true;
+}
+
+std::optional<Keystroke> given(Keystroke key) {
+  if (key.character == 0 && key.scanCode == 0) return std::nullopt;
+  return key;
+}
+
+}  // namespace
+
+std::optional<Keystroke> keyNamed(std::string_view name) {
+  std::uint8_t modifiers = 0;
+  if (!takePrefixes(name, modifiers) || name.empty()) return std::nullopt;
+  if (name.size() == 1) {
+    if ((modifiers & console::kModShift) != 0) return std::nullopt;
+    return given(console::biosCharacter(static_cast<std::uint8_t>(name[0]), modifiers));
+  }
+  for (const KeyName& row : kKeyNames) {
+    if (sameLetters(name, row.name)) return given(console::biosKey(row.key, modifiers));
+  }
+  return std::nullopt;
+}
+
+std::vector<Keystroke> keysTyping(std::string_view text) {
+  std::vector<Keystroke> keys;
+  keys.reserve(text.size());
+  for (const char c : text) keys.push_back(console::biosCharacter(static_cast<std::uint8_t>(c), 0));
+  return keys;
+}
+
+}  // namespace fieldbox::testing

@@ -1,0 +1,238 @@
+// The choice of front end and what a machine with no input does: the
+// names, the environment's override, attachment at the first need, the
+// scripts read from a file, and a wait that no key can end.
+#include "frontend/front_ends.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fieldbox/fieldbox.hpp"
+#include "fieldbox/frontend.hpp"
+#include "frontend/no_input_host.hpp"
+#include "frontend/script_file.hpp"
+#include "support/machine_fixture.hpp"
+
+namespace fieldbox::test {
+namespace {
+
+using frontend::Kind;
+
+TEST(FrontEndChoice, NamesAndScripts) {
+  struct Row {
+    const char* name;
+    bool known;
+    Kind kind;
+    const char* script;
+  };
+  const Row rows[] = {
+      {"auto", true, Kind::automatic, ""},
+      {"terminal", true, Kind::terminal, ""},
+      {"window", true, Kind::window, ""},
+      {"none", true, Kind::none, ""},
+      {"script:a b.txt", true, Kind::script, "a b.txt"},
+      {"script:", false, Kind::none, ""},
+      {"Terminal", false, Kind::none, ""},
+      {"", false, Kind::none, ""},
+      {"web:8080", false, Kind::none, ""},
+  };
+  for (const Row& row : rows) {
+    const auto choice = frontend::parseChoice(row.name);
+    ASSERT_EQ(choice.has_value(), row.known) << row.name;
+    if (!choice) continue;
+    EXPECT_EQ(choice->kind, row.kind) << row.name;
+    EXPECT_EQ(choice->script, row.script) << row.name;
+  }
+}
+
+// A wait the program does with no one at the keyboard.
+class NoInputTest : public MachineTest {
+ protected:
+  NoInputTest()
+      : host([this](const std::string& message) { messages.push_back(message); },
+             [this](std::chrono::milliseconds length) { paused += length; }) {
+    pc.attachHost(&host);
+  }
+  ~NoInputTest() override { pc.attachHost(nullptr); }
+
+  // GETSTRD on a five-character field with no template.
+  Integer edit() {
+    std::string field = "     ";
+    Integer length = 0;
+    Integer cursor = 0;
+    Integer attribute = 0x1F;
+    Integer exitCode = 99;
+    const std::string noTemplate;
+    GETSTRD(field, length, noTemplate, cursor, attribute, exitCode);
+    return exitCode;
+  }
+
+  std::vector<std::string> messages;
+  std::chrono::milliseconds paused{0};
+  frontend::NoInputHost host;
+};
+
+TEST_F(NoInputTest, TheEditorsWaitEndsAsEscWithOneLineThatNamesIt) {
+  EXPECT_EQ(edit(), kExitEscape);
+  ASSERT_EQ(messages.size(), 1U);
+  EXPECT_NE(messages[0].find("GETSTRD waits for a key"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("FIELDBOX_FRONTEND"), std::string::npos) << messages[0];
+  EXPECT_EQ(paused, std::chrono::milliseconds{0});
+}
+
+TEST_F(NoInputTest, LaterWaitsPauseBeforeTheirEscAndAreNotToldAgain) {
+  for (int field = 0; field < 5; ++field) EXPECT_EQ(edit(), kExitEscape);
+  EXPECT_EQ(messages.size(), 1U);
+  EXPECT_EQ(host.escapesGiven(), 5U);
+  EXPECT_EQ(paused, std::chrono::milliseconds{4 * 20});
+}
+
+TEST_F(NoInputTest, ALookForAKeyIsNoWaitButAReadIs) {
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(pc.keyboardCheckKeystroke().available);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(pc.keyboardCheckKeystroke().available);  // the fourth in a row
+  EXPECT_EQ(pc.keyboardReadKeystroke(), (Keystroke{kCharEscape, kScanEscape}));
+  ASSERT_EQ(messages.size(), 1U);
+  EXPECT_NE(messages[0].find("the program waits"), std::string::npos) << messages[0];
+  EXPECT_EQ(pc.keyboardReadKeystroke(), (Keystroke{kCharEscape, kScanEscape}));  // a read waits at once
+  EXPECT_EQ(host.escapesGiven(), 2U);
+}
+
+TEST(ScriptFile, StepsAndTheFirstFaultByLine) {
+  struct Row {
+    std::string script;
+    bool read;
+    const char* fault;
+  };
+  const Row rows[] = {
+      {"# a comment\n\ntext Smith, J.\nkey Enter\nclick 5 10\nidle 3\nkey Ctrl+Left\r\n", true, ""},
+      {"text a\nkey Return\n", false, "line 2: no key is named \"Return\""},
+      {"click 0 4\n", false, "line 1: click takes a row and a column from 1"},
+      {"click 4\n", false, "line 1: click takes a row and a column from 1"},
+      {"idle many\n", false, "line 1: idle takes a count of polls up to 1000000"},
+      {"type abc\n", false, "line 1: a step is text, key, click or idle, not \"type\""},
+      {std::string(5000, 'x') + "\n", false, "line 1: the line is longer than 4096 characters"},
+  };
+  for (const Row& row : rows) {
+    std::istringstream script(row.script);
+    testing::ScriptedHost host;
+    std::string error;
+    EXPECT_EQ(frontend::readScript(script, host, error), row.read) << row.script;
+    EXPECT_EQ(error, row.fault);
+  }
+}
+
+TEST(ScriptFile, TheTextOfATextStepIsKeptWithItsSpaces) {
+  EmulatedPc pc;
+  testing::ScriptedHost host;
+  std::istringstream script("text  a b \n");
+  std::string error;
+  ASSERT_TRUE(frontend::readScript(script, host, error)) << error;
+  pc.attachHost(&host);
+  std::string typed;
+  for (int i = 0; i < 5; ++i) typed += static_cast<char>(pc.keyboardReadKeystroke().character);
+  pc.attachHost(nullptr);
+  EXPECT_EQ(typed, " a b ");
+}
+
+// A machine with the library's choice as its host source, as the default
+// machine has; the environment's variable is cleared for each test.
+class FrontEndsTest : public ::testing::Test {
+ protected:
+  FrontEndsTest() {
+    ::unsetenv("FIELDBOX_FRONTEND");
+    pc.setHostSource(&ends);
+  }
+  ~FrontEndsTest() override {
+    ends.detach();
+    ::unsetenv("FIELDBOX_FRONTEND");
+  }
+
+  std::string writeScript(const std::string& text) {
+    const std::string path = ::testing::TempDir() + "frontend_script.txt";
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  EmulatedPc pc;
+  frontend::FrontEnds ends{pc};
+};
+
+TEST_F(FrontEndsTest, NothingIsAttachedBeforeTheFirstNeed) {
+  std::string error;
+  ASSERT_TRUE(ends.choose("none", error));
+  EXPECT_EQ(ends.attached(), "");
+  EXPECT_EQ(pc.host(), nullptr);
+  (void)pc.keyboardGetShiftFlags();
+  EXPECT_EQ(ends.attached(), "none");
+  EXPECT_NE(pc.host(), nullptr);
+}
+
+TEST_F(FrontEndsTest, AScriptChosenByNameTypesIntoTheMachine) {
+  std::string error;
+  ASSERT_TRUE(ends.choose("script:" + writeScript("text hi\nkey Enter\n"), error)) << error;
+  EXPECT_EQ(pc.keyboardReadKeystroke().character, 'h');
+  EXPECT_EQ(ends.attached(), "script");
+  EXPECT_EQ(pc.keyboardReadKeystroke().character, 'i');
+  EXPECT_EQ(pc.keyboardReadKeystroke(), (Keystroke{kCharEnter, kScanEnter}));
+}
+
+TEST_F(FrontEndsTest, TheEnvironmentOverridesTheProgramsChoice) {
+  std::string error;
+  ASSERT_TRUE(ends.choose("terminal", error));
+  ::setenv("FIELDBOX_FRONTEND", ("script:" + writeScript("text z\n")).c_str(), 1);
+  EXPECT_EQ(pc.keyboardReadKeystroke().character, 'z');
+  EXPECT_EQ(ends.attached(), "script");
+}
+
+TEST_F(FrontEndsTest, AFrontEndThatCannotBeHadLeavesNoneAndSaysWhy) {
+  std::string error;
+  ASSERT_TRUE(ends.choose("script:/nonexistent/fieldbox-script", error));
+  EXPECT_FALSE(ends.attach(error));
+  EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+  EXPECT_EQ(ends.attached(), "none");
+  ASSERT_TRUE(ends.choose("window", error));  // replaces the one attached
+  EXPECT_EQ(ends.attached(), "");
+  EXPECT_FALSE(ends.attach(error));
+  EXPECT_EQ(ends.attached(), "none");
+}
+
+TEST_F(FrontEndsTest, AnUnknownNameIsRefusedAndTheChoiceStays) {
+  std::string error;
+  ASSERT_TRUE(ends.choose("none", error));
+  EXPECT_FALSE(ends.choose("nonsense", error));
+  EXPECT_NE(error.find("no front end is called \"nonsense\""), std::string::npos) << error;
+  ASSERT_TRUE(ends.attach(error));
+  EXPECT_EQ(ends.attached(), "none");
+}
+
+TEST_F(FrontEndsTest, DetachLeavesTheMachineAndTheNextNeedAttachesAgain) {
+  std::string error;
+  ASSERT_TRUE(ends.choose("none", error));
+  ASSERT_TRUE(ends.attach(error));
+  ends.detach();
+  EXPECT_EQ(pc.host(), nullptr);
+  EXPECT_EQ(ends.attached(), "");
+  ZAPINI();  // no screen write of the default machine: this machine is not in force
+  (void)pc.keyboardCheckKeystroke();
+  EXPECT_EQ(ends.attached(), "none");
+}
+
+TEST_F(FrontEndsTest, AHostTheProgramAttachedItselfIsLeftAlone) {
+  testing::ScriptedHost own;
+  own.type("q");
+  pc.attachHost(&own);
+  EXPECT_EQ(pc.keyboardReadKeystroke().character, 'q');
+  EXPECT_EQ(ends.attached(), "");
+  ends.detach();
+  EXPECT_EQ(pc.host(), &own);
+  pc.attachHost(nullptr);
+}
+
+}  // namespace
+}  // namespace fieldbox::test
