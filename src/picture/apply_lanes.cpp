@@ -49,13 +49,13 @@ struct Lanes {
   std::uint64_t input;
 };
 
-// The characters of the first n positions of a body that holds run items,
-// item by item; gives the number of positions the body describes. Items
-// hold lanes apart, so each is laid down on its own and joined in: no item
-// waits for the one before.
-FIELDBOX_LANES [[gnu::always_inline]] inline std::size_t layOutItems(ConstString body, std::size_t n,
-                                                                     __m512i& characters) {
-  characters = _mm512_setzero_si512();
+// The first n positions of a body that holds run items, item by item:
+// a class code's positions are input lanes; a literal's character is laid
+// into its lanes. Items hold lanes apart, so each literal is laid down on
+// its own and joined in: no item waits for the one before.
+FIELDBOX_LANES [[gnu::always_inline]] inline Lanes layOutItems(ConstString body, std::size_t n) {
+  __m512i characters = _mm512_setzero_si512();
+  std::uint64_t input = 0;
   const char* const items = body.data();
   const std::size_t size = body.size();
   std::size_t position = 0;
@@ -71,27 +71,30 @@ FIELDBOX_LANES [[gnu::always_inline]] inline std::size_t layOutItems(ConstString
     }
     ++offset;
     const std::size_t end = std::min(position + count, n);
-    characters = _mm512_or_si512(characters, _mm512_maskz_set1_epi8(lanesBetween(position, end), c));
+    const std::uint64_t lanes = lanesBetween(position, end);
+    if (isGeneralClassCode(static_cast<std::uint8_t>(c))) {
+      input |= lanes;
+    } else {
+      characters = _mm512_or_si512(characters, _mm512_maskz_set1_epi8(lanes, c));
+    }
     position = end;
   }
-  return position;
+  return {characters, input | ~lowLanes(position)};
 }
 
+// A body of plain items is its own characters, tested 64 at a time.
 FIELDBOX_LANES [[gnu::always_inline]] inline Lanes layOut(ConstString body, std::size_t n) {
   const std::size_t plain = std::min(body.size(), n);
   const std::uint64_t plainLanes = lowLanes(plain);
-  __m512i characters = _mm512_maskz_loadu_epi8(plainLanes, body.data());
-  std::size_t described = plain;
-  // A body of plain items is its own characters.
+  const __m512i characters = _mm512_maskz_loadu_epi8(plainLanes, body.data());
   if (_mm512_mask_cmpeq_epi8_mask(plainLanes, characters, _mm512_set1_epi8(static_cast<char>(kRunMark))) != 0) {
-    described = layOutItems(body, n, characters);
+    return layOutItems(body, n);
   }
   const __m512i low = _mm512_load_si512(kClassFlags.data());
   const __m512i high = _mm512_load_si512(kClassFlags.data() + kLanes);
   const __m512i flags = _mm512_permutex2var_epi8(low, characters, high);
   const std::uint64_t classCodes = _mm512_test_epi8_mask(flags, flags) & ~_mm512_movepi8_mask(characters);
-  const std::uint64_t describedLanes = lowLanes(described);
-  return {characters, (classCodes & describedLanes) | ~describedLanes};
+  return {characters, (classCodes & plainLanes) | ~plainLanes};
 }
 
 }  // namespace
