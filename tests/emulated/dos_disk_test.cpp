@@ -48,6 +48,7 @@ std::vector<Found> findAll(DosDisk& disk, std::string_view pattern, std::uint16_
 
 std::vector<std::string> namesOf(const std::vector<Found>& found) {
   std::vector<std::string> names;
+  names.reserve(found.size());
   for (const auto& f : found) names.push_back(f.name);
   return names;
 }
@@ -536,7 +537,8 @@ TEST_F(DosDiskEscapeTest, NoPathOrPatternReachesOutsideTheMount) {
       outside + "/*.*",
       outside + "\\*.*",
       "C:" + outside + "\\*",
-      std::string("INSIDE\0/../../outside/*.*", 26),
+      // A zero byte ends the pattern, and what follows it must not escape.
+      std::string("INSIDE\0/../../outside/*.*", 25),
   };
   for (const auto& p : patterns) {
     for (const auto& f : findAll(disk, p, kEverything)) {
