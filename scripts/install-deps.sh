@@ -22,6 +22,8 @@ have_cmd clang-tidy-14 || need+=(clang-tidy-14)
 # The HTML reference from the headers, and the Debian package's dependencies.
 have_cmd doxygen || need+=(doxygen)
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
+# The Python module's tests.
+have_cmd python3 || need+=(python3)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0
