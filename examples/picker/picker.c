@@ -14,10 +14,10 @@ int main(void) {
   char spec[] = "*.*";
   char doubleLine[] = "\xC9\xCD\xBB\xBA \xBA\xC8\xCD\xBC";
   fieldbox_string specText = {sizeof spec - 1, spec}, boxChars = {9, doubleLine};
-  char picture[] = "K 99", choiceText[] = "1 ", line[24];
+  char picture[] = "K 99", choiceText[] = "1 ", line[24], file[12];
   fieldbox_string pictureText = {sizeof picture - 1, picture}, choice = {2, choiceText};
   int16_t count = MOST, status = 0, length = 0, problem = 0, prompt, code = 0;
-  int i, pick = 0;
+  int i, n, pick = 0;
 
   for (i = 0; i < MOST; ++i) {
     memset(texts[i], ' ', 12); /* ALLFILES writes only the name's own characters */
@@ -36,7 +36,7 @@ int main(void) {
   fieldbox_locate(2, 3);
   BOX(&count, &(int16_t){18}, &boxChars, &(int16_t){0x1F}, &(int16_t){0});
   for (i = 1; i <= count; ++i) {
-    snprintf(line, sizeof line, "%2d %.12s", i, texts[i - 1]);
+    (void)snprintf(line, sizeof line, "%2d %.12s", i, texts[i - 1]);
     fieldbox_print((int16_t)(2 + i), 5, line, 0x1F);
   }
 
@@ -49,7 +49,7 @@ int main(void) {
     fieldbox_print(prompt, 3, "File number:", 0x17);
     fieldbox_locate(prompt, 16);
     GETSTRD(&choice, &used, &pictureText, &cursor, &attr, &code);
-    pick = atoi(choiceText); /* "7_": the fill character ends the number */
+    pick = (int)strtol(choiceText, NULL, 10); /* "7_": the fill character ends the number */
   } while (code != -1 && (pick < 1 || pick > count));
   /* The terminal back as it was, so that what follows is seen. */
   fieldbox_frontend_detach();
@@ -59,10 +59,9 @@ int main(void) {
   }
 
   /* "CONFIG  .SYS" back to "CONFIG.SYS": the layout pads the base to 8. */
-  fputs("Chosen: ", stdout);
-  for (i = 0; i < 12; ++i) {
-    if (texts[pick - 1][i] != ' ') putchar(texts[pick - 1][i]);
+  for (i = 0, n = 0; i < 12; ++i) {
+    if (texts[pick - 1][i] != ' ') file[n++] = texts[pick - 1][i];
   }
-  putchar('\n');
+  printf("Chosen: %.*s\n", n, file);
   return EXIT_SUCCESS;
 }

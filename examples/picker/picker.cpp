@@ -34,7 +34,7 @@ int main() {
   fieldbox::BOX(count, 18, doubleLine, 0x1F, 0);
   for (Integer i = 1; i <= count; ++i) {
     char line[24];
-    std::snprintf(line, sizeof line, "%2d %s", i, names[static_cast<std::size_t>(i - 1)].c_str());
+    (void)std::snprintf(line, sizeof line, "%2d %s", i, names[static_cast<std::size_t>(i - 1)].c_str());
     fieldbox::basic::print(static_cast<Integer>(2 + i), 5, line, 0x1F);
   }
 
@@ -53,7 +53,7 @@ int main() {
     Integer used = 2, cursor = 1, attr = 0x70;
     code = 0;
     fieldbox::GETSTRD(choice, used, picture, cursor, attr, code);
-    pick = std::atoi(choice.c_str());  // "7_": the fill character ends the number
+    pick = static_cast<int>(std::strtol(choice.c_str(), nullptr, 10));  // "7_": the fill character ends the number
   } while (code != fieldbox::kExitEscape && (pick < 1 || pick > count));
   // The terminal back as it was, so that what follows is seen.
   fieldbox::frontend::detach();

@@ -55,7 +55,7 @@ int main(void) {
   }
 
   SPELLNUMBER(&total, &words, &length, &(int16_t){0}); /* no zero byte: length says how much */
-  snprintf(totalLine, sizeof totalLine, "Total %d: %.*s", total, length, wordsText);
+  (void)snprintf(totalLine, sizeof totalLine, "Total %d: %.*s", total, length, wordsText);
   fieldbox_print(14, left, totalLine, 0x1E);
 
   /* A one-character field as the pause before the screen goes. */
