@@ -88,6 +88,10 @@ bool InputTranslator::feedMouse(const MouseReport& report, Clock::time_point now
       pressedAt_ = now;
     }
     if (report.action == MouseAction::release) mouse.release(kDriverButton[report.button]);
+  } else if (report.action == MouseAction::release) {
+    // The X10 form's release names no button: all of them are up.
+    MouseDriver& mouse = pc_.mouseDriver();
+    for (const std::uint16_t button : kDriverButton) mouse.release(button);
   }
   return pc_.mouseDriver().cursorVisible();
 }
