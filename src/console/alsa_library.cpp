@@ -19,13 +19,12 @@ const AlsaLibrary* load() {
   void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return nullptr;
   static AlsaLibrary alsa{};
-  const bool complete = resolve(library, "snd_lib_error_set_handler", alsa.setErrorHandler) &&
-                        resolve(library, "snd_pcm_open", alsa.open) &&
-                        resolve(library, "snd_pcm_nonblock", alsa.nonblock) &&
-                        resolve(library, "snd_pcm_set_params", alsa.setParams) &&
-                        resolve(library, "snd_pcm_writei", alsa.writei) &&
-                        resolve(library, "snd_pcm_recover", alsa.recover) &&
-                        resolve(library, "snd_pcm_drain", alsa.drain) && resolve(library, "snd_pcm_close", alsa.close);
+  const bool complete =
+      resolve(library, "snd_lib_error_set_handler", alsa.setErrorHandler) &&
+      resolve(library, "snd_pcm_open", alsa.open) && resolve(library, "snd_pcm_nonblock", alsa.nonblock) &&
+      resolve(library, "snd_pcm_set_params", alsa.setParams) && resolve(library, "snd_pcm_writei", alsa.writei) &&
+      resolve(library, "snd_pcm_recover", alsa.recover) && resolve(library, "snd_pcm_drain", alsa.drain) &&
+      resolve(library, "snd_pcm_close", alsa.close);
   return complete ? &alsa : nullptr;
 }
 

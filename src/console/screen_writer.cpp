@@ -543,9 +543,10 @@ std::uint16_t ScreenWriter::blankRun(const ScreenCell* cells, const ScreenCell* 
                                      std::uint16_t columns) const {
   const ScreenCell first = cells[column];
   if (!blank(first)) return 0;
-  // Erasing gives the background colour only: no underline, no blink.
+  // Erasing gives the background colour only: no underline, no blink, no
+  // reverse video.
   const CellStyle style = styleOf(first.attribute, shownMonochrome_);
-  if (style.underline || style.blink) return 0;
+  if (style.underline || style.blink || renditionOf(style).reverse) return 0;
   std::uint16_t run = 0;
   for (std::uint16_t c = column; c < columns; ++c) {
     const ScreenCell cell = cells[c];

@@ -208,8 +208,10 @@ std::string TerminalHost::restoreBytes() const {
   bytes += a.keypadOff;
   bytes += "\x1b[0m";
   if (traits.lineDrawing == LineDrawing::alternateSet) bytes += traits.alternateOff;
+  // The console's normal cursor, which its entry's cnorm sets too.
+  constexpr std::string_view kConsoleCursor = "\x1b[?0c";
   if (traits.linuxConsole) {
-    bytes += "\x1b[?0c";
+    if (a.normalCursor.find(kConsoleCursor) == std::string::npos) bytes += kConsoleCursor;
   } else if (traits.cursorShapes) {
     bytes += "\x1b[0 q";
   }
