@@ -52,7 +52,7 @@ constexpr std::string_view kMouseAllOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b
 constexpr std::string_view kMouseButtonsOn = "\x1b[?1000h";
 constexpr std::string_view kMouseButtonsOff = "\x1b[?1000l";
 constexpr std::string_view kSyncQuery = "\x1b[?2026$p";
-constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+constexpr std::string_view kSyncRestart = "\x1b[?2026h\x1b[?2026l";
 constexpr std::string_view kKittyQuery = "\x1b[?u";
 // Kitty flags: disambiguate (1), event types (2), alternate keys (4) and
 // every key as an escape code (8), which brings the lock modifiers.
@@ -197,9 +197,10 @@ std::string TerminalHost::restoreBytes() const {
   const TerminalAbilities& a = *abilities_;
   const TerminalTraits& traits = writer_.traits();
   // CAN first: it ends any sequence a frame cut off by a signal left
-  // open; then the end of a synchronized frame the signal cut short.
+  // open; then the end of a synchronized frame the signal cut short, after
+  // a start of one, since kitty complains of an end with no start.
   std::string bytes = "\x18";
-  if (traits.syncOutput) bytes += kSyncEnd;
+  if (traits.syncOutput) bytes += kSyncRestart;
   if (kitty_) bytes += kKittyPop;
   if (otherKeys_) bytes += kOtherKeysOff;
   if (metaEscape_) bytes += kMetaEscapeOff;
