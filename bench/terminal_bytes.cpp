@@ -42,6 +42,10 @@ constexpr int kListTop = 2;
 constexpr int kListRows = 21;
 constexpr int kListLines = 2000;
 
+std::size_t cellAt(int row, int column) {
+  return static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
+}
+
 // A data-entry screen: grey on blue, a white-on-blue framed box with
 // labels, a field in black on grey.
 std::uint8_t attributeAt(int row, int column) {
@@ -87,13 +91,13 @@ void listingRow(int first, int row, std::array<ScreenCell, kColumns>& cells) {
 class OutputFile {
  public:
   OutputFile() : file_(std::tmpfile()) {}
-  ~OutputFile() { std::fclose(file_); }
+  ~OutputFile() { (void)std::fclose(file_); }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   FILE* stream() const { return file_; }
   int descriptor() const { return fileno(file_); }
   long size() const {
-    std::fflush(file_);
+    (void)std::fflush(file_);
     return ::lseek(descriptor(), 0, SEEK_END);
   }
   void write(const std::string& bytes) const {
@@ -115,8 +119,8 @@ ScreenFrame dataEntryFrame() {
   frame.cells.resize(kColumns * kRows);
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
-      frame.cells[static_cast<std::size_t>(row * kColumns + column)] = {
-          static_cast<std::uint8_t>(characterAt(row, column)), attributeAt(row, column)};
+      frame.cells[cellAt(row, column)] = {static_cast<std::uint8_t>(characterAt(row, column)),
+                                          attributeAt(row, column)};
     }
   }
   frame.cursorVisible = true;
@@ -143,11 +147,10 @@ void ownKeystroke(benchmark::State& state) {
   const long before = file.size();
   int typed = 0;
   for (auto _ : state) {
-    frame.cells[static_cast<std::size_t>(kFieldRow * kColumns + fieldColumn(typed))].character =
-        static_cast<std::uint8_t>('a' + typed % 26);
+    frame.cells[cellAt(kFieldRow, fieldColumn(typed))].character = static_cast<std::uint8_t>('a' + typed % 26);
     if (typed % 20 == 19) {
       for (int c = kFieldColumn; c < kFieldColumn + 20; ++c) {
-        frame.cells[static_cast<std::size_t>(kFieldRow * kColumns + c)].character = ' ';
+        frame.cells[cellAt(kFieldRow, c)].character = ' ';
       }
     }
     frame.cursorColumn = static_cast<std::uint16_t>(cursorAfter(typed));
@@ -223,8 +226,7 @@ void ownOneCell(benchmark::State& state) {
   const long before = file.size();
   int typed = 0;
   for (auto _ : state) {
-    memory[static_cast<std::size_t>(kFieldRow * kColumns + fieldColumn(typed)) * 2] =
-        static_cast<std::uint8_t>('a' + typed % 26);
+    memory[cellAt(kFieldRow, fieldColumn(typed)) * 2] = static_cast<std::uint8_t>('a' + typed % 26);
     ++typed;
     fieldbox::console::captureFrame(pc, frame);
     out.clear();
@@ -244,8 +246,7 @@ void memcmpAndWrite(benchmark::State& state) {
   const long before = file.size();
   int typed = 0;
   for (auto _ : state) {
-    page[static_cast<std::size_t>(kFieldRow * kColumns + fieldColumn(typed)) * 2] =
-        static_cast<std::uint8_t>('a' + typed % 26);
+    page[cellAt(kFieldRow, fieldColumn(typed)) * 2] = static_cast<std::uint8_t>('a' + typed % 26);
     ++typed;
     benchmark::DoNotOptimize(std::memcmp(page.data(), last.data(), page.size()));
     file.write(byte);
@@ -274,7 +275,7 @@ class Curses {
   ~Curses() {
     endwin();
     delscreen(screen_);
-    std::fclose(in_);
+    (void)std::fclose(in_);
   }
   Curses(const Curses&) = delete;
   Curses& operator=(const Curses&) = delete;

@@ -83,12 +83,22 @@ unsigned differingCells(const ScreenCell* a, const ScreenCell* b, std::uint16_t 
 
 // The line a terminal too small for the screen shows: the longest that fits.
 std::string sizeNotice(std::uint16_t columns, std::uint16_t rows, std::uint16_t width, std::uint16_t height) {
-  const std::string needed = std::to_string(columns) + " x " + std::to_string(rows);
-  const std::string has = std::to_string(width) + " x " + std::to_string(height);
-  for (std::string text :
-       {"This screen needs a terminal of " + needed + "; this one is " + has + ". Make it larger.",
-        "The screen needs " + needed + "; this terminal is " + has + ".", "Needs " + needed + ", has " + has,
-        "Needs " + needed, std::to_string(columns) + "x" + std::to_string(rows)}) {
+  std::string needed = std::to_string(columns);
+  needed.append(" x ").append(std::to_string(rows));
+  std::string has = std::to_string(width);
+  has.append(" x ").append(std::to_string(height));
+  std::string compact = std::to_string(columns);
+  compact.append("x").append(std::to_string(rows));
+  const std::array<std::array<std::string_view, 5>, 5> kForms = {{
+      {"This screen needs a terminal of ", needed, "; this one is ", has, ". Make it larger."},
+      {"The screen needs ", needed, "; this terminal is ", has, "."},
+      {"Needs ", needed, ", has ", has, ""},
+      {"Needs ", needed, "", "", ""},
+      {compact, "", "", "", ""},
+  }};
+  for (const auto& form : kForms) {
+    std::string text;
+    for (const std::string_view part : form) text.append(part);
     if (text.size() <= width) return text;
   }
   return {};

@@ -178,7 +178,7 @@ void atExit() { end(); }
 
 void copyInto(std::array<char, kSequenceLimit>& buffer, std::size_t& length, std::string_view bytes) {
   length = bytes.size() < buffer.size() ? bytes.size() : buffer.size();
-  std::memcpy(buffer.data(), bytes.data(), length);
+  if (length > 0) std::memcpy(buffer.data(), bytes.data(), length);
 }
 
 }  // namespace
@@ -241,7 +241,7 @@ void setDrain(std::string_view request, char answerEnd) {
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, &old);
   const std::size_t length = request.size() <= kRequestLimit ? request.size() : 0;
-  std::memcpy(state.drainRequest.data(), request.data(), length);
+  if (length > 0) std::memcpy(state.drainRequest.data(), request.data(), length);
   state.drainRequestLength = length;
   state.drainAnswerEnd = answerEnd;
   ::sigprocmask(SIG_SETMASK, &old, nullptr);

@@ -71,7 +71,7 @@ char32_t expectedCharacter(std::uint8_t character, const TerminalTraits& traits)
   const TerminalTraits& traits = writer.traits();
   for (int row = 0; row < frame.rows; ++row) {
     for (int column = 0; column < frame.columns; ++column) {
-      ScreenCell cell = frame.cells[static_cast<std::size_t>(row * frame.columns + column)];
+      ScreenCell cell = frame.cells[static_cast<std::size_t>(row) * frame.columns + static_cast<std::size_t>(column)];
       if (frame.mouseVisible && frame.mouseRow == row && frame.mouseColumn == column) {
         cell.attribute = mouseCursorAttribute(cell.attribute);
       }
@@ -102,11 +102,12 @@ constexpr int kListRows = 19;
 void drawListing(ScreenFrame& frame, int first) {
   frame.cells.assign(80 * 25, ScreenCell{' ', 0x17});
   const auto put = [&](int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    frame.cells[static_cast<std::size_t>(row * 80 + column)] = {character, attribute};
+    frame.cells[static_cast<std::size_t>(row) * 80 + static_cast<std::size_t>(column)] = {character, attribute};
   };
   const auto text = [&](int row, int column, const std::string& s, std::uint8_t attribute) {
-    for (std::size_t i = 0; i < s.size(); ++i)
+    for (std::size_t i = 0; i < s.size(); ++i) {
       put(row, column + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), attribute);
+    }
   };
   text(0, 2, "LISTING.TXT", 0x70);
   for (int column = 4; column < 76; ++column) {

@@ -27,7 +27,7 @@ TerminalModel::TerminalModel(int width, int height, bool backColourErase, bool u
       height_(height),
       backColourErase_(backColourErase),
       utf8_(utf8),
-      cells_(static_cast<std::size_t>(width * height)),
+      cells_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
       bottom_(height - 1) {}
 
 char32_t TerminalModel::lineDrawing(char letter) {
@@ -97,7 +97,7 @@ void TerminalModel::feed(std::string_view bytes) {
       lineFeed();
       ++i;
     } else if (byte < 0x20) {
-      unknown_.push_back(std::string(1, c));
+      unknown_.emplace_back(1, c);
       ++i;
     } else if (byte < 0x80) {
       const bool lines = shiftedOut_ ? g1Lines_ : g0Lines_;
@@ -110,8 +110,9 @@ void TerminalModel::feed(std::string_view bytes) {
       const std::size_t length = utf8Length(byte);
       if (i + length > pending_.size()) break;
       char32_t code = length == 1 ? byte : byte & (0x7F >> length);
-      for (std::size_t k = 1; k < length; ++k)
+      for (std::size_t k = 1; k < length; ++k) {
         code = (code << 6) | (static_cast<unsigned char>(pending_[i + k]) & 0x3F);
+      }
       print(code);
       i += length;
     }
@@ -124,7 +125,7 @@ void TerminalModel::print(char32_t character) {
     column_ = 0;
     lineFeed();
   }
-  cells_[static_cast<std::size_t>(row_ * width_ + column_)] = {character, rendition_};
+  cells_[index(row_, column_)] = {character, rendition_};
   if (column_ == width_ - 1) {
     wrapPending_ = true;
   } else {
@@ -154,8 +155,7 @@ void TerminalModel::scrollUp(int top, int bottom, int count) {
   count = std::min(count, bottom - top + 1);
   for (int r = top; r <= bottom; ++r) {
     for (int c = 0; c < width_; ++c) {
-      cells_[static_cast<std::size_t>(r * width_ + c)] =
-          r + count <= bottom ? cells_[static_cast<std::size_t>((r + count) * width_ + c)] : blank();
+      cells_[index(r, c)] = r + count <= bottom ? cells_[index(r + count, c)] : blank();
     }
   }
 }
@@ -164,15 +164,14 @@ void TerminalModel::scrollDown(int top, int bottom, int count) {
   count = std::min(count, bottom - top + 1);
   for (int r = bottom; r >= top; --r) {
     for (int c = 0; c < width_; ++c) {
-      cells_[static_cast<std::size_t>(r * width_ + c)] =
-          r - count >= top ? cells_[static_cast<std::size_t>((r - count) * width_ + c)] : blank();
+      cells_[index(r, c)] = r - count >= top ? cells_[index(r - count, c)] : blank();
     }
   }
 }
 
 void TerminalModel::erase(int row, int from, int to) {
   for (int c = std::max(from, 0); c <= std::min(to, width_ - 1); ++c) {
-    cells_[static_cast<std::size_t>(row * width_ + c)] = blank();
+    cells_[index(row, c)] = blank();
   }
 }
 

@@ -37,7 +37,7 @@ class TerminalModel {
 
   void feed(std::string_view bytes);
 
-  const Cell& at(int row, int column) const { return cells_[static_cast<std::size_t>(row * width_ + column)]; }
+  const Cell& at(int row, int column) const { return cells_[index(row, column)]; }
   int width() const { return width_; }
   int height() const { return height_; }
   int cursorRow() const { return row_; }
@@ -59,6 +59,9 @@ class TerminalModel {
   void csi(std::string_view sequence);
   void sgr(const std::vector<int>& parameters);
   Cell blank() const;
+  std::size_t index(int row, int column) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column);
+  }
 
   int width_;
   int height_;

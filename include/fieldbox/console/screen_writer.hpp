@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fieldbox/export.h"
@@ -110,7 +111,7 @@ CursorShape cursorShapeOf(std::uint8_t startLine, std::uint8_t endLine, std::uin
 
 class ScreenWriter {
  public:
-  explicit ScreenWriter(const TerminalTraits& traits) : traits_(traits) {}
+  explicit ScreenWriter(TerminalTraits traits) : traits_(std::move(traits)) {}
 
   // A new terminal size; the next frame repaints everything.
   void resize(std::uint16_t width, std::uint16_t height);
