@@ -265,6 +265,7 @@ class Curses {
     in_ = std::fopen("/dev/null", "r");
     screen_ = newterm("xterm-256color", file.stream(), in_);
     set_term(screen_);
+    if (LINES != kRows || COLS != kColumns) std::abort();
     start_color();
     init_pair(1, COLOR_WHITE, COLOR_BLUE);   // grey on blue
     init_pair(2, 15, COLOR_BLUE);            // bright white on blue
