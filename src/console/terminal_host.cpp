@@ -421,6 +421,8 @@ void TerminalHost::processInput() {
 }
 
 void TerminalHost::handleEvent(const InputEvent& event) {
+  // Over the size notice the mouse points at nothing of the screen.
+  if (event.kind == InputKind::mouse && writer_.tooSmall()) return;
   // The console's shift state is read as its key arrives.
   const std::uint8_t consoleShift = linuxConsole_ && event.kind == InputKind::key ? consoleShiftState() : 0;
   if (translator_->feed(event, Clock::now(), consoleShift)) dirty_ = true;
