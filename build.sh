@@ -5,6 +5,9 @@
 #   ./build.sh sanitize      the tests under AddressSanitizer and UBSan
 #   ./build.sh bench         build and run the benchmarks
 #   ./build.sh lint [what]   clang-format and clang-tidy as gates (format, tidy, all)
+#   ./build.sh docs          the HTML reference, in build/dev/docs/html
+#   ./build.sh install [PREFIX]  a release build installed into PREFIX (/usr/local)
+#   ./build.sh package       the Debian package, in build/package, checked from a scratch root
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -30,9 +33,31 @@ case "$what" in
       [ -x "$b" ] && "$b" "$@"
     done
     ;;
- lint)
+  lint)
     [ -f build/dev/compile_commands.json ] || cmake --preset dev >/dev/null
     exec scripts/lint.sh "${1:-all}"
+    ;;
+  docs)
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev --target docs
+    echo "fieldbox: the reference is build/dev/docs/html/index.html"
+    ;;
+  install)
+    prefix="${1:-/usr/local}"
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target all docs
+    # A prefix the user cannot write to is installed into through sudo.
+    sudo=""
+    if ! { mkdir -p "$prefix" && [ -w "$prefix" ]; } 2>/dev/null; then
+      if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null 2>&1; then sudo="sudo"; fi
+    fi
+    $sudo cmake --install build/release --prefix "$prefix"
+    ;;
+  package)
+    cmake --workflow --preset package
+    deb="$(ls build/package/fieldbox_*.deb | tail -n 1)"
+    tests/package/check.sh build/package "$deb"
+    echo "fieldbox: $deb"
     ;;
   *)
     # The usage is the comment at the top of this file.

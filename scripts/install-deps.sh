@@ -25,6 +25,16 @@ have_cmd kitty || need+=(kitty libgl1-mesa-dri)
 # The formatter and linter that gate CI, at the version its configs are written for.
 have_cmd clang-format-14 || need+=(clang-format-14)
 have_cmd clang-tidy-14 || need+=(clang-tidy-14)
+# The HTML reference from the headers, and the Debian package's dependencies.
+have_cmd doxygen || need+=(doxygen)
+have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
+# The window front end, its screenshots and font, and the virtual display
+# and input tool its tests drive it with.
+have_file /usr/include/SDL2/SDL.h || need+=(libsdl2-dev)
+have_file /usr/include/png.h || need+=(libpng-dev)
+have_file /usr/share/unifont/unifont.hex || need+=(unifont)
+have_cmd Xvfb || need+=(xvfb)
+have_cmd xdotool || need+=(xdotool)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0

@@ -55,11 +55,13 @@ std::vector<std::string> directories(bool hidden, int& status) {
     auto dirCount = static_cast<Integer>(count);
     Integer dirStatus = hidden ? kOptionHiddenAndSystem : Integer{0};
     fieldbox::ALLDIRS(array.spans, dirCount, std::string_view("C"), dirStatus);
-    const bool full = dirStatus == -2 && static_cast<std::size_t>(static_cast<std::uint16_t>(dirCount)) > count;
+    const auto reported = static_cast<std::size_t>(static_cast<std::uint16_t>(dirCount));
+    const bool full = dirStatus == -2 && reported > count;
     if (full && count < 16384) continue;
     status = dirStatus;
     std::vector<std::string> out;
-    const std::size_t found = std::min<std::size_t>(static_cast<std::uint16_t>(dirCount), count);
+    // After -2 the count takes in the directory that found no room.
+    const std::size_t found = dirStatus == -2 ? std::min(reported - 1, count) : std::min(reported, count);
     for (std::size_t i = 0; i < found; ++i) out.push_back(untilZero(array.texts[i]));
     return out;
   }
@@ -123,7 +125,9 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < tree.size(); ++i) {
     const std::string dos = i == 0 ? std::string("C:\\") : "C:" + tree[i];
     (void)std::printf("%s\n", dos.c_str());
-    const std::string search = dos + (dos.back() == '\\' ? "" : "\\") + pattern;
+    std::string search = dos;
+    if (search.back() != '\\') search += '\\';
+    search += pattern;
     int fileStatus = 0;
     for (const auto& name : files(search, hidden, fileStatus)) (void)std::printf("    %s\n", name.c_str());
     if (fileStatus != 0) apps::complain("fieldbox-dir: ALLFILES status %d for %s\n", fileStatus, search.c_str());

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/front_end.hpp"
 #include "common/output.hpp"
 #include "common/screen_calls.hpp"
-#include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
 
@@ -26,7 +26,7 @@ using apps::put;
 using fieldbox::Integer;
 
 constexpr std::string_view kUsage =
-    "Usage: fieldbox-entry [--help]\n"
+    "Usage: fieldbox-entry [--window] [--help]\n"
     "\n"
     "A small data-entry form in this terminal, as a ported BASIC program\n"
     "draws it with the fieldbox field editor: a name, a telephone number\n"
@@ -43,7 +43,11 @@ constexpr std::string_view kUsage =
     "\n"
     "Between fields: Enter or Down goes to the next field, Up or Shift+Tab to\n"
     "the one before; a click on a field goes there. Esc quits.\n"
-    "Standard output must be a terminal.\n";
+    "Standard output must be a terminal, unless --window is given.\n"
+    "\n"
+    "  --window  show the form in a window of its own, as a VGA draws it;\n"
+    "            Print Screen saves a PNG of it, Ctrl+Shift+V types the\n"
+    "            clipboard, closing the window quits.\n";
 
 constexpr Integer kLabelAttribute = 0x1F;   // white on blue
 constexpr Integer kFieldAttribute = 0x30;   // black on cyan
@@ -192,7 +196,12 @@ void Form::run() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool window = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--window") == 0) {
+      window = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       (void)std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
       return apps::finishOutput(0);
@@ -202,9 +211,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   fieldbox::EmulatedPc& pc = fieldbox::defaultPc();
-  fieldbox::console::TerminalHost host;
+  apps::FrontEnd host;
   std::string error;
-  if (!host.start(pc, error)) {
+  if (!host.start(pc, window, false, error)) {
     apps::complain("%s\n", error.c_str());
     return 1;
   }

@@ -1,9 +1,10 @@
-// LOCATE, PRINT and CLS: the screen statements BASIC had built in, which a
-// port needs beside the routines. BOX, GRID and GETSTRD draw at the text
-// cursor that LOCATE places; PRINT here writes straight into screen memory
-// through the same writer the routines use, in an attribute (BASIC's
-// COLOR), and leaves the cursor where it is. Rows and columns count from 1,
-// as BASIC counts them.
+/// \file
+/// LOCATE, PRINT and CLS: the screen statements BASIC had built in, which a
+/// port needs beside the routines. BOX, GRID and GETSTRD draw at the text
+/// cursor that LOCATE places; PRINT here writes straight into screen memory
+/// through the same writer the routines use, in an attribute (BASIC's
+/// COLOR), and leaves the cursor where it is. Rows and columns count from 1,
+/// as BASIC counts them.
 #ifndef FIELDBOX_BASIC_HPP
 #define FIELDBOX_BASIC_HPP
 
@@ -15,16 +16,23 @@
 FIELDBOX_API_BEGIN
 namespace fieldbox::basic {
 
-// Places the text cursor of the active page at row, column (1 to 255 each;
-// other values are taken by their low byte less 1, as the BIOS would).
+/// Places the text cursor of the active page, where BOX, GRID and GETSTRD
+/// draw.
+/// \param row  the screen row, from 1; its low byte less 1 goes to the BIOS.
+/// \param column  the screen column, from 1, likewise.
 void locate(Integer row, Integer column);
 
-// Writes text from row, column on in the attribute's low byte; a text that
-// runs past the row's end goes on at the next row's start.
+/// Writes text straight into screen memory; the cursor stays where it is.
+/// \param row  the row of the first character, from 1.
+/// \param column  its column, from 1; a text that runs past the row's end
+///   goes on at the next row's start.
+/// \param text  the characters, in code page 437.
+/// \param attribute  the colours, in its low byte (BASIC's COLOR).
 void print(Integer row, Integer column, std::string_view text, Integer attribute);
 
-// Fills the screen of the mode in force with spaces in the attribute and
-// puts the cursor at row 1, column 1.
+/// Fills the screen of the mode in force with spaces and puts the cursor at
+/// row 1, column 1.
+/// \param attribute  the colours of the blank screen, in its low byte.
 void cls(Integer attribute);
 
 }  // namespace fieldbox::basic

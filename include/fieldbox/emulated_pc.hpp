@@ -61,9 +61,11 @@ class EmulatedPc final : public Platform {
   DosTime dosGetTime() override;
   DosVersion dosGetVersion() override;
   DosResult dosSetCurrentDirectory(std::string_view path) override;
-  DosResult dosGetCurrentDirectory(std::uint8_t drive, std::span<char, 64> buffer) override;
+  DosResult dosGetCurrentDirectory(std::uint8_t drive, std::span<char, kDosPathBufferSize> buffer) override;
   DosResult dosFindFirstFile(std::string_view pattern, std::uint16_t attributes) override;
   DosResult dosFindNextFile() override;
+  void dosBeginListing() override;
+  void dosEndListing() override;
 
   void videoSetCursorShape(std::uint8_t startLine, std::uint8_t endLine) override;
   void videoSetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) override;

@@ -1,29 +1,30 @@
-// How the default machine meets a person: the front end that shows its
-// screen and gives it keys and the mouse.
-//
-// A program that only calls the routines needs none of this. The first
-// time a routine shows the screen or looks at the input, the front end is
-// attached by itself:
-//   - the terminal, when standard input and output are both a terminal;
-//   - the window, when there is a display but no terminal and the window
-//     front end is installed;
-//   - otherwise none: the screen is kept in memory only, and a routine that
-//     waits for a key (GETSTRD) says so once on standard error and ends its
-//     wait as if Esc were pressed, so the program can close its files. It
-//     never spins: later waits with no input pause before their Esc.
-// The terminal is put back as it was at exit, on the signals that end or
-// stop a program, and at detach().
-//
-// A program may choose instead, by name:
-//   "auto"          the default above
-//   "terminal"      the terminal the program runs in
-//   "window"        a window on the display
-//   "none"          no front end: no screen, no input
-//   "script:FILE"   keys, text, clicks and idle polls read from FILE, one
-//                   step a line (see choose() below), for a run with no one
-//                   at the keyboard
-// and the environment variable FIELDBOX_FRONTEND, set to one of the same
-// names, overrides the program's choice without a rebuild.
+/// \file
+/// How the default machine meets a person: the front end that shows its
+/// screen and gives it keys and the mouse.
+///
+/// A program that only calls the routines needs none of this. The first
+/// time a routine shows the screen or looks at the input, the front end is
+/// attached by itself:
+///   - the terminal, when standard input and output are both a terminal;
+///   - the window, when there is a display but no terminal and the window
+///     front end is installed;
+///   - otherwise none: the screen is kept in memory only, and a routine that
+///     waits for a key (GETSTRD) says so once on standard error and ends its
+///     wait as if Esc were pressed, so the program can close its files. It
+///     never spins: later waits with no input pause before their Esc.
+/// The terminal is put back as it was at exit, on the signals that end or
+/// stop a program, and at detach().
+///
+/// A program may choose instead, by name:
+///   "auto"          the default above
+///   "terminal"      the terminal the program runs in
+///   "window"        a window on the display
+///   "none"          no front end: no screen, no input
+///   "script:FILE"   keys, text, clicks and idle polls read from FILE, one
+///                   step a line (see choose() below), for a run with no one
+///                   at the keyboard
+/// and the environment variable FIELDBOX_FRONTEND, set to one of the same
+/// names, overrides the program's choice without a rebuild.
 #ifndef FIELDBOX_FRONTEND_HPP
 #define FIELDBOX_FRONTEND_HPP
 
@@ -35,30 +36,36 @@
 FIELDBOX_API_BEGIN
 namespace fieldbox::frontend {
 
-// The environment variable that overrides a program's choice.
+/// The environment variable that overrides a program's choice.
 inline constexpr std::string_view kVariable = "FIELDBOX_FRONTEND";
 
-// Chooses the front end the default machine gets at its next need (or
-// now, if attach() is called). False, with the reason in error, for a name
-// it does not know. A script file holds one step a line:
-//   text CHARACTERS    each character on its key ("text Smith, J.")
-//   key NAME           a key by name: Enter, Esc, Tab, F1, Ctrl+Left, Alt+X
-//   click ROW COLUMN   a left click on the cell (from 1, as LOCATE counts)
-//   idle COUNT         COUNT keyboard polls that find nothing
-// Blank lines and lines that begin with # are skipped.
+/// Chooses the front end the default machine gets at its next need (or
+/// now, if attach() is called). False, with the reason in error, for a name
+/// it does not know. A script file holds one step a line:
+///   text CHARACTERS    each character on its key ("text Smith, J.")
+///   key NAME           a key by name: Enter, Esc, Tab, F1, Ctrl+Left, Alt+X
+///   click ROW COLUMN   a left click on the cell (from 1, as LOCATE counts)
+///   idle COUNT         COUNT keyboard polls that find nothing
+/// Blank lines and lines that begin with # are skipped.
+/// \param name  "auto", "terminal", "window", "none" or "script:FILE".
+/// \param[out] error  why the name was refused; left alone otherwise.
+/// \return whether the name was known.
 bool choose(std::string_view name, std::string& error);
 
-// Attaches the front end in force now rather than at the first need.
-// False, with the reason in error, when it cannot be had (no terminal, a
-// script that does not read); the machine then runs with no front end.
+/// Attaches the front end in force now rather than at the first need.
+/// False, with the reason in error, when it cannot be had (no terminal, a
+/// script that does not read); the machine then runs with no front end.
+/// \param[out] error  why the front end could not be had.
+/// \return whether it was attached.
 bool attach(std::string& error);
 
-// Puts the terminal back, or closes the window, and leaves the machine
-// with no front end until its next need attaches one again.
+/// Puts the terminal back, or closes the window, and leaves the machine
+/// with no front end until its next need attaches one again.
 void detach();
 
-// The front end attached now: "terminal", "window", "script", "none", or
-// empty before the first need.
+/// The front end attached now.
+/// \return "terminal", "window", "script", "none", or empty before the first
+///   need; the text is the library's own.
 std::string_view attached();
 
 }  // namespace fieldbox::frontend

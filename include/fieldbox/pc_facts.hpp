@@ -128,6 +128,7 @@ inline constexpr std::uint16_t kDosPathNotFound = 0x03;
 inline constexpr std::uint16_t kDosAccessDenied = 0x05;
 inline constexpr std::uint16_t kDosInvalidDrive = 0x0F;
 inline constexpr std::uint16_t kDosNoMoreFiles = 0x12;
+inline constexpr std::uint16_t kDosReadFault = 0x1E;
 
 // The disk transfer area a file search fills: attribute byte at offset 21,
 // the zero-terminated 8.3 name (at most 12 characters and the zero) from

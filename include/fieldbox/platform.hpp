@@ -169,6 +169,14 @@ class Platform {
     return {true, kDosNoMoreFiles};
   }                                                                        // 4Eh
   virtual DosResult dosFindNextFile() { return {true, kDosNoMoreFiles}; }  // 4Fh
+  // Not DOS services: a routine brackets its run of the directory services
+  // above with these. Within the bracket a platform whose folders others may
+  // change at any moment may answer from what it has read since the bracket
+  // opened, so that a walk reads each folder once; outside, every service
+  // sees the folders as they are. Brackets nest. A platform with nothing
+  // to keep needs neither.
+  virtual void dosBeginListing() {}
+  virtual void dosEndListing() {}
 
   // BIOS video, interrupt 10h.
   virtual void videoSetCursorShape(std::uint8_t /*startLine*/, std::uint8_t /*endLine*/) {}                     // 01h

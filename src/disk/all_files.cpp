@@ -20,7 +20,9 @@ constexpr std::size_t kBaseWidth = 8;
 constexpr std::array<std::size_t, 2> kDotColumns = {8, 11};
 
 constexpr Integer kDone = 0;
-constexpr Integer kOldDos = -1;
+// DOS is older than version 2, or the disk refused or failed the search
+// (access denied, a folder that cannot be read to its end).
+constexpr Integer kDosFailed = -1;
 constexpr Integer kNoRoom = -2;
 
 // Writes a DOS name into the first 12 bytes of element, and nothing more.
@@ -39,8 +41,6 @@ void layOutName(std::string_view name, String element) {
   }
 }
 
-using disk::untilZero;
-
 }  // namespace
 
 namespace disk {
@@ -49,10 +49,11 @@ void allFiles(ConstString fileSpec, const Integer& fileAttributes, const Element
               Integer& fileStatus) {
   Platform& pc = platform();
   if (pc.dosGetVersion().major < 2) {
-    fileStatus = kOldDos;
+    fileStatus = kDosFailed;
     fileCount = 0;
     return;
   }
+  const disk::Listing listing(pc);
   const DiskTransferArea callerArea = pc.dosGetDiskTransferAddress();
   std::array<std::uint8_t, kDiskTransferAreaSize> searchArea{};
   pc.dosSetDiskTransferAddress(searchArea);
@@ -61,8 +62,8 @@ void allFiles(ConstString fileSpec, const Integer& fileAttributes, const Element
   std::uint32_t count = 0;
   Integer status = kDone;
   const auto* nameBytes = reinterpret_cast<const char*>(searchArea.data() + kDtaNameOffset);
-  for (DosResult r = pc.dosFindFirstFile(untilZero(fileSpec), static_cast<std::uint16_t>(fileAttributes)); !r.failed;
-       r = pc.dosFindNextFile()) {
+  DosResult r = pc.dosFindFirstFile(untilZero(fileSpec), static_cast<std::uint16_t>(fileAttributes));
+  for (; !r.failed; r = pc.dosFindNextFile()) {
     ++count;
     if (count > limit) {
       status = kNoRoom;
@@ -75,10 +76,13 @@ void allFiles(ConstString fileSpec, const Integer& fileAttributes, const Element
     }
     layOutName(untilZero(ConstString(nameBytes, kDtaNameLength)), element);
   }
+  // The names before the failure are listed; the status says there may be
+  // more.
+  if (r.failed && !disk::notThere(r)) status = kDosFailed;
 
   pc.dosSetDiskTransferAddress(callerArea);
   fileStatus = status;
-  fileCount = static_cast<Integer>(static_cast<std::uint16_t>(count & 0xFFFF));
+  fileCount = countFound(count);
 }
 
 }  // namespace disk

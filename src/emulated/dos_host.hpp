@@ -1,6 +1,10 @@
 // The host side of the emulated DOS drives: folders opened by descriptor,
 // one name at a time, never through a symbolic link, read into plain
 // records, and the version that shows a folder unchanged since it was read.
+//
+// The disk reaches the host only through HostFiles, whose default forwards
+// to the host's own functions; a test puts its own clock or failures in
+// front of them.
 #ifndef FIELDBOX_SRC_EMULATED_DOS_HOST_HPP
 #define FIELDBOX_SRC_EMULATED_DOS_HOST_HPP
 
@@ -14,12 +18,14 @@
 
 namespace fieldbox::doshost {
 
-// An open host folder; closes itself.
+// An open host folder; closes itself. It knows whether its read position
+// may have left the start, so that a folder just opened is read without a
+// seek first.
 class Folder {
  public:
   Folder() = default;
   explicit Folder(int fd) : fd_(fd) {}
-  Folder(Folder&& other) noexcept : fd_(other.release()) {}
+  Folder(Folder&& other) noexcept : fd_(other.release()), moved_(other.moved_) {}
   Folder& operator=(Folder&& other) noexcept;
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;
@@ -32,17 +38,26 @@ class Folder {
     fd_ = -1;
     return fd;
   }
+  bool atStart() const { return !moved_; }
+  void moved() const { moved_ = true; }
 
  private:
   int fd_ = -1;
+  mutable bool moved_ = false;
 };
 
 // A folder named by a host path, for mounting; throws std::system_error.
 Folder openMountFolder(const std::string& path);
-// The folder name inside parent, if it is a real folder and not a
-// symbolic link; an invalid Folder otherwise.
-Folder openChild(int parent, const char* name);
-Folder duplicate(int fd);
+Folder duplicate(const Folder& folder);
+
+// Why the host gave no folder or entry: it is not there (or is a symbolic
+// link, a device, a pipe), or the host refuses this process.
+enum class Refusal : std::uint8_t { none, missing, denied };
+
+struct Opened {
+  Folder folder;
+  Refusal refusal = Refusal::none;
+};
 
 // The plain files and folders of a folder, by name: the names lie back to
 // back in one string, each ended by a zero byte.
@@ -58,12 +73,8 @@ struct FolderNames {
 
   std::string_view name(const Item& item) const { return {text.data() + item.offset, item.length}; }
   const char* terminated(const Item& item) const { return text.data() + item.offset; }
+  void add(std::string_view name, bool directory);
 };
-
-// Symbolic links and special files (devices, pipes, sockets) are left
-// out. The type readdir gives serves; only where the file system gives
-// none is the entry looked at.
-FolderNames readNames(int fd);
 
 // What a search shows of an entry besides its name.
 struct Details {
@@ -74,17 +85,18 @@ struct Details {
   std::uint32_t size = 0;
 };
 
-// The entry name of the open folder, not followed if it is a link;
-// nothing if it has gone or is no longer a plain file or folder.
-std::optional<Details> readDetails(int folder, const char* name);
+struct Looked {
+  Details details;
+  Refusal refusal = Refusal::none;
+};
 
 // A moment of the host's real-time clock, the clock file times come from.
 struct Instant {
   std::int64_t seconds = 0;
   std::int64_t nanoseconds = 0;
-  auto operator<=>(const Instant&) const = default;
+  // clang-tidy 14 takes the defaulted comparison's zero for a pointer.
+  auto operator<=>(const Instant&) const = default;  // NOLINT(modernize-use-nullptr)
 };
-Instant now();
 
 // What shows that a folder's names have not changed: the folder itself
 // (device and inode) and the stamps and counts every change of its
@@ -99,10 +111,42 @@ struct FolderVersion {
   bool operator==(const FolderVersion&) const = default;
 };
 
-// The version of an open folder; nothing where its file system does not
-// stamp changes from this machine's clock (network and user-space file
-// systems), as there an unchanged version proves nothing.
-std::optional<FolderVersion> folderVersion(int fd);
+// A folder itself: its version and the DOS packed time and date of its
+// last change; refused where this process may not search it.
+struct FolderStat {
+  FolderVersion version;
+  std::uint16_t time = 0;
+  std::uint16_t date = 0;
+  Refusal refusal = Refusal::none;
+};
+
+class HostFiles {
+ public:
+  HostFiles() = default;
+  HostFiles(const HostFiles&) = delete;
+  HostFiles& operator=(const HostFiles&) = delete;
+  virtual ~HostFiles() = default;
+
+  // The folder name inside parent, if it is a real folder, not a symbolic
+  // link, that this process may list.
+  virtual Opened openChild(const Folder& parent, const char* name);
+  // Symbolic links and special files (devices, pipes, sockets) are left
+  // out. The type readdir gives serves; only where the file system gives
+  // none is the entry looked at.
+  virtual FolderNames readNames(const Folder& folder);
+  // The entry name of the folder, not followed if it is a link; missing if
+  // it has gone or is no longer a plain file or folder.
+  virtual Looked stat(const Folder& folder, const char* name);
+  virtual FolderStat statFolder(const Folder& folder);
+  // Whether the folder's file system stamps every change of a folder from
+  // this machine's clock; not network or user-space file systems, where an
+  // unchanged version proves nothing.
+  virtual bool stampsChanges(const Folder& folder);
+  virtual Instant now();
+};
+
+// The default, the host's own functions.
+HostFiles& hostFiles();
 
 // Whether a folder of that version, stat'ed after the moment taken, had
 // its last change long enough before that moment that any later change
@@ -110,9 +154,6 @@ std::optional<FolderVersion> folderVersion(int fd);
 // clock's coarse tick, or in whole seconds, so a change just after the
 // last one may carry the same time to the nanosecond.
 bool settled(const FolderVersion& version, Instant takenBefore);
-
-// The DOS packed time and date of the folder itself.
-void folderStamp(int fd, std::uint16_t& time, std::uint16_t& date);
 
 }  // namespace fieldbox::doshost
 

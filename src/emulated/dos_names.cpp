@@ -216,52 +216,115 @@ std::string aliasName(std::string_view hostName, unsigned number) {
   return std::string(alias.view());
 }
 
-void assignNames(std::span<const std::string_view> hostNames, std::span<ShortName> names) {
-  // Visible names first, then in byte order: sorted on the first eight
-  // bytes as a number, the whole names compared only where those tie.
-  struct Place {
-    std::uint64_t start;
-    std::string_view name;
-    std::uint32_t index;
-    bool hidden;
-  };
-  std::vector<Place> places;
-  places.reserve(hostNames.size());
-  for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
-    const std::string_view name = hostNames[i];
-    places.push_back({leadingBytes(name), name, i, !name.empty() && name.front() == '.'});
-  }
-  std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-    if (a.hidden != b.hidden) return b.hidden;
-    if (a.start != b.start) return a.start < b.start;
-    return a.name < b.name;
-  });
-  std::vector<std::uint32_t> order;
-  order.reserve(places.size());
-  for (const auto& place : places) order.push_back(place.index);
+namespace {
 
-  std::fill(names.begin(), names.end(), ShortName{});
-  KeyTable<std::uint8_t> used(2 * hostNames.size());
-  for (const std::uint32_t i : order) {
-    ShortName faithful;
-    if (faithfulInto(visiblePart(hostNames[i]), faithful) && used.insert(keyOf(faithful)).second) names[i] = faithful;
+bool isHidden(std::string_view hostName) { return !hostName.empty() && hostName.front() == '.'; }
+
+// Visible names first, then in byte order.
+bool comesFirst(std::string_view a, std::string_view b) {
+  if (isHidden(a) != isHidden(b)) return isHidden(b);
+  return a < b;
+}
+
+// The items named, as their numbers (the first eight bytes) and indexes,
+// sorted by name: on the numbers, and where those tie on the whole names.
+struct Named {
+  std::uint64_t start;
+  std::uint32_t index;
+};
+
+struct ByName {
+  std::span<const ShortName> names;
+  bool operator()(const Named& a, const Named& b) const {
+    if (a.start != b.start) return a.start < b.start;
+    return names[a.index].view() < names[b.index].view();
   }
-  // Numbers go on from the last one given to the same stem, so a folder of
-  // many long names that share a start is named in one pass.
-  KeyTable<unsigned> lastNumber(hostNames.size());
-  for (const std::uint32_t i : order) {
-    if (!names[i].empty()) continue;
+};
+
+// Aliases for the names left without one, in the order they come first.
+// Only a name with "~" in it can be an alias, so only those faithful names
+// stand in the aliases' way. Numbers go on from the last one given to the
+// same stem, so a folder of many long names that share a start is named
+// in one pass; past the last number a stem has, the entry is left without
+// a name.
+std::vector<Named> giveAliases(std::span<const std::string_view> hostNames, std::span<ShortName> names,
+                               const std::vector<Named>& kept, std::vector<std::uint32_t>& unnamed) {
+  std::vector<Named> aliased;
+  if (unnamed.empty()) return aliased;
+  std::sort(unnamed.begin(), unnamed.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return comesFirst(hostNames[a], hostNames[b]); });
+  KeyTable<std::uint8_t> used(unnamed.size());
+  for (const Named& k : kept) {
+    if (names[k.index].view().find('~') != std::string_view::npos) used.insert(keyOf(names[k.index]));
+  }
+  KeyTable<unsigned> lastNumber(unnamed.size());
+  aliased.reserve(unnamed.size());
+  for (const std::uint32_t i : unnamed) {
     const AliasStem stem = aliasStem(visiblePart(hostNames[i]));
     unsigned& number = *lastNumber.insert(keyOf(stem)).first;
     ShortName alias;
-    // Past the last number the stem has, the entry is left without a name.
     while (aliasInto(stem, ++number, alias)) {
       if (used.insert(keyOf(alias)).second) {
         names[i] = alias;
+        aliased.push_back({leadingBytes(alias.view()), i});
         break;
       }
     }
   }
+  return aliased;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> assignNames(std::span<const std::string_view> hostNames, std::span<ShortName> names) {
+  // Each name with a faithful form claims it; of the claims on one name
+  // the first (visible, then in byte order) keeps it. The claims sorted by
+  // name are then the faithful names in DOS-name order.
+  std::fill(names.begin(), names.end(), ShortName{});
+  std::vector<Named> claims;
+  claims.reserve(hostNames.size());
+  for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
+    if (faithfulInto(visiblePart(hostNames[i]), names[i])) {
+      claims.push_back({leadingBytes(names[i].view()), i});
+    } else {
+      names[i] = ShortName{};
+    }
+  }
+  std::sort(claims.begin(), claims.end(), [&](const Named& a, const Named& b) {
+    if (a.start != b.start) return a.start < b.start;
+    const std::string_view nameA = names[a.index].view();
+    const std::string_view nameB = names[b.index].view();
+    if (nameA != nameB) return nameA < nameB;
+    return comesFirst(hostNames[a.index], hostNames[b.index]);
+  });
+  std::vector<Named> kept;
+  kept.reserve(claims.size());
+  std::vector<std::uint32_t> unnamed;
+  for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
+    if (names[i].empty()) unnamed.push_back(i);
+  }
+  for (const Named& claim : claims) {
+    const std::uint32_t i = claim.index;
+    if (!kept.empty() && names[kept.back().index].view() == names[i].view()) {
+      names[i] = ShortName{};
+      unnamed.push_back(i);
+    } else {
+      kept.push_back(claim);
+    }
+  }
+
+  std::vector<Named> aliased = giveAliases(hostNames, names, kept, unnamed);
+  std::vector<std::uint32_t> order;
+  order.reserve(kept.size() + aliased.size());
+  if (aliased.empty()) {
+    for (const Named& named : kept) order.push_back(named.index);
+    return order;
+  }
+  std::sort(aliased.begin(), aliased.end(), ByName{names});
+  std::vector<Named> all(kept.size() + aliased.size());
+  std::merge(kept.begin(), kept.end(), aliased.begin(), aliased.end(), all.begin(), ByName{names});
+  for (const Named& named : all) order.push_back(named.index);
+  return order;
 }
 
 std::vector<std::string> assignNames(std::span<const std::string> hostNames) {
@@ -292,7 +355,7 @@ std::optional<std::string> pathComponent(std::string_view component) {
   return name;
 }
 
-FcbName searchTemplate(std::string_view namePart) {
+std::optional<FcbName> searchTemplate(std::string_view namePart) {
   if (namePart == "." || namePart == "..") return fcbForm(namePart);
   FcbName pattern;
   pattern.fill(' ');
@@ -302,7 +365,7 @@ FcbName searchTemplate(std::string_view namePart) {
   bool inExtension = false;
   for (const char c : namePart) {
     if (c == '.') {
-      if (inExtension) break;
+      if (inExtension) return std::nullopt;
       inExtension = true;
       offset = kBaseWidth;
       width = kExtensionWidth;

@@ -41,8 +41,9 @@ std::string aliasName(std::string_view hostName, unsigned number);
 // over a hidden one, then the first in byte order; the others get the
 // lowest free alias number, in that same order. A name left when its
 // alias numbers have run out gets an empty one: DOS cannot show it.
-// names must have the size of hostNames.
-void assignNames(std::span<const std::string_view> hostNames, std::span<ShortName> names);
+// names must have the size of hostNames. Gives the indexes of the names
+// given, in DOS-name order.
+std::vector<std::uint32_t> assignNames(std::span<const std::string_view> hostNames, std::span<ShortName> names);
 std::vector<std::string> assignNames(std::span<const std::string> hostNames);
 
 // The first eight bytes of a text as a number, zeros past its end: these
@@ -55,8 +56,9 @@ std::uint64_t leadingBytes(std::string_view text);
 std::optional<std::string> pathComponent(std::string_view component);
 
 // The template of a search's file name: "*" fills the rest of its field
-// with "?", characters beyond a field's width are dropped.
-FcbName searchTemplate(std::string_view namePart);
+// with "?", characters beyond a field's width are dropped. Nothing for a
+// name with a second dot, which no entry can match.
+std::optional<FcbName> searchTemplate(std::string_view namePart);
 
 // A DOS name ("README.TXT", ".", "..") in its 11-character form.
 FcbName fcbForm(std::string_view dosName);

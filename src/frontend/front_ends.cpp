@@ -48,7 +48,8 @@ FrontEnds::~FrontEnds() { detach(); }
 bool FrontEnds::choose(std::string_view name, std::string& error) {
   const std::optional<Choice> choice = parseChoice(name);
   if (!choice) {
-    error = "no front end is called \"" + std::string(name) + "\"; the names are auto, terminal, window, none and "
+    error = "no front end is called \"" + std::string(name) +
+            "\"; the names are auto, terminal, window, none and "
             "script:FILE";
     return false;
   }
@@ -62,7 +63,8 @@ Choice FrontEnds::inForce() {
   const char* variable = std::getenv(std::string(kVariable).c_str());
   if (variable == nullptr || *variable == '\0') return chosen_;
   if (const std::optional<Choice> choice = parseChoice(variable)) return *choice;
-  tell(std::string(kVariable) + "=" + variable + " names no front end (auto, terminal, window, none, script:FILE); "
+  tell(std::string(kVariable) + "=" + variable +
+       " names no front end (auto, terminal, window, none, script:FILE); "
        "it is not used");
   return chosen_;
 }
@@ -91,9 +93,7 @@ Host* FrontEnds::start(const Choice& choice, std::string& error) {
     case Kind::terminal: return startTerminal(error);
     case Kind::script: return startScript(choice.script, error);
     case Kind::none: return none();
-    case Kind::window:
-      error = "the window front end is not part of this build";
-      return nullptr;
+    case Kind::window: error = "the window front end is not part of this build"; return nullptr;
     case Kind::automatic: break;
   }
   if (bothTerminals()) return startTerminal(error);
@@ -119,10 +119,8 @@ Host* FrontEnds::startScript(const std::string& path, std::string& error) {
     error = "the script " + path + " cannot be opened";
     return nullptr;
   }
-  const std::string name = path;
-  script_ = std::make_unique<testing::ScriptedHost>([name](const std::string& fault) {
-    tell("the script " + name + " has run out: " + fault);
-  });
+  script_ = std::make_unique<testing::ScriptedHost>(
+      [path](const std::string& fault) { tell("the script " + path + " has run out: " + fault); });
   std::string fault;
   if (!readScript(file, *script_, fault)) {
     error = "the script " + path + ", " + fault;

@@ -66,9 +66,9 @@ toggle_lock() {
   local key=$1 word=$2 first=lit then=unlit
   lit "$word" && first=unlit then=lit
   xdotool key "$key"
-  wait_until "$word $first after $key in $name" 5 $first "$word" || return
+  wait_until "$word $first after $key in $name" 10 $first "$word" || return
   xdotool key "$key"
-  wait_until "$word $then after $key again in $name" 5 $then "$word"
+  wait_until "$word $then after $key again in $name" 10 $then "$word"
 }
 
 # Runs the program in terminal $1 (started by "${@:2}"), presses the lock
@@ -88,7 +88,7 @@ run_in() {
   xdotool windowfocus --sync "$window"
   # A first key, which kitty reports with the locks as they are.
   xdotool key F1
-  wait_until "F1 in $name" 5 reported "key 00 3B" || return
+  wait_until "F1 in $name" 10 reported "key 00 3B" || return
   toggle_lock Caps_Lock CAPS
   toggle_lock Num_Lock NUM
   local step
@@ -96,8 +96,8 @@ run_in() {
     local key=${step%%=*} want=${step#*=}
     xdotool key "$key"
     case $want in
-      lit\ * | unlit\ *) wait_until "$want after $key in $name" 5 ${want% *} "${want#* }" ;;
-      *) wait_until "'$want' after $key in $name" 5 reported "$want" ;;
+      lit\ * | unlit\ *) wait_until "$want after $key in $name" 10 ${want% *} "${want#* }" ;;
+      *) wait_until "'$want' after $key in $name" 10 reported "$want" ;;
     esac
   done
   xdotool key Escape

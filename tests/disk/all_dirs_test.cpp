@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "disk/scripted_files.hpp"
 #include "disk/temp_folder.hpp"
 #include "fieldbox/disk.hpp"
 #include "fieldbox/emulated_pc.hpp"
@@ -32,6 +38,7 @@ class AllDirsTest : public test::MachineTest {
     tree.file("readme.txt");
     tree.file("util/tool.exe");
     pc.disk().mount('C', tree.path());
+    pc.disk().useHostFiles(&files);
   }
 
   struct Result {
@@ -46,12 +53,13 @@ class AllDirsTest : public test::MachineTest {
   }
 
   std::string currentDirectory() {
-    std::array<char, 64> buffer{};
+    std::array<char, kDosPathBufferSize> buffer{};
     pc.dosGetCurrentDirectory(0, buffer);
     return buffer.data();
   }
 
   TempFolder tree;
+  test::ScriptedFiles files;
 };
 
 TEST(AllDirsArity, TakesFourArguments) { EXPECT_ARITY(ALLDIRS); }
@@ -195,7 +203,7 @@ TEST_F(AllDirsTest, PutsBackTheCurrentDriveDirectoryAndTransferArea) {
     run(dirs, 3, drive);
     EXPECT_EQ(pc.dosGetCurrentDisk(), kD) << drive;
     EXPECT_EQ(currentDirectory(), "DOCS") << drive;
-    std::array<char, 64> buffer{};
+    std::array<char, kDosPathBufferSize> buffer{};
     pc.dosGetCurrentDirectory(kC + 1, buffer);
     EXPECT_EQ(std::string(buffer.data()), "UTIL\\BIN") << drive;
     EXPECT_EQ(pc.dosGetDiskTransferAddress().data(), callerArea.data()) << drive;
@@ -215,20 +223,263 @@ TEST_F(AllDirsTest, OldDosChangesNothing) {
   EXPECT_EQ(pc.dosGetDiskTransferAddress().data(), callerArea.data());
 }
 
-TEST_F(AllDirsTest, PathsBeyondTheDosLimitAreLeftOut) {
+// A directory's path in the array is a backslash and the path DOS can
+// enter, 63 characters at most: 64 in all, which an element of 65 holds
+// with its zero byte. A deeper host folder has no room in the path buffer:
+// the walk stops there with -2 and the count of that directory, as for a
+// path too long for its element.
+TEST_F(AllDirsTest, APathBeyondTheDosLimitStopsTheWalkWithMinusTwo) {
+  // Six levels of eight letters make 54 characters with their backslashes;
+  // a seventh of 9 characters makes 64, one of 10 makes 65.
   TempFolder deep;
   std::string host;
-  for (int level = 0; level < 8; ++level) {
-    host += std::string(level == 0 ? "" : "/") + std::string(8, static_cast<char>('a' + level));
+  for (int level = 0; level < 6; ++level) host += std::string(8, static_cast<char>('a' + level)) + "/";
+  deep.folder(host + "ggggggg.g");
+  deep.folder(host + "gggggggg.g");
+  // Forty levels of three letters: the sixteenth makes 64.
+  TempFolder forty;
+  std::string levels;
+  for (int level = 0; level < 40; ++level) levels += "lvl/";
+  forty.folder(levels);
+
+  std::string sixteen;
+  for (int level = 0; level < 16; ++level) sixteen += "\\LVL";
+  struct Case {
+    const TempFolder& tree;
+    Integer count;
+    std::string longest;  // the last path listed
+  };
+  for (const Case& c : {Case{deep, 9, "\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG.G"},
+                        Case{forty, 18, sixteen}}) {
+    pc.disk().mount('D', c.tree.path());
+    Strings dirs(45, 65);
+    const auto [status, count] = run(dirs, 45, "D");
+    EXPECT_EQ(status, -2) << c.count;
+    EXPECT_EQ(count, c.count);
+    const auto last = static_cast<std::size_t>(c.count) - 2;
+    EXPECT_EQ(dirs.untilZero(last), c.longest);
+    EXPECT_EQ(c.longest.size(), kDosPathBufferSize);
+    EXPECT_EQ(dirs.text(last + 1), std::string(65, ' ')) << c.count;
   }
-  deep.folder(host);
-  pc.disk().mount('D', deep.path());
-  Strings dirs(12, 80);
-  const auto [status, count] = run(dirs, 12, "D");
+  EXPECT_EQ(currentDirectory(), "");
+}
+
+// Element 1 may share its text with a later element (overlapping spans in
+// C++, one text behind two descriptors in C). The walk overwrites it, but
+// the directory to go back to is the routine's own copy.
+TEST_F(AllDirsTest, ElementOneSharingItsTextStillPutsTheDirectoryBack) {
+  ASSERT_FALSE(pc.dosSetCurrentDirectory("\\UTIL\\BIN").failed);
+  Strings dirs(10, 20);
+  std::vector<String> shared(dirs.array().begin(), dirs.array().end());
+  shared[2] = shared[0];
+  Integer count = 10;
+  Integer status = 0;
+  ALLDIRS(shared, count, ConstString("C", 1), status);
   EXPECT_EQ(status, 0);
-  // The root and seven levels: the eighth would be 72 characters long.
+  EXPECT_EQ(count, 6);
+  EXPECT_EQ(dirs.untilZero(1), "\\GAMES");
+  EXPECT_EQ(currentDirectory(), "UTIL\\BIN");
+}
+
+// The drive's current directory removed on the host, before the walk or
+// while it runs: the tree is listed as it is, the current directory goes
+// to the root rather than stay where the walk left it, and the status says
+// it could not be put back.
+TEST_F(AllDirsTest, ACurrentDirectoryRemovedBeforeTheWalkFallsBackToTheRoot) {
+  tree.folder("gone");
+  tree.folder("keep/deep");
+  ASSERT_FALSE(pc.dosSetCurrentDirectory("\\GONE").failed);
+  std::filesystem::remove(tree.at("gone"));
+  Strings dirs(12, 20);
+  const auto [status, count] = run(dirs, 12);
+  EXPECT_EQ(status, -1);
   EXPECT_EQ(count, 8);
-  EXPECT_EQ(dirs.untilZero(7).size(), 63u);
+  EXPECT_EQ(dirs.untilZero(2), "\\KEEP");
+  EXPECT_EQ(dirs.untilZero(7), "\\UTIL\\DOC");
+  EXPECT_EQ(currentDirectory(), "");
+}
+
+// Forwards every service, and removes a host folder when the walk first
+// changes to the directory named.
+class RemovingOnTheWay final : public test::ForwardingPlatform {
+ public:
+  RemovingOnTheWay(EmulatedPc& pc, std::string_view trigger, std::filesystem::path victim)
+      : ForwardingPlatform(pc), trigger_(trigger), victim_(std::move(victim)) {}
+  DosResult dosSetCurrentDirectory(std::string_view path) override {
+    if (path == trigger_) std::filesystem::remove_all(victim_);
+    return inner_.dosSetCurrentDirectory(path);
+  }
+
+ private:
+  std::string trigger_;
+  std::filesystem::path victim_;
+};
+
+TEST_F(AllDirsTest, ACurrentDirectoryRemovedDuringTheWalkFallsBackToTheRoot) {
+  tree.folder("gone/sub");
+  tree.folder("keep/deep");
+  ASSERT_FALSE(pc.dosSetCurrentDirectory("\\GONE").failed);
+  // Removed after the root's search found it and before the walk enters
+  // it: it is listed, and passed over.
+  RemovingOnTheWay removing(pc, "\\GAMES", tree.at("gone"));
+  setPlatform(removing);
+  Strings dirs(12, 20);
+  const auto [status, count] = run(dirs, 12);
+  setPlatform(pc);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(count, 9);
+  EXPECT_EQ(dirs.untilZero(2), "\\GONE");
+  EXPECT_EQ(dirs.untilZero(8), "\\UTIL\\DOC");
+  EXPECT_EQ(currentDirectory(), "");
+}
+
+// Adds and removes folders and files in a folder while it lives.
+class Churn {
+ public:
+  explicit Churn(const TempFolder& tree) {
+    thread_ = std::thread([this, &tree] {
+      for (unsigned n = 0; !stop_; ++n) {
+        const std::string folder = "tmp" + std::to_string(n % 8);
+        tree.file(folder + "/inner.txt");
+        tree.file("churn.txt");
+        std::error_code ignored;
+        std::filesystem::remove_all(tree.at(folder), ignored);
+        std::filesystem::remove(tree.at("churn.txt"), ignored);
+        ++rounds;
+      }
+    });
+  }
+  ~Churn() {
+    stop_ = true;
+    thread_.join();
+  }
+  Churn(const Churn&) = delete;
+  Churn& operator=(const Churn&) = delete;
+
+  std::atomic<unsigned> rounds{0};
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Forwards every service, each change of directory only once a count has
+// moved on since the last.
+class ChangingOnTheWay final : public test::ForwardingPlatform {
+ public:
+  ChangingOnTheWay(EmulatedPc& pc, const std::atomic<unsigned>& rounds) : ForwardingPlatform(pc), rounds_(rounds) {}
+  DosResult dosSetCurrentDirectory(std::string_view path) override {
+    const unsigned seen = rounds_;
+    while (rounds_ == seen) std::this_thread::yield();
+    return inner_.dosSetCurrentDirectory(path);
+  }
+
+ private:
+  const std::atomic<unsigned>& rounds_;
+};
+
+// However the root changes while the walk runs, each folder is read once,
+// every folder that stays is listed once, and what comes and goes is
+// either listed or passed over. The next call sees the tree as it is then.
+TEST_F(AllDirsTest, AWalkReadsEachFolderOnceWhileTheRootChanges) {
+  TempFolder busy;
+  constexpr int kFolders = 300;
+  char name[16];
+  for (int i = 0; i < kFolders; ++i) {
+    (void)std::snprintf(name, sizeof name, "dir%03d", i);
+    busy.file(std::string(name) + "/data.txt");
+  }
+  pc.disk().mount('D', busy.path());
+  Strings dirs(kFolders + 20, 16);
+  Result result{};
+  {
+    // Each change of directory waits for the root to change once more.
+    const Churn churn(busy);
+    ChangingOnTheWay changing(pc, churn.rounds);
+    setPlatform(changing);
+    result = run(dirs, kFolders + 20, "D");
+    setPlatform(pc);
+  }
+  EXPECT_EQ(result.status, 0);
+  std::map<std::string, int> listed;
+  for (Integer i = 1; i < result.count; ++i) ++listed[dirs.untilZero(static_cast<std::size_t>(i))];
+  for (int i = 0; i < kFolders; ++i) {
+    (void)std::snprintf(name, sizeof name, "dir%03d", i);
+    EXPECT_EQ(files.reads(busy.at(name).string()), 1u) << name;
+    (void)std::snprintf(name, sizeof name, "\\DIR%03d", i);
+    EXPECT_EQ(listed[name], 1) << name;
+    listed.erase(name);
+  }
+  for (const auto& [path, times] : listed) {
+    EXPECT_EQ(path.substr(0, 4), "\\TMP") << path;
+    EXPECT_EQ(times, 1) << path;
+  }
+  EXPECT_EQ(files.reads(busy.path()), 1u);
+
+  busy.folder("newdir");
+  Strings again(kFolders + 20, 16);
+  const auto [status, count] = run(again, kFolders + 20, "D");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count, kFolders + 2);
+  EXPECT_EQ(again.untilZero(1), "\\DIR000");
+  EXPECT_EQ(again.untilZero(static_cast<std::size_t>(kFolders) + 1), "\\NEWDIR");
+}
+
+// A root of more directories than any array holds, with nothing below
+// them, searched through the machine's transfer area.
+class EndlessRoot final : public test::ForwardingPlatform {
+ public:
+  using ForwardingPlatform::ForwardingPlatform;
+  DosResult dosFindFirstFile(std::string_view, std::uint16_t) override {
+    next_ = 0;
+    return dosFindNextFile();
+  }
+  DosResult dosFindNextFile() override {
+    const DiskTransferArea area = inner_.dosGetDiskTransferAddress();
+    area[kDtaAttributeOffset] = kDosDirectory;
+    (void)std::snprintf(reinterpret_cast<char*>(&area[kDtaNameOffset]), kDtaNameLength, "D%06u", next_++);
+    return {};
+  }
+
+ private:
+  unsigned next_ = 0;
+};
+
+// After 65,535 directories the count of one more does not fit the
+// caller's integer: it stays at 65,535 (-1), with the status of an array
+// that is full.
+TEST_F(AllDirsTest, MoreThan65535DirectoriesFillTheArrayAndSaySo) {
+  EndlessRoot endless(pc);
+  setPlatform(endless);
+  Strings dirs(65536, 9);
+  const auto [status, count] = run(dirs, -1);
+  setPlatform(pc);
+  EXPECT_EQ(status, -2);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(dirs.untilZero(65534), "\\D065533");
+  EXPECT_EQ(dirs.text(65535), std::string(9, ' '));
+}
+
+// A directory the disk will not let the walk into, or search, is listed;
+// what is in it is not. The walk goes on, and -1 says that the list may
+// not be whole.
+TEST_F(AllDirsTest, ADirectoryTheDiskRefusesIsListedAndTheWalkGoesOn) {
+  const std::vector<std::string> withoutChess = {"\\GAMES", "\\UTIL", "\\UTIL\\BIN", "\\UTIL\\DOC"};
+  for (const bool unreadable : {true, false}) {
+    files.unreadable.clear();
+    files.unsearchable.clear();
+    if (unreadable) {
+      files.unreadable = {"games"};
+    } else {
+      files.unsearchable = {files.inodeOf(tree.at("games").string())};
+    }
+    Strings dirs(10, 20);
+    const auto [status, count] = run(dirs, 10);
+    EXPECT_EQ(status, -1) << unreadable;
+    ASSERT_EQ(count, 5) << unreadable;
+    for (std::size_t i = 0; i < withoutChess.size(); ++i) EXPECT_EQ(dirs.untilZero(i + 1), withoutChess[i]);
+    EXPECT_EQ(currentDirectory(), "");
+  }
 }
 
 // Forwards every service to the machine but refuses to enter one

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "disk/scripted_files.hpp"
 #include "disk/temp_folder.hpp"
 #include "fieldbox/disk.hpp"
 #include "fieldbox/emulated_pc.hpp"
@@ -17,6 +20,9 @@ namespace {
 using test::Strings;
 using test::TempFolder;
 
+// Hidden, system and directory entries besides the normal ones.
+constexpr Integer kEverything = kDosHidden | kDosSystem | kDosDirectory;
+
 class AllFilesTest : public test::MachineTest {
  protected:
   AllFilesTest() {
@@ -27,11 +33,13 @@ class AllFilesTest : public test::MachineTest {
     tree.file("sub/notes.txt");
     tree.file("sub/.private");
     pc.disk().mount('C', tree.path());
+    pc.disk().useHostFiles(&files);
   }
 
   struct Result {
     Integer status;
     Integer count;
+    bool operator==(const Result&) const = default;
   };
   Result run(std::string_view pattern, Integer attributes, Strings& names, Integer count) {
     Integer status = 99;
@@ -41,6 +49,7 @@ class AllFilesTest : public test::MachineTest {
   }
 
   TempFolder tree;
+  test::ScriptedFiles files;
 };
 
 TEST(DiskArity, AllFilesAndAllDrivesTakeTheirArguments) {
@@ -60,7 +69,7 @@ TEST_F(AllFilesTest, LaysNamesOutInTwelveCharacters) {
 
 TEST_F(AllFilesTest, DirectoriesAndDotEntriesWithTheDirectoryBit) {
   Strings names(8, 12, '#');
-  const auto [status, count] = run("C:\\SUB\\*.*", 0x10, names, 8);
+  const auto [status, count] = run("C:\\SUB\\*.*", kDosDirectory, names, 8);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 5);
   const std::vector<std::string> expected = {"        .###", "        .  .", "A       .B##", "DEEPER######",
@@ -78,11 +87,14 @@ TEST_F(AllFilesTest, PatternsAttributesAndTheirEnd) {
       {"SUB\\*.TXT", 0, {"NOTES   .TXT"}},
       {"sub\\?.b", 0, {"A       .B  "}},
       {"SUB\\*", 0, {}},
-      {"SUB\\*", 0x02, {"PRIVATE     "}},
-      {"SUB\\*.*", 0x02, {"A       .B  ", "NOTES   .TXT", "PRIVATE     "}},
+      {"SUB\\*", kDosHidden, {"PRIVATE     "}},
+      {"SUB\\*.*", kDosHidden, {"A       .B  ", "NOTES   .TXT", "PRIVATE     "}},
       {std::string("*.SYS\0junk", 10), 0, {"CONFIG  .SYS"}},
       {std::string("README\0*.SYS", 12), 0, {"README      "}},
-      {"NOWHERE\\*.*", 0x16, {}},
+      {"NOWHERE\\*.*", kEverything, {}},
+      {"CONFIG.SYS.BAK", 0, {}},
+      {"SUB\\A.B.C", 0, {}},
+      {"SUB\\*.*.*", kEverything, {}},
       {"Q:\\*.*", 0, {}},
       {"", 0, {}},
   };
@@ -99,7 +111,7 @@ TEST_F(AllFilesTest, PatternsAttributesAndTheirEnd) {
 TEST_F(AllFilesTest, MinusTwoWhenTheArrayIsFullOrAnElementTooShort) {
   {
     Strings names(3, 12, '#');
-    const auto [status, count] = run("SUB\\*.*", 0x10, names, 2);
+    const auto [status, count] = run("SUB\\*.*", kDosDirectory, names, 2);
     EXPECT_EQ(status, -2);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(names.text(1), "        .  .");
@@ -135,10 +147,61 @@ TEST_F(AllFilesTest, MinusTwoWhenTheArrayIsFullOrAnElementTooShort) {
   }
 }
 
+// A host folder may hold more entries than 16 bits count. Find First and
+// Find Next hand out every one, to the last in DOS-name order; ALLFILES
+// fills an array of 65,535 and says that it is full, with the count held
+// at 65,535 (-1), as one more does not fit the caller's integer.
+TEST_F(AllFilesTest, AFolderOfMoreThan65535EntriesIsListedToItsEnd) {
+  TempFolder wide;
+  constexpr int kFiles = 70000;
+  char name[16];
+  for (int i = 0; i < kFiles; ++i) {
+    (void)std::snprintf(name, sizeof name, "f%05d", i);
+    std::ofstream{wide.at(name)};
+  }
+  pc.disk().mount('D', wide.path());
+
+  std::array<std::uint8_t, kDiskTransferAreaSize> area{};
+  pc.dosSetDiskTransferAddress(area);
+  int found = 0;
+  std::string last;
+  for (DosResult r = pc.dosFindFirstFile("D:*.*", 0); !r.failed; r = pc.dosFindNextFile()) {
+    ++found;
+    last = reinterpret_cast<const char*>(&area[kDtaNameOffset]);
+  }
+  EXPECT_EQ(found, kFiles);
+  EXPECT_EQ(last, "F69999");
+
+  Strings names(kFiles, 12);
+  const auto [status, count] = run("D:*.*", 0, names, -1);
+  EXPECT_EQ(status, -2);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(names.text(65534), "F65534      ");
+  EXPECT_EQ(names.text(65535), std::string(12, ' '));
+}
+
+// A search the disk refuses (access denied), or one in a folder it cannot
+// read to its end: the names found before are listed, and -1 says that
+// the list may not be whole.
+TEST_F(AllFilesTest, ASearchTheDiskFailsGivesMinusOne) {
+  files.unreadable = {"sub"};
+  Strings refused(4, 12);
+  EXPECT_EQ(run("SUB\\*.*", kEverything, refused, 4), (Result{-1, 0}));
+  EXPECT_EQ(refused.text(0), std::string(12, ' '));
+  files.unreadable.clear();
+
+  files.cutShort = {files.inodeOf(tree.at("sub").string())};
+  Strings half(8, 12);
+  // ".", ".." and two of the four entries
+  EXPECT_EQ(run("SUB\\*.*", kEverything, half, 8), (Result{-1, 4}));
+  EXPECT_EQ(half.text(1), "        .  .");
+  EXPECT_EQ(half.text(4), std::string(12, ' '));
+}
+
 TEST_F(AllFilesTest, VolumeLabelIsListedInTheLayout) {
   pc.disk().setVolumeLabel('C', "WORKDISK1");
   Strings names(2, 12);
-  const auto [status, count] = run("*.*", 0x08, names, 2);
+  const auto [status, count] = run("*.*", kDosVolumeLabel, names, 2);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(names.text(0), "WORKDISK.1  ");

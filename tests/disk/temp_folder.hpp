@@ -20,8 +20,9 @@ class TempFolder {
   TempFolder() {
     std::random_device seed;
     const auto base = std::filesystem::temp_directory_path();
-    do root_ = base / ("fieldbox-disk-" + std::to_string(seed()));
-    while (!std::filesystem::create_directory(root_));
+    do {
+      root_ = base / ("fieldbox-disk-" + std::to_string(seed()));
+    } while (!std::filesystem::create_directory(root_));
   }
   ~TempFolder() {
     std::error_code ignored;

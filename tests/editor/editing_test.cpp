@@ -114,6 +114,22 @@ TEST_F(EditingTest, MovesByWords) {
   for (const Row& row : rows) check(row);
 }
 
+// Every byte between two words: the space and the ASCII punctuation
+// (20h-2Fh, 3Ah-40h, 5Bh-60h, 7Bh-7Eh) separate them, every other byte is
+// part of a word, the ends of each range included.
+TEST_F(EditingTest, SeparatorsAreTheSpaceAndThePunctuationExactly) {
+  const auto separates = [](unsigned c) {
+    return (c >= 0x20 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
+  };
+  for (unsigned c = 0; c < 256; ++c) {
+    std::string text = "ab?cd     ";
+    text[2] = static_cast<char>(c);
+    Variable field(text);
+    const EditResult r = edit(field, 5, "", 1, keys({kCtrlRight, kEnter}));
+    EXPECT_EQ(r, (EditResult{5, static_cast<Integer>(separates(c) ? 4 : 6), 0x1F, 0})) << "byte " << c;
+  }
+}
+
 TEST_F(EditingTest, KeepsTheLiteralsOfAFixedLayoutField) {
   const std::string phone = compiled(" (999) 999-9999");
   const Row rows[] = {

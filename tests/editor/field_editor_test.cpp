@@ -167,6 +167,21 @@ TEST_F(FieldEditorTest, ShapesTheCursorByTheInsertStateAndPutsItBack) {
   }
 }
 
+// The shapes are given for the monochrome cell: in a colour mode a line
+// from 8 on moves up by 6, the first line as the last, 8 itself included.
+TEST_F(FieldEditorTest, ColourModesMoveTheLinesFromEightUpBySix) {
+  const std::uint16_t rows[][2] = {{0x0808, 0x0202}, {0x0709, 0x0703}, {0x0807, 0x0207}, {0x0D0D, 0x0707}};
+  for (const auto& row : rows) {
+    Integer overwrite = static_cast<Integer>(row[0]), insert = 0x0607, fill = 0, tab = -1;
+    CNFGSD(overwrite, insert, fill, tab, {});
+    shapes.clear();
+    Variable field("hello");
+    edit(field, 5, "", 0, keys({kEnter}));
+    ASSERT_EQ(shapes.size(), 1U);
+    EXPECT_EQ(shapes[0], row[1]) << std::hex << row[0];
+  }
+}
+
 TEST_F(FieldEditorTest, InsReshapesTheCursorAsTheBiosTogglesItsState) {
   Integer overwrite = 0x0208, insert = 0x0C0D, fill = 0, tab = -1;
   CNFGSD(overwrite, insert, fill, tab, {});

@@ -50,6 +50,9 @@ TEST_F(NumericTest, PreparesTheNumberAroundThePoint) {
       {"N ###.##", "9999  ", keys({kEnter}), "999.00", 1},
       {"N ###.##", "-5    ", keys({kEnter}), "_-5.00", 1},
       {"N ###.##", "+007.1", keys({kEnter}), "__7.10", 1},
+      // Shifted right, so the "+" stays to be skipped as no significant
+      // character.
+      {"N ###.##", "+7.1  ", keys({kEnter}), "__7.10", 1},
       {"N ###.##", " 7    ", keys({kEnter}), "__7.00", 1},
       // Shifted right by two, which pushes the 3 out.
       {"N ###.##", "1.2.3 ", keys({kEnter}), "__1.20", 1},

@@ -2,15 +2,15 @@
 // and attribute rules, current directories, the transfer area, and that no
 // DOS path leads outside a mounted folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "disk/scripted_files.hpp"
 #include "disk/temp_folder.hpp"
 #include "emulated/dos_names.hpp"
 #include "fieldbox/emulated_pc.hpp"
@@ -21,6 +21,8 @@ namespace {
 using test::TempFolder;
 
 constexpr std::uint8_t kC = 2;
+// Hidden, system and directory entries besides the normal ones.
+constexpr std::uint16_t kEverything = kDosHidden | kDosSystem | kDosDirectory;
 
 struct Found {
   std::string name;
@@ -28,34 +30,43 @@ struct Found {
   bool operator==(const Found&) const = default;
 };
 
-// Every entry a search finds, through a transfer area of its own.
-std::vector<Found> findAll(DosDisk& disk, std::string_view pattern, std::uint16_t attributes) {
+// Every entry a search finds, through a transfer area of its own; and the
+// answer that ended it.
+std::vector<Found> findAll(DosDisk& disk, std::string_view pattern, std::uint16_t attributes,
+                           DosResult* end = nullptr) {
   std::array<std::uint8_t, kDiskTransferAreaSize> area{};
   disk.setTransferArea(area);
   std::vector<Found> found;
-  for (DosResult r = disk.findFirst(pattern, attributes); !r.failed; r = disk.findNext()) {
+  DosResult r = disk.findFirst(pattern, attributes);
+  for (; !r.failed; r = disk.findNext()) {
     found.push_back(
         {std::string(reinterpret_cast<const char*>(area.data() + kDtaNameOffset)), area[kDtaAttributeOffset]});
   }
+  if (end != nullptr) *end = r;
   return found;
 }
 
 std::vector<std::string> namesOf(const std::vector<Found>& found) {
   std::vector<std::string> names;
+  names.reserve(found.size());
   for (const auto& f : found) names.push_back(f.name);
   return names;
 }
 
 std::string currentDirectory(DosDisk& disk, std::uint8_t drive = 0) {
-  std::array<char, 64> buffer{};
+  std::array<char, kDosPathBufferSize> buffer{};
   disk.currentDirectory(drive, buffer);
   return buffer.data();
 }
 
 class DosDiskTest : public ::testing::Test {
  protected:
-  DosDiskTest() { disk.mount('C', tree.path()); }
+  DosDiskTest() {
+    disk.mount('C', tree.path());
+    disk.useHostFiles(&files);
+  }
   TempFolder tree;
+  test::ScriptedFiles files;
   EmulatedPc pc;
   DosDisk& disk = pc.disk();
 };
@@ -68,7 +79,7 @@ TEST(DosDiskSetUp, DefaultMountsTheWorkingFolderAsTheCurrentDriveC) {
   const std::size_t hostEntries = static_cast<std::size_t>(
       std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator{}));
   if (hostEntries > 0) {
-    EXPECT_FALSE(findAll(pc.disk(), "*.*", 0x16).empty());
+    EXPECT_FALSE(findAll(pc.disk(), "*.*", kEverything).empty());
   }
 }
 
@@ -92,7 +103,7 @@ TEST(DosDiskSetUp, UnmountingTheCurrentDriveMakesTheLowestMountedOneCurrent) {
   EXPECT_EQ(disk.currentDisk(), 4);
   disk.unmount('E');
   EXPECT_EQ(disk.currentDisk(), 4);
-  EXPECT_TRUE(disk.findFirst("*.*", 0x16).failed);
+  EXPECT_TRUE(disk.findFirst("*.*", kEverything).failed);
 }
 
 TEST(DosNames, HostNamesMapOntoEightThreeNames) {
@@ -150,9 +161,16 @@ TEST(DosNames, WildcardTemplatesMatchAsDosMatchesThem) {
       {".", ".", true},
       {".", "..", false},
       {"", "README", false},
+      // A second dot makes a name no entry has.
+      {"X.TXT.BAK", "X.TXT", false},
+      {"A.B.C", "A.B", false},
+      {"*.*.*", "A.B", false},
+      {"A..", "A", false},
+      {"A.", "A", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(dosnames::templateMatches(dosnames::searchTemplate(c.pattern), dosnames::fcbForm(c.name)), c.matches)
+    const auto pattern = dosnames::searchTemplate(c.pattern);
+    EXPECT_EQ(pattern && dosnames::templateMatches(*pattern, dosnames::fcbForm(c.name)), c.matches)
         << c.pattern << " against " << c.name;
   }
 }
@@ -164,12 +182,24 @@ TEST_F(DosDiskTest, SearchFindsEntriesByNameWithTheirAttributes) {
   tree.file(".hidden");
   disk.setAttributes('C', "\\CONFIG.SYS", kDosSystem);
   EXPECT_EQ(findAll(disk, "*.*", 0), (std::vector<Found>{{"README.TXT", kDosArchive}}));
-  EXPECT_EQ(findAll(disk, "*.*", 0x10), (std::vector<Found>{{"README.TXT", kDosArchive}, {"UTIL", kDosDirectory}}));
-  EXPECT_EQ(findAll(disk, "*.*", 0x16), (std::vector<Found>{{"CONFIG.SYS", kDosArchive | kDosSystem},
-                                                            {"HIDDEN", kDosArchive | kDosHidden},
-                                                            {"README.TXT", kDosArchive},
-                                                            {"UTIL", kDosDirectory}}));
+  EXPECT_EQ(findAll(disk, "*.*", kDosDirectory),
+            (std::vector<Found>{{"README.TXT", kDosArchive}, {"UTIL", kDosDirectory}}));
+  EXPECT_EQ(findAll(disk, "*.*", kEverything), (std::vector<Found>{{"CONFIG.SYS", kDosArchive | kDosSystem},
+                                                                   {"HIDDEN", kDosArchive | kDosHidden},
+                                                                   {"README.TXT", kDosArchive},
+                                                                   {"UTIL", kDosDirectory}}));
   EXPECT_EQ(namesOf(findAll(disk, "c:\\READ*.t?t", 0)), std::vector<std::string>{"README.TXT"});
+}
+
+// Faithful names and aliases come out together in DOS-name order, whatever
+// order the host keeps them in.
+TEST_F(DosDiskTest, SearchHandsEntriesOutInDosNameOrder) {
+  for (const char* name : {"zeta.txt", "mid.txt", "longfilename.txt", "alpha.txt", "Mid.Txt", ".hidden", "lo"}) {
+    tree.file(name);
+  }
+  EXPECT_EQ(
+      namesOf(findAll(disk, "*.*", kDosHidden)),
+      (std::vector<std::string>{"ALPHA.TXT", "HIDDEN", "LO", "LONGFI~1.TXT", "MID.TXT", "MID~1.TXT", "ZETA.TXT"}));
 }
 
 TEST_F(DosDiskTest, TransferAreaHoldsAttributeStampSizeAndName) {
@@ -179,9 +209,9 @@ TEST_F(DosDiskTest, TransferAreaHoldsAttributeStampSizeAndName) {
   disk.setTransferArea(DiskTransferArea(buffer.data(), kDiskTransferAreaSize));
   ASSERT_FALSE(disk.findFirst("DATA.BIN", 0).failed);
   EXPECT_EQ(buffer[kDtaAttributeOffset], kDosArchive);
-  const std::uint32_t size = buffer[26] | (buffer[27] << 8) | (buffer[28] << 16) | (buffer[29] << 24);
-  EXPECT_EQ(size, 70000u);
-  const auto date = static_cast<std::uint16_t>(buffer[24] | (buffer[25] << 8));
+  const std::uint8_t* size = &buffer[kDtaSizeOffset];
+  EXPECT_EQ(size[0] | (size[1] << 8) | (size[2] << 16) | (size[3] << 24), 70000);
+  const auto date = static_cast<std::uint16_t>(buffer[kDtaDateOffset] | (buffer[kDtaDateOffset + 1] << 8));
   EXPECT_GE(date >> 9, 44);  // written after 2024
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data() + kDtaNameOffset)), "DATA.BIN");
   for (std::size_t i = kDiskTransferAreaSize; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xAB);
@@ -201,8 +231,8 @@ TEST_F(DosDiskTest, ASmallTransferAreaIsNeverWrittenPast) {
 TEST_F(DosDiskTest, DotEntriesAppearInSubdirectoriesOnly) {
   tree.folder("sub/inner");
   tree.file("sub/file.txt");
-  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x10)), std::vector<std::string>{"SUB"});
-  EXPECT_EQ(findAll(disk, "SUB\\*.*", 0x10),
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", kDosDirectory)), std::vector<std::string>{"SUB"});
+  EXPECT_EQ(findAll(disk, "SUB\\*.*", kDosDirectory),
             (std::vector<Found>{
                 {".", kDosDirectory}, {"..", kDosDirectory}, {"FILE.TXT", kDosArchive}, {"INNER", kDosDirectory}}));
   EXPECT_EQ(namesOf(findAll(disk, "SUB\\*.*", 0)), std::vector<std::string>{"FILE.TXT"});
@@ -212,15 +242,19 @@ TEST_F(DosDiskTest, VolumeLabelIsFoundOnlyWhenAskedFor) {
   tree.file("a.txt");
   tree.folder("sub");
   disk.setVolumeLabel('C', "fieldbox dsk");
-  EXPECT_EQ(findAll(disk, "*.*", 0x08), (std::vector<Found>{{"FIELDBOX. DS", kDosVolumeLabel}}));
-  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x18)), (std::vector<std::string>{"FIELDBOX. DS", "A.TXT", "SUB"}));
+  EXPECT_EQ(findAll(disk, "*.*", kDosVolumeLabel), (std::vector<Found>{{"FIELDBOX. DS", kDosVolumeLabel}}));
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", kDosVolumeLabel | kDosDirectory)),
+            (std::vector<std::string>{"FIELDBOX. DS", "A.TXT", "SUB"}));
   EXPECT_EQ(namesOf(findAll(disk, "*.*", 0)), std::vector<std::string>{"A.TXT"});
-  EXPECT_TRUE(findAll(disk, "SUB\\*.*", 0x08).empty());
+  EXPECT_TRUE(findAll(disk, "SUB\\*.*", kDosVolumeLabel).empty());
 }
 
 TEST_F(DosDiskTest, NoMatchAndNoPathFailWithTheirCodes) {
   tree.file("a.txt");
   EXPECT_EQ(disk.findFirst("*.DOC", 0).errorCode, kDosNoMoreFiles);
+  EXPECT_EQ(disk.findFirst("A.TXT.BAK", 0).errorCode, kDosNoMoreFiles);
+  EXPECT_EQ(disk.findFirst("*.*.*", kEverything).errorCode, kDosNoMoreFiles);
+  EXPECT_EQ(disk.findFirst("NOWHERE\\A.B.C", 0).errorCode, kDosPathNotFound);
   EXPECT_EQ(disk.findFirst("NOWHERE\\*.*", 0).errorCode, kDosPathNotFound);
   EXPECT_EQ(disk.findFirst("Q:*.*", 0).errorCode, kDosPathNotFound);
   EXPECT_EQ(disk.findFirst("A.TXT\\*.*", 0).errorCode, kDosPathNotFound);
@@ -284,7 +318,66 @@ TEST_F(DosDiskTest, ZeroByteEndsAPath) {
   using namespace std::string_view_literals;
   EXPECT_FALSE(disk.setCurrentDirectory("GAMES\0\\..\\UTIL"sv).failed);
   EXPECT_EQ(currentDirectory(disk), "GAMES");
-  EXPECT_EQ(disk.findFirst("\\*.*\0/../.."sv, 0x10).errorCode, 0);
+  EXPECT_EQ(disk.findFirst("\\*.*\0/../.."sv, kDosDirectory).errorCode, 0);
+}
+
+// A current directory removed on the host stays current, as DOS keeps it
+// as text, but nothing is found in it or from it: relative searches and
+// changes fail with path not found rather than list another folder in its
+// place. ".." and absolute paths lead out of it.
+TEST_F(DosDiskTest, ARemovedCurrentDirectoryListsNothingInItsPlace) {
+  tree.folder("gone/inner");
+  tree.file("a.txt");
+  ASSERT_FALSE(disk.setCurrentDirectory("\\GONE\\INNER").failed);
+  std::filesystem::remove_all(tree.at("gone"));
+  EXPECT_EQ(currentDirectory(disk), "GONE\\INNER");
+  EXPECT_EQ(disk.findFirst("*.*", kEverything), (DosResult{true, kDosPathNotFound}));
+  EXPECT_EQ(disk.setCurrentDirectory("DEEPER"), (DosResult{true, kDosPathNotFound}));
+  EXPECT_EQ(namesOf(findAll(disk, "\\*.*", 0)), std::vector<std::string>{"A.TXT"});
+  EXPECT_FALSE(disk.setCurrentDirectory("..\\..").failed);
+  EXPECT_EQ(currentDirectory(disk), "");
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0)), std::vector<std::string>{"A.TXT"});
+}
+
+// A folder this process may not read, or may read but not search, is
+// there all the same: it is listed in its parent, and going into it or
+// searching it answers access denied.
+void expectRefusedFoldersDenied(DosDisk& disk) {
+  const DosResult denied{true, kDosAccessDenied};
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", kDosDirectory)), (std::vector<std::string>{"NOENTRY", "OPEN", "UNREAD"}));
+  EXPECT_EQ(disk.setCurrentDirectory("\\UNREAD"), denied);
+  EXPECT_EQ(disk.setCurrentDirectory("\\UNREAD\\INNER"), denied);
+  EXPECT_EQ(disk.setCurrentDirectory("NOENTRY"), denied);
+  EXPECT_EQ(disk.findFirst("UNREAD\\*.*", kEverything), denied);
+  EXPECT_EQ(disk.findFirst("NOENTRY\\*.*", 0), denied);
+  EXPECT_EQ(disk.findFirst("UNREAD\\INNER\\*.*", 0), denied);
+  EXPECT_EQ(currentDirectory(disk), "");
+  EXPECT_EQ(disk.setCurrentDirectory("\\NOWHERE"), (DosResult{true, kDosPathNotFound}));
+  EXPECT_FALSE(disk.setCurrentDirectory("\\OPEN").failed);
+}
+
+TEST_F(DosDiskTest, FoldersTheHostRefusesAnswerAccessDenied) {
+  tree.file("unread/inner/x.txt");
+  tree.file("noentry/y.txt");
+  tree.folder("open");
+  files.unreadable = {"unread"};
+  files.unsearchable = {files.inodeOf(tree.at("noentry").string())};
+  expectRefusedFoldersDenied(disk);
+}
+
+// The same through the host's own refusals, where this process is not
+// the superuser: no read right on one folder, no search right on another.
+TEST_F(DosDiskTest, FoldersWithoutReadOrSearchRightAnswerAccessDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may read and enter every folder";
+  namespace fs = std::filesystem;
+  tree.file("unread/inner/x.txt");
+  tree.file("noentry/y.txt");
+  tree.folder("open");
+  fs::permissions(tree.at("unread"), fs::perms::owner_write | fs::perms::owner_exec);
+  fs::permissions(tree.at("noentry"), fs::perms::owner_read | fs::perms::owner_write);
+  expectRefusedFoldersDenied(disk);
+  fs::permissions(tree.at("unread"), fs::perms::owner_all);
+  fs::permissions(tree.at("noentry"), fs::perms::owner_all);
 }
 
 TEST_F(DosDiskTest, EachDriveKeepsItsOwnCurrentDirectory) {
@@ -301,25 +394,38 @@ TEST_F(DosDiskTest, EachDriveKeepsItsOwnCurrentDirectory) {
   EXPECT_EQ(currentDirectory(disk), "DOCS");
   disk.selectDisk(7);
   EXPECT_EQ(disk.currentDisk(), 3);
-  std::array<char, 64> buffer{};
+  std::array<char, kDosPathBufferSize> buffer{};
   EXPECT_EQ(disk.currentDirectory(8, buffer).errorCode, kDosInvalidDrive);
 }
 
 TEST_F(DosDiskTest, CurrentDirectoryStaysWithinTheDosLimit) {
-  // Seven levels of eight-letter names make 62 characters with their
-  // backslashes; an eighth would make 71.
+  // Six levels of eight-letter names make 53 characters with their
+  // backslashes; a seventh level of 8, 9 or 10 characters makes 62, 63 or
+  // 64, and an eighth below the first 71. Get Current Directory's 64 bytes
+  // hold 63 and the zero.
   std::string host;
   std::string dos;
-  for (int level = 0; level < 8; ++level) {
-    host += std::string(level == 0 ? "" : "/") + std::string(8, static_cast<char>('a' + level));
-    dos += std::string(level == 0 ? "" : "\\") + std::string(8, static_cast<char>('A' + level));
+  for (int level = 0; level < 6; ++level) {
+    host += std::string(8, static_cast<char>('a' + level)) + "/";
+    dos += std::string(8, static_cast<char>('A' + level)) + "\\";
   }
-  tree.folder(host);
-  const std::string seven = dos.substr(0, 7 * 9 - 1);
-  EXPECT_FALSE(disk.setCurrentDirectory("\\" + seven).failed);
-  EXPECT_EQ(currentDirectory(disk), seven);
-  EXPECT_TRUE(disk.setCurrentDirectory("\\" + dos).failed);
-  EXPECT_EQ(currentDirectory(disk), seven);
+  for (const char* last : {"gggggggg/hhhhhhhh", "ggggggg.g", "gggggggg.g"}) tree.folder(host + last);
+  struct Case {
+    std::string path;
+    bool enters;
+  };
+  const std::vector<Case> cases = {
+      {dos + "GGGGGGGG", true},
+      {dos + "GGGGGGG.G", true},
+      {dos + "GGGGGGGG.G", false},
+      {dos + "GGGGGGGG\\HHHHHHHH", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(disk.setCurrentDirectory("\\").failed);
+    EXPECT_EQ(disk.setCurrentDirectory("\\" + c.path).failed, !c.enters) << c.path.size();
+    EXPECT_EQ(currentDirectory(disk), c.enters ? c.path : "") << c.path.size();
+  }
+  EXPECT_EQ(cases[1].path.size(), kDosPathBufferSize - 1);
 }
 
 // A wide folder's listing may be kept between calls once the folder has
@@ -332,7 +438,7 @@ TEST_F(DosDiskTest, ChangesToAWideFolderShowAtTheNextCall) {
   for (int i = 0; i < 24; ++i) tree.folder("dir" + std::to_string(10 + i));
   tree.file("longnamezz/zz.txt");
   const auto has = [&](const char* name) {
-    const auto names = namesOf(findAll(disk, "*.*", 0x10));
+    const auto names = namesOf(findAll(disk, "*.*", kDosDirectory));
     return std::find(names.begin(), names.end(), name) != names.end();
   };
   const auto onlyFileIn = [&](const std::string& path) {
@@ -347,10 +453,13 @@ TEST_F(DosDiskTest, ChangesToAWideFolderShowAtTheNextCall) {
 
   // Let the folder settle, so its listing is kept; then an added name
   // that sorts first takes the alias the other had.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+  files.secondsAhead = 3;
+  const std::size_t readsBefore = files.reads(tree.path());
   EXPECT_EQ(onlyFileIn("LONGNA~1"), "ZZ.TXT");
   EXPECT_FALSE(disk.setCurrentDirectory("\\LONGNA~1").failed);
   EXPECT_FALSE(disk.setCurrentDirectory("\\").failed);
+  EXPECT_EQ(files.reads(tree.path()), readsBefore + 1);  // read once more, then kept
+  files.secondsAhead = 0;
   tree.file("longnameaa/aa.txt");
   EXPECT_EQ(onlyFileIn("LONGNA~1"), "AA.TXT");
   EXPECT_EQ(onlyFileIn("LONGNA~2"), "ZZ.TXT");
@@ -366,6 +475,27 @@ TEST_F(DosDiskTest, ChangesToAWideFolderShowAtTheNextCall) {
   EXPECT_FALSE(has("DIR13"));
   EXPECT_TRUE(disk.setCurrentDirectory("\\DIR13").failed);
   EXPECT_TRUE(disk.findFirst("DIR13\\*.*", 0).failed);
+}
+
+// A folder that cannot be read to its end shows what was read, then says
+// that the read failed; its listing is not kept, so the next search reads
+// it again.
+TEST_F(DosDiskTest, AFolderReadOnlyInPartEndsInAReadFault) {
+  for (int i = 0; i < 20; ++i) tree.file("file" + std::to_string(10 + i));
+  TempFolder single;
+  single.file("only");
+  disk.mount('D', single.path());
+  files.secondsAhead = 3;  // settled, so a whole listing would be kept
+  files.cutShort = {files.inodeOf(tree.path()), files.inodeOf(single.path())};
+  DosResult end;
+  EXPECT_EQ(findAll(disk, "*.*", 0, &end).size(), 10u);
+  EXPECT_EQ(end, (DosResult{true, kDosReadFault}));
+  EXPECT_EQ(disk.findFirst("D:*.*", 0), (DosResult{true, kDosReadFault}));
+  files.cutShort.clear();
+  EXPECT_EQ(findAll(disk, "*.*", 0, &end).size(), 20u);
+  EXPECT_EQ(end, (DosResult{true, kDosNoMoreFiles}));
+  EXPECT_EQ(findAll(disk, "*.*", 0).size(), 20u);
+  EXPECT_EQ(files.reads(tree.path()), 2u);  // cut short, then whole and kept
 }
 
 // The mounted folder holds "inside"; beside it lies "outside" with a
@@ -387,11 +517,11 @@ class DosDiskEscapeTest : public ::testing::Test {
 };
 
 TEST_F(DosDiskEscapeTest, SymbolicLinksAreNeitherShownNorFollowed) {
-  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x16)), std::vector<std::string>{"INSIDE"});
-  EXPECT_EQ(namesOf(findAll(disk, "INSIDE\\*.*", 0x16)), (std::vector<std::string>{".", "..", "MINE.TXT"}));
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", kEverything)), std::vector<std::string>{"INSIDE"});
+  EXPECT_EQ(namesOf(findAll(disk, "INSIDE\\*.*", kEverything)), (std::vector<std::string>{".", "..", "MINE.TXT"}));
   EXPECT_TRUE(disk.setCurrentDirectory("\\LINK").failed);
   EXPECT_TRUE(disk.setCurrentDirectory("\\ALIAS").failed);
-  EXPECT_TRUE(disk.findFirst("LINK\\*.*", 0x16).failed);
+  EXPECT_TRUE(disk.findFirst("LINK\\*.*", kEverything).failed);
   EXPECT_EQ(currentDirectory(disk), "");
 }
 
@@ -407,10 +537,11 @@ TEST_F(DosDiskEscapeTest, NoPathOrPatternReachesOutsideTheMount) {
       outside + "/*.*",
       outside + "\\*.*",
       "C:" + outside + "\\*",
-      std::string("INSIDE\0/../../outside/*.*", 26),
+      // A zero byte ends the pattern, and what follows it must not escape.
+      std::string("INSIDE\0/../../outside/*.*", 25),
   };
   for (const auto& p : patterns) {
-    for (const auto& f : findAll(disk, p, 0x16)) {
+    for (const auto& f : findAll(disk, p, kEverything)) {
       EXPECT_TRUE(f.name == "INSIDE" || f.name == "MINE.TXT" || f.name == "." || f.name == "..")
           << p << " found " << f.name;
     }
@@ -420,7 +551,7 @@ TEST_F(DosDiskEscapeTest, NoPathOrPatternReachesOutsideTheMount) {
   }
   EXPECT_FALSE(disk.setCurrentDirectory("\\..\\..\\..").failed);
   EXPECT_EQ(currentDirectory(disk), "");
-  EXPECT_EQ(namesOf(findAll(disk, "*.*", 0x10)), std::vector<std::string>{"INSIDE"});
+  EXPECT_EQ(namesOf(findAll(disk, "*.*", kDosDirectory)), std::vector<std::string>{"INSIDE"});
 }
 
 }  // namespace

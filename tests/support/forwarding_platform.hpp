@@ -30,6 +30,8 @@ class ForwardingPlatform : public Platform {
     return inner_.dosFindFirstFile(pattern, attributes);
   }
   DosResult dosFindNextFile() override { return inner_.dosFindNextFile(); }
+  void dosBeginListing() override { inner_.dosBeginListing(); }
+  void dosEndListing() override { inner_.dosEndListing(); }
   void videoSetCursorShape(std::uint8_t startLine, std::uint8_t endLine) override {
     inner_.videoSetCursorShape(startLine, endLine);
   }

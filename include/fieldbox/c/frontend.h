@@ -1,4 +1,5 @@
-/* The front end of the default machine, for C and any foreign-function
+/** \file
+ * The front end of the default machine, for C and any foreign-function
  * caller: the same choice as fieldbox/frontend.hpp. A program that only
  * calls the routines needs none of it: the terminal (or, with no terminal,
  * no front end) is attached at the first need, and FIELDBOX_FRONTEND
@@ -13,25 +14,30 @@ extern "C" {
 #endif
 FIELDBOX_API_BEGIN
 
-/* Chooses the front end by name: "auto", "terminal", "window", "none" or
- * "script:FILE". Returns 0, or -1 for a name it does not know (the reason
- * is then in fieldbox_frontend_error()). */
+/** Chooses the front end the default machine gets at its next need. As
+ * fieldbox::frontend::choose.
+ * \param name  "auto", "terminal", "window", "none" or "script:FILE".
+ * \return 0, or -1 for a name it does not know (the reason is then in
+ *   fieldbox_frontend_error()). */
 int fieldbox_frontend_choose(const char* name);
 
-/* Attaches the front end in force now. Returns 0, or -1 when it cannot be
- * had; the machine then runs with no front end. */
+/** Attaches the front end in force now rather than at the first need.
+ * \return 0, or -1 when it cannot be had (the reason is then in
+ *   fieldbox_frontend_error()); the machine then runs with no front end. */
 int fieldbox_frontend_attach(void);
 
-/* Puts the terminal back or closes the window; the next need attaches a
+/** Puts the terminal back or closes the window; the next need attaches a
  * front end again. */
 void fieldbox_frontend_detach(void);
 
-/* "terminal", "window", "script", "none", or "" before the first need. The
- * text is the library's own and stays valid. */
+/** The front end attached now.
+ * \return "terminal", "window", "script", "none", or "" before the first
+ *   need; the text is the library's own and stays valid. */
 const char* fieldbox_frontend_attached(void);
 
-/* Why the last call above failed, or "". The text is the library's own and
- * stays valid until the next call. */
+/** Why the last choose or attach failed.
+ * \return the reason, or "" after a call that succeeded; the text is the
+ *   library's own and stays valid until the next such call. */
 const char* fieldbox_frontend_error(void);
 
 FIELDBOX_API_END
@@ -39,4 +45,4 @@ FIELDBOX_API_END
 }
 #endif
 
-#endif /* FIELDBOX_C_FRONTEND_H */
+#endif /** FIELDBOX_C_FRONTEND_H */

@@ -11,25 +11,22 @@
 // followed and never shown, so nothing outside a mounted folder can be
 // reached through it, whatever path or pattern a program gives.
 //
-// Each look-up reads the folders on its path afresh, except that the names
-// of a wide folder on a local file system are kept while a stat shows the
-// folder unchanged since a moment well after its last change; sizes, times
-// and the read-only bit are read at every search.
+// Each service reads the folders on its path afresh, and each routine's
+// bracket of services reads each folder once; besides, the names of a wide
+// folder on a local file system are kept while a stat shows the folder
+// unchanged since a moment well after its last change. Sizes, times
+// and the read-only bit are read as a search hands each entry out.
 //
 // The instance built by default mounts C: on the process's working folder
 // and makes it the current drive.
 #ifndef FIELDBOX_EMULATED_DOS_DISK_HPP
 #define FIELDBOX_EMULATED_DOS_DISK_HPP
 
-#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
@@ -37,14 +34,9 @@
 FIELDBOX_API_BEGIN
 namespace fieldbox {
 
-// One entry of an emulated directory as a search hands it back.
-struct DosEntry {
-  std::array<char, 13> name{};  // the 8.3 name, "." or "..", ended by a zero byte
-  std::uint8_t attribute = 0;
-  std::uint16_t time = 0;  // DOS packed time and date of last change
-  std::uint16_t date = 0;
-  std::uint32_t size = 0;
-};
+namespace doshost {
+class HostFiles;
+}
 
 class DosDisk {
  public:
@@ -79,56 +71,34 @@ class DosDisk {
   std::uint8_t currentDisk() const;  // 19h
   // 1Ah and 2Fh. At start the transfer area is DOS's default one, the 128
   // bytes at offset 80h of the program's prefix, held here.
-  void setTransferArea(DiskTransferArea area) { transferArea_ = area; }
-  DiskTransferArea transferArea() const { return transferArea_; }
+  void setTransferArea(DiskTransferArea area);
+  DiskTransferArea transferArea() const;
   // 3Bh: the path ends at its first zero byte; an optional drive, then
   // directories separated by "\" (or "/", which DOS also accepts).
   DosResult setCurrentDirectory(std::string_view path);
   // 47h: drive 0 is the current drive, 1 is A:.
-  DosResult currentDirectory(std::uint8_t drive, std::span<char, 64> buffer) const;
+  DosResult currentDirectory(std::uint8_t drive, std::span<char, kDosPathBufferSize> buffer) const;
   // 4Eh and 4Fh over the transfer area in force. The area's first 21
   // bytes hold the search as DOS keeps it, so a search goes on from
   // whatever area holds it.
   DosResult findFirst(std::string_view pattern, std::uint16_t attributes);
   DosResult findNext();
+  // A routine's bracket around a run of the services above (see
+  // Platform::dosBeginListing): within it each folder is read once, as it
+  // was when first listed; brackets nest.
+  void beginListing();
+  void endListing();
+
+  // For tests: the host's file functions the disk calls from now on (see
+  // src/emulated/dos_host.hpp), which must outlive their use; nullptr for
+  // the host's own.
+  void useHostFiles(doshost::HostFiles* files);
 
  private:
-  struct Drive {
-    int folder = -1;  // an open descriptor of the mounted host folder
-    std::string hostFolder;
-    std::string currentDirectory;  // from the root, no leading backslash
-    std::string volumeLabel;
-    std::map<std::string, std::uint8_t> extraAttributes;  // by host path
-  };
-  struct Search {
-    std::uint32_t serial = 0;
-    std::vector<DosEntry> matches;
-  };
-  struct Resolved {
-    int folder = -1;  // owned by the caller
-    std::string hostPath;
-    std::vector<std::string> dosPath;
-  };
-  // A folder's entries under their DOS names, and the listings of wide
-  // folders kept while they are shown to be unchanged.
-  struct Listing;
-  class ListingCache;
-  static constexpr std::size_t kSearchSlots = 8;
-
-  const Drive* driveAt(std::uint8_t drive) const;
-  std::optional<std::uint8_t> parseDrive(std::string_view& path) const;
-  std::optional<Resolved> resolve(std::uint8_t drive, std::string_view directoryPath) const;
-  std::shared_ptr<const Listing> listing(int folder) const;
-  void writeFound(const DosEntry& entry);
-
-  std::array<Drive, kDosDriveLetters> drives_{};
-  std::uint8_t current_ = 2;
-  std::array<std::uint8_t, 128> defaultArea_{};
-  DiskTransferArea transferArea_{defaultArea_};
-  std::array<Search, kSearchSlots> searches_{};
-  std::size_t nextSlot_ = 0;
-  std::uint32_t nextSerial_ = 1;
-  std::unique_ptr<ListingCache> listings_;
+  // The drives, the searches and the listings kept, apart from this face
+  // (src/emulated/dos_disk_state.hpp).
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace fieldbox
