@@ -135,13 +135,16 @@ Host* FrontEnds::startScript(const std::string& path, std::string& error) {
 }
 
 // Closing the window ends the program (see window_host.hpp); at exit the
-// window is closed before the machine goes.
+// window is closed while SDL and the font are still there. The default
+// machine is built before the hook is set, so that it outlives the hook
+// even when the window was opened on another machine.
 Host* FrontEnds::startWindow(std::string& error) {
   window_ = openWindow(pc_, error);
   if (!window_) return nullptr;
   attached_ = Kind::window;
   if (!exitHookSet_) {
     exitHookSet_ = true;
+    (void)frontEnds();
     (void)std::atexit([] { frontEnds().detach(); });
   }
   return window_.get();

@@ -18,7 +18,7 @@ static int loaded(const char* name) {
   FILE* maps = fopen("/proc/self/maps", "r");
   if (maps == NULL) return -1;
   while (!found && fgets(line, sizeof line, maps) != NULL) found = strstr(line, name) != NULL;
-  fclose(maps);
+  (void)fclose(maps);
   return found;
 }
 
