@@ -29,6 +29,8 @@ have_file /usr/include/png.h || need+=(libpng-dev)
 have_file /usr/share/unifont/unifont.hex || need+=(unifont)
 have_cmd Xvfb || need+=(xvfb)
 have_cmd xdotool || need+=(xdotool)
+# The Python module's tests.
+have_cmd python3 || need+=(python3)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0
