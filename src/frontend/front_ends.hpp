@@ -44,6 +44,7 @@ class FrontEnds final : public HostSource {
   Host* start(const Choice& choice, std::string& error);
   Host* startTerminal(std::string& error);
   Host* startScript(const std::string& path, std::string& error);
+  Host* startWindow(std::string& error);
   Host* none();
 
   EmulatedPc& pc_;
@@ -55,6 +56,7 @@ class FrontEnds final : public HostSource {
   std::unique_ptr<console::TerminalHost> terminal_;
   std::unique_ptr<testing::ScriptedHost> script_;
   std::unique_ptr<NoInputHost> none_;
+  std::unique_ptr<Host> window_;
 };
 
 // The default machine's front ends.
