@@ -62,9 +62,18 @@ class FakeTerminal {
   FakeTerminal& operator=(const FakeTerminal&) = delete;
 
   int terminal() const { return slave_; }
-  // What arrived so far, once the front end's last write has.
+  // What arrived, once the front end's last write has: the pseudo-terminal
+  // hands bytes on to this side a moment after they are written, so the
+  // queue must stay empty for a while (however loaded the machine) before
+  // all of them are known to have come.
   std::string received() {
-    ::usleep(20000);
+    int quiet = 0;
+    for (int step = 0; step < 600 && quiet < 10; ++step) {
+      int pending = 0;
+      ::ioctl(master_, FIONREAD, &pending);
+      quiet = pending == 0 ? quiet + 1 : 0;
+      ::usleep(5000);
+    }
     const std::lock_guard<std::mutex> lock(mutex_);
     return seen_;
   }
@@ -75,10 +84,11 @@ class FakeTerminal {
     while (!done_) {
       pollfd p{master_, POLLIN, 0};
       if (::poll(&p, 1, 5) <= 0) continue;
+      // Read under the lock, so that bytes gone from the queue are in seen_.
+      const std::lock_guard<std::mutex> lock(mutex_);
       char buffer[4096];
       const ssize_t n = ::read(master_, buffer, sizeof buffer);
       if (n <= 0) continue;
-      const std::lock_guard<std::mutex> lock(mutex_);
       seen_.append(buffer, static_cast<std::size_t>(n));
       for (; answeredTo < seen_.size(); ++answeredTo) {
         for (const Answer& answer : personality_) {
