@@ -21,6 +21,7 @@ std::string_view nameOf(Kind kind) {
     case Kind::window: return "window";
     case Kind::script: return "script";
     case Kind::none: return "none";
+    case Kind::replay: return "replay";
     case Kind::automatic: break;
   }
   return "";
@@ -60,6 +61,9 @@ bool FrontEnds::choose(std::string_view name, std::string& error) {
 }
 
 Choice FrontEnds::inForce() {
+  // A replay overrides every other choice: the recording is the input.
+  const char* replay = std::getenv("FIELDBOX_REPLAY");
+  if (replay != nullptr && *replay != '\0') return Choice{Kind::replay, replay};
   const char* variable = std::getenv(std::string(kVariable).c_str());
   if (variable == nullptr || *variable == '\0') return chosen_;
   if (const std::optional<Choice> choice = parseChoice(variable)) return *choice;
@@ -93,6 +97,7 @@ Host* FrontEnds::start(const Choice& choice, std::string& error) {
     case Kind::terminal: return startTerminal(error);
     case Kind::script: return startScript(choice.script, error);
     case Kind::none: return none();
+    case Kind::replay: return startReplay(choice.script);
     case Kind::window: error = "the window front end is not part of this build"; return nullptr;
     case Kind::automatic: break;
   }
@@ -141,7 +146,8 @@ Host* FrontEnds::none() {
 void FrontEnds::detach() {
   if (terminal_ && terminal_->running()) terminal_->stop();
   Host* host = pc_.host();
-  if (host != nullptr && (host == terminal_.get() || host == script_.get() || host == none_.get())) {
+  if (host != nullptr &&
+      (host == terminal_.get() || host == script_.get() || host == none_.get() || host == replay_.get())) {
     pc_.attachHost(nullptr);
   }
   hasHost_ = false;

@@ -13,14 +13,15 @@
 #include "fieldbox/host.hpp"
 #include "fieldbox/testing/scripted_host.hpp"
 #include "frontend/no_input_host.hpp"
+#include "testing/replayer.hpp"
 
 namespace fieldbox::frontend {
 
-enum class Kind : std::uint8_t { automatic, terminal, window, script, none };
+enum class Kind : std::uint8_t { automatic, terminal, window, script, none, replay };
 
 struct Choice {
   Kind kind = Kind::automatic;
-  std::string script;  // the file of a script
+  std::string script;  // the file of a script, or of a recording to replay
 };
 
 // The choice a name stands for, or none.
@@ -38,12 +39,18 @@ class FrontEnds final : public HostSource {
 
   Host* hostFor(EmulatedPc& pc) override;
 
+  // The replay's end, at exit: the last checkpoint compared, the recording
+  // rewritten if asked, and a replay with faults ends the program with
+  // status 1.
+  void finishReplay();
+
  private:
   // The program's choice, unless the environment overrides it.
   Choice inForce();
   Host* start(const Choice& choice, std::string& error);
   Host* startTerminal(std::string& error);
   Host* startScript(const std::string& path, std::string& error);
+  Host* startReplay(const std::string& path);
   Host* none();
 
   EmulatedPc& pc_;
@@ -55,6 +62,9 @@ class FrontEnds final : public HostSource {
   std::unique_ptr<console::TerminalHost> terminal_;
   std::unique_ptr<testing::ScriptedHost> script_;
   std::unique_ptr<NoInputHost> none_;
+  std::unique_ptr<testing::Replayer> replay_;
+  std::string replayPath_;
+  bool updateCheckpoints_ = false;
 };
 
 // The default machine's front ends.
