@@ -152,9 +152,10 @@ class Machine {
   /// \param recording  the recording's text.
   /// \param program  the program, or the part of it recorded.
   /// \param options  pace, checkpoint updates, pictures.
+  /// \param name  the recording as reports name it.
   /// \return what the replay found.
   ReplayResult replay(std::string_view recording, const std::function<void()>& program,
-                      const ReplayOptions& options = {});
+                      const ReplayOptions& options = {}, std::string_view name = "the recording");
   /// As replay(), the recording read from a file.
   /// \param path  the recording.
   /// \param program  the program.

@@ -56,6 +56,18 @@ void fieldbox_test_set_locks(fieldbox_test_machine* machine, int caps, int num, 
   machine->machine.setLocks({caps != 0, num != 0, scroll != 0, insert != 0});
 }
 
+void fieldbox_test_locks_later(fieldbox_test_machine* machine, int caps, int num, int scroll, int insert) {
+  machine->machine.locksLater({caps != 0, num != 0, scroll != 0, insert != 0});
+}
+
+void fieldbox_test_locks(fieldbox_test_machine* machine, int* caps, int* num, int* scroll, int* insert) {
+  const fieldbox::testing::Locks locks = machine->machine.locks();
+  if (caps != nullptr) *caps = truth(locks.caps);
+  if (num != nullptr) *num = truth(locks.num);
+  if (scroll != nullptr) *scroll = truth(locks.scroll);
+  if (insert != nullptr) *insert = truth(locks.insert);
+}
+
 int fieldbox_test_run(fieldbox_test_machine* machine, fieldbox_test_program program, void* context) {
   int result = 0;
   machine->machine.run([&] {

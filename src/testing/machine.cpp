@@ -123,8 +123,8 @@ MouseState Machine::mouse() {
 }
 
 ReplayResult Machine::replay(std::string_view recording, const std::function<void()>& program,
-                             const ReplayOptions& options) {
-  return testing::replay(pc_, recording, program, options);
+                             const ReplayOptions& options, std::string_view name) {
+  return testing::replay(pc_, recording, program, options, name);
 }
 
 ReplayResult Machine::replayFile(const std::string& path, const std::function<void()>& program,

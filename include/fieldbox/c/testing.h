@@ -99,6 +99,22 @@ int fieldbox_test_set_clock(fieldbox_test_machine* machine, int year, int month,
  * \param insert  insert mode, as Ins toggles it. */
 void fieldbox_test_set_locks(fieldbox_test_machine* machine, int caps, int num, int scroll, int insert);
 
+/** The lock keys as the script reaches this step; each is on when not 0.
+ * \param machine  the machine.
+ * \param caps  Caps Lock.
+ * \param num  Num Lock.
+ * \param scroll  Scroll Lock.
+ * \param insert  insert mode. */
+void fieldbox_test_locks_later(fieldbox_test_machine* machine, int caps, int num, int scroll, int insert);
+
+/** The lock keys now.
+ * \param machine  the machine.
+ * \param[out] caps  1 when Caps Lock is on, or NULL.
+ * \param[out] num  Num Lock, or NULL.
+ * \param[out] scroll  Scroll Lock, or NULL.
+ * \param[out] insert  insert mode, or NULL. */
+void fieldbox_test_locks(fieldbox_test_machine* machine, int* caps, int* num, int* scroll, int* insert);
+
 /** Runs the program's function with the script as its input.
  * \param machine  the machine.
  * \param program  the function.
