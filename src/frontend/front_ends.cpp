@@ -44,7 +44,12 @@ std::optional<Choice> parseChoice(std::string_view name) {
   return std::nullopt;
 }
 
-FrontEnds::~FrontEnds() { detach(); }
+FrontEnds::~FrontEnds() {
+  forgetReplay();
+  detach();
+  // The clock gives the replay's readings only while there is a replay.
+  if (replay_) pc_.clock().useHostClock();
+}
 
 bool FrontEnds::choose(std::string_view name, std::string& error) {
   const std::optional<Choice> choice = parseChoice(name);

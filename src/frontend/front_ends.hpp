@@ -43,6 +43,8 @@ class FrontEnds final : public HostSource {
   // rewritten if asked, and a replay with faults ends the program with
   // status 1.
   void finishReplay();
+  // No longer the replay the handler at exit finishes.
+  void forgetReplay();
 
  private:
   // The program's choice, unless the environment overrides it.

@@ -21,6 +21,9 @@ namespace {
 constexpr int kBadRecordingStatus = 2;
 constexpr int kFaultStatus = 1;
 
+// The front ends whose replay the handler at exit finishes.
+FrontEnds* replaying = nullptr;
+
 void tell(const std::string& message) { (void)std::fprintf(stderr, "fieldbox: %s\n", message.c_str()); }
 
 std::string variable(const char* name) {
@@ -80,7 +83,10 @@ Host* FrontEnds::startReplay(const std::string& path) {
   replayPath_ = path;
 
   // Before the terminal's own, so that it runs after the terminal is back.
-  (void)std::atexit([] { frontEnds().finishReplay(); });
+  replaying = this;
+  (void)std::atexit([] {
+    if (replaying != nullptr) replaying->finishReplay();
+  });
 
   // Only a terminal asked for in the environment watches: a program's own
   // choice of the terminal would make a replay need one.
@@ -102,6 +108,10 @@ Host* FrontEnds::startReplay(const std::string& path) {
   replay_->start(pc_);
   attached_ = Kind::replay;
   return replay_.get();
+}
+
+void FrontEnds::forgetReplay() {
+  if (replaying == this) replaying = nullptr;
 }
 
 void FrontEnds::finishReplay() {

@@ -98,8 +98,19 @@ struct ClockReading {
   unsigned line = 0;
 };
 
+struct LineSpan {
+  std::size_t start = 0;
+  std::size_t length = 0;
+};
+
 struct Session {
-  std::vector<std::string> lines;  // as read, for a rewrite of the checkpoints
+  // The text as read and where each line lies in it (without its end of
+  // line), for a rewrite of the checkpoints.
+  std::string text;
+  std::vector<LineSpan> lines;
+  std::string_view line(std::size_t index) const {
+    return std::string_view(text).substr(lines[index].start, lines[index].length);
+  }
   std::vector<Step> steps;
   std::vector<Checkpoint> checkpoints;
   std::vector<ClockReading> clock;

@@ -24,8 +24,9 @@ class Fault {
   std::string text_;
 };
 
-std::vector<std::string_view> words(std::string_view line) {
-  std::vector<std::string_view> out;
+// The words of a line into out, which keeps its room from line to line.
+void words(std::string_view line, std::vector<std::string_view>& out) {
+  out.clear();
   std::size_t at = 0;
   while (at < line.size()) {
     while (at < line.size() && line[at] == ' ') ++at;
@@ -33,7 +34,6 @@ std::vector<std::string_view> words(std::string_view line) {
     while (at < line.size() && line[at] != ' ') ++at;
     if (at > start) out.push_back(line.substr(start, at - start));
   }
-  return out;
 }
 
 template <typename Number>
@@ -93,13 +93,16 @@ std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text) {
   return out;
 }
 
-// Text with no control codes: what an editor shows as a line.
+// Text with no control codes: what an editor shows as a line. ASCII is
+// taken as it is; the rest must be UTF-8.
 bool plainText(std::string_view line) {
+  bool ascii = true;
   for (const char c : line) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) return false;
+    ascii = ascii && byte < 0x80;
   }
-  return decodeUtf8(line).has_value();
+  return ascii || decodeUtf8(line).has_value();
 }
 
 class Reader {
@@ -138,6 +141,7 @@ class Reader {
   unsigned rowsRead_ = 0;
   bool hexLegend_ = false;
   std::array<int, 128> legend_{};
+  std::vector<std::string_view> words_;
 };
 
 void Reader::read(std::string_view text) {
@@ -147,10 +151,11 @@ void Reader::read(std::string_view text) {
     const std::size_t newline = text.find('\n', at);
     const bool cut = newline == std::string_view::npos;
     std::string_view line = text.substr(at, cut ? std::string_view::npos : newline - at);
+    const std::size_t start = at;
     at = cut ? text.size() : newline + 1;
     if (line.size() > kLongestLine) throw Fault("the line is longer than " + std::to_string(kLongestLine) + " bytes");
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    session_.lines.emplace_back(line);
+    session_.lines.push_back({start, line.size()});
     if (!plainText(line)) throw Fault("binary data, not a line of text");
     // A last line with no end of line is a file cut short, unless it is
     // the end line itself.
@@ -209,7 +214,8 @@ Step& Reader::add(StepKind kind, std::uint16_t first, std::uint16_t second) {
 
 void Reader::stepLine(std::string_view line) {
   if (line.empty() || line.front() == '#') return;
-  const std::vector<std::string_view> w = words(line);
+  words(line, words_);
+  const std::vector<std::string_view>& w = words_;
   const std::string_view verb = w.front();
   if (verb == "after") return after(w);
   if (verb == "key") return key(w);
@@ -283,7 +289,8 @@ void Reader::key(const std::vector<std::string_view>& w) {
   if (name != kUnnamedKey && !named) throw Fault("no key is named " + quoted(name));
   if (w.size() == 2) {
     if (!named) throw Fault("an unnamed key needs its character and scan code");
-    add(StepKind::key, named->character, named->scanCode);
+    const Keystroke key = *named;
+    add(StepKind::key, key.character, key.scanCode);
     return;
   }
   unsigned character = 0;
@@ -292,7 +299,7 @@ void Reader::key(const std::vector<std::string_view>& w) {
     throw Fault("a key's character and scan code are two hexadecimal digits each");
   }
   const Keystroke given{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan)};
-  if (named && *named != given) {
+  if (named.value_or(given) != given) {
     throw Fault("the key " + quoted(name) + " is not character " + std::string(w[2]) + " with scan code " +
                 std::string(w[3]) + "; write both as the key gives them, or \"unnamed\" for the name");
   }
@@ -432,7 +439,8 @@ void Reader::textRow(std::string_view line) {
 
 void Reader::legendLine(std::string_view line) {
   const Checkpoint& check = session_.checkpoints.back();
-  const std::vector<std::string_view> w = words(line);
+  words(line, words_);
+  const std::vector<std::string_view>& w = words_;
   if (w.empty() || w.front() != "legend") {
     throw Fault("the checkpoint of line " + std::to_string(check.firstLine) + " has more rows than " +
                 std::to_string(check.page.rows) + ", or no legend after them");
@@ -510,11 +518,12 @@ void Reader::endLine(const std::vector<std::string_view>& w) {
 
 bool readSession(std::string_view text, Session& session, std::string& error) {
   session = Session{};
+  session.text = std::string(text);
   Reader reader(session);
   // The reader stops at its first fault by throwing it; nothing else throws
   // through it, and the fault never leaves this function.
   try {
-    reader.read(text);
+    reader.read(session.text);
     return true;
   } catch (const Fault& fault) {
     error = "line " + std::to_string(reader.line()) + ": " + fault.text();

@@ -115,7 +115,8 @@ std::string withCheckpoints(const Session& session, const std::vector<std::optio
       line = check.lastLine;
       continue;
     }
-    text += session.lines[line - 1] + "\n";
+    text += session.line(line - 1);
+    text += "\n";
   }
   return text;
 }

@@ -75,7 +75,9 @@ void typical(Machine& machine) {
   machine.key("End").key("Enter");
 }
 
-bool holds(const std::string& text, const std::string& line) { return text.find("\n" + line + "\n") != std::string::npos; }
+bool holds(const std::string& text, const std::string& line) {
+  return text.find("\n" + line + "\n") != std::string::npos;
+}
 
 // The number of the first line that begins with start.
 std::size_t lineOf(const std::string& text, const std::string& start) {
@@ -118,7 +120,8 @@ TEST(RecordAndReplay, AChangedProgramFailsAtItsFirstDifferingCell) {
   std::string row;
   const std::string recording = record(typical, row);
   Machine machine;
-  const ReplayResult result = machine.replay(recording, [] { smallProgram("Nome:"); }, {}, "small.session");
+  const ReplayResult result = machine.replay(
+      recording, [] { smallProgram("Nome:"); }, {}, "small.session");
   EXPECT_FALSE(result.passed());
   ASSERT_TRUE(result.firstDifference);
   EXPECT_EQ(result.firstDifference->kind, PageDifference::Kind::cell);
@@ -141,7 +144,8 @@ TEST(RecordAndReplay, UpdatedCheckpointsTakeTheChangeAndNothingElse) {
   ReplayOptions update;
   update.updateCheckpoints = true;
   Machine first;
-  const ReplayResult rewritten = first.replay(recording, [] { smallProgram("Nome:"); }, update);
+  const ReplayResult rewritten = first.replay(
+      recording, [] { smallProgram("Nome:"); }, update);
   ASSERT_TRUE(rewritten.passed()) << rewritten.report();
   EXPECT_EQ(rewritten.equal, 0U);
   EXPECT_NE(rewritten.updated.find("| Nome:  [XAda"), std::string::npos);
@@ -257,8 +261,8 @@ TEST(RecordAndReplay, AReplayThatGoesAstrayIsAFaultNeverAHang) {
   // The program ends before the recording gives its last key.
   Machine early;
   const ReplayResult ended = early.replay(
-      "fieldbox session 1\nafter 1 poll\nkey a\nkey Enter\nafter 50 polls\nkey b\nend\n", [] { (void)editOnce(); },
-      {}, "early");
+      "fieldbox session 1\nafter 1 poll\nkey a\nkey Enter\nafter 50 polls\nkey b\nend\n", [] { (void)editOnce(); }, {},
+      "early");
   ASSERT_EQ(ended.faults.size(), 1U) << ended.report();
   EXPECT_EQ(ended.faults[0],
             "replay of early: the program ended before the recording did: 1 of its 3 steps were not given, from line "
@@ -268,12 +272,12 @@ TEST(RecordAndReplay, AReplayThatGoesAstrayIsAFaultNeverAHang) {
   // the wait ends as Esc.
   Machine waiting;
   Integer exitCode = 0;
-  const ReplayResult waited =
-      waiting.replay("fieldbox session 1\nafter 1 poll\nkey a\nend\n", [&] { exitCode = editOnce(); }, {}, "short");
+  const ReplayResult waited = waiting.replay(
+      "fieldbox session 1\nafter 1 poll\nkey a\nend\n", [&] { exitCode = editOnce(); }, {}, "short");
   EXPECT_EQ(exitCode, kExitEscape);
   ASSERT_EQ(waited.faults.size(), 1U) << waited.report();
-  EXPECT_EQ(waited.faults[0].rfind("replay of short: the program waits for a key after the recording's end (line 4)", 0),
-            0U)
+  EXPECT_EQ(
+      waited.faults[0].rfind("replay of short: the program waits for a key after the recording's end (line 4)", 0), 0U)
       << waited.faults[0];
 }
 
@@ -284,8 +288,8 @@ TEST(RecordAndReplay, AtTheRecordedPaceNoStepComesBeforeItsTime) {
   paced.recordedPace = true;
   paced.show = [&shown] { ++shown; };
   const auto started = std::chrono::steady_clock::now();
-  const ReplayResult result = machine.replay("fieldbox session 1\nafter 2 polls 0.150s\nkey a\nkey Enter\nend\n",
-                                             [] { (void)editOnce(); }, paced);
+  const ReplayResult result = machine.replay(
+      "fieldbox session 1\nafter 2 polls 0.150s\nkey a\nkey Enter\nend\n", [] { (void)editOnce(); }, paced);
   EXPECT_TRUE(result.passed()) << result.report();
   EXPECT_GE(std::chrono::steady_clock::now() - started, 150ms);
   EXPECT_EQ(shown, 1);
@@ -294,16 +298,16 @@ TEST(RecordAndReplay, AtTheRecordedPaceNoStepComesBeforeItsTime) {
 // --- reading ----------------------------------------------------------------
 
 const std::string kSmall =
-    "fieldbox session 1\n"                      // 1
-    "after 2 polls 0.010s\n"                    // 2
-    "key a 61 1E\n"                             // 3
-    "check F12 3x2 mode 3 cursor 1 2 0607\n"    // 4
-    "|ab\xE2\x94\x8C|\n"                        // 5: a b and a box corner
-    "|d\xE2\x98\xBA\xE2\x90\x80|\n"             // 6: d, a smiling face, code 0
-    "legend a=07 b=1F\n"                        // 7
-    ":aab:\n"                                   // 8
-    ":bba:\n"                                   // 9
-    "end\n";                                    // 10
+    "fieldbox session 1\n"                    // 1
+    "after 2 polls 0.010s\n"                  // 2
+    "key a 61 1E\n"                           // 3
+    "check F12 3x2 mode 3 cursor 1 2 0607\n"  // 4
+    "|ab\xE2\x94\x8C|\n"                      // 5: a b and a box corner
+    "|d\xE2\x98\xBA\xE2\x90\x80|\n"           // 6: d, a smiling face, code 0
+    "legend a=07 b=1F\n"                      // 7
+    ":aab:\n"                                 // 8
+    ":bba:\n"                                 // 9
+    "end\n";                                  // 10
 
 std::string replaced(std::size_t line, const std::string& with) {
   std::istringstream in(kSmall);
@@ -364,14 +368,16 @@ TEST(SessionFile, ABadRecordingIsRefusedWithTheLineAtFault) {
        "for the name"},
       {replaced(3, "key unnamed\n"), "line 3: an unnamed key needs its character and scan code"},
       {replaced(5, "|abcd|\n"), "line 5: row 1 of the checkpoint of line 4 has 4 cells, not 3"},
-      {replaced(6, ""), "line 6: row 2 of the checkpoint of line 4 should stand between two | (the checkpoint holds 2 "
-                        "rows)"},
+      {replaced(6, ""),
+       "line 6: row 2 of the checkpoint of line 4 should stand between two | (the checkpoint holds 2 "
+       "rows)"},
       {replaced(5, "|ab\xE2\x9C\x93|\n"),
        "line 5: row 1 of the checkpoint of line 4: the character in column 3 is no screen character"},
       {replaced(4, "check F12 0x2 mode 3 cursor 1 2 0607\n"),
        "line 4: a checkpoint's size is COLUMNSxROWS, each 1 to 255"},
       {replaced(8, ":aa:\n"), "line 8: attribute row 1 of the checkpoint of line 4 has 2 cells, not 3"},
-      {replaced(8, ":aac:\n"), "line 8: attribute row 1 of the checkpoint of line 4: the legend has no \"c\" (column 3)"},
+      {replaced(8, ":aac:\n"),
+       "line 8: attribute row 1 of the checkpoint of line 4: the legend has no \"c\" (column 3)"},
       {replaced(7, "legend a=07 a=1F\n"), "line 7: the legend gives a twice"},
       {replaced(3, std::string("key a\0 61 1E\n", 13)), "line 3: binary data, not a line of text"},
       {replaced(3, "\xFF\xFE\x01junk\n"), "line 3: binary data, not a line of text"},
