@@ -74,9 +74,9 @@ class EditorTest : public MachineTest {
   static constexpr std::uint8_t kColumn = 10;
 
   EditorTest() {
-    host.onEachKey([this](EmulatedPc& machine) {
-      shapes.push_back(shapeOf(machine.video().cursor(0)));
-      mouseVisible.push_back(machine.mouseDriver().cursorVisible());
+    host.onEachKey([this](EmulatedPc& watched) {
+      shapes.push_back(shapeOf(watched.video().cursor(0)));
+      mouseVisible.push_back(watched.mouseDriver().cursorVisible());
     });
     pc.video().setCursorPosition(0, kRow, kColumn);
   }
