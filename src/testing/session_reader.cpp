@@ -502,9 +502,9 @@ void Reader::endLine(const std::vector<std::string_view>& w) {
   arguments(w, 1, "end");
   // A checkpoint named end is the screen as the program ended: it stands
   // just before the end line, and nowhere else.
-  for (std::size_t i = 0; i < session_.checkpoints.size(); ++i) {
-    if (session_.checkpoints[i].label == kEndLabel && session_.checkpoints[i].lastLine != line_ - 1) {
-      line_ = session_.checkpoints[i].firstLine;
+  for (const Checkpoint& check : session_.checkpoints) {
+    if (check.label == kEndLabel && check.lastLine != line_ - 1) {
+      line_ = check.firstLine;
       throw Fault("the checkpoint called end stands just before the end line, and there is only one");
     }
   }
