@@ -1,10 +1,10 @@
 // A recording played back into a machine, with its checkpoints compared.
 #include "testing/replayer.hpp"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -18,6 +18,8 @@ namespace {
 constexpr unsigned kChecksThatWait = 4;
 // Escs given past the end before a program that ignores them is stopped.
 constexpr std::uint64_t kMostEscapes = 100'000;
+// A recording a tenth this size holds days of typing.
+constexpr std::size_t kLargestRecording = std::size_t{256} << 20;
 
 bool isKeyboardPoll(InputPoll poll) { return poll == InputPoll::keyboardCheck || poll == InputPoll::keyboardRead; }
 
@@ -205,13 +207,21 @@ bool readFile(const std::string& path, std::string& text, std::string& error) {
     error = path + " cannot be opened";
     return false;
   }
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
+  // Read in pieces up to a bound, so that a device or a pipe that never
+  // ends (FIELDBOX_REPLAY=/dev/zero) is refused rather than read for ever.
+  text.clear();
+  std::array<char, 1 << 16> piece{};
+  while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
+    text.append(piece.data(), static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kLargestRecording) {
+      error = path + " is larger than " + std::to_string(kLargestRecording >> 20) + " MB: no recording";
+      return false;
+    }
+  }
   if (file.bad()) {
     error = path + " cannot be read";
     return false;
   }
-  text = bytes.str();
   return true;
 }
 
