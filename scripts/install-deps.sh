@@ -16,12 +16,27 @@ have_file /usr/include/ncursesw/ncurses.h || need+=(libncurses-dev)
 have_cmd tmux || need+=(tmux)
 have_cmd pkg-config || need+=(pkg-config)
 have_file /usr/include/alsa/asoundlib.h || need+=(libasound2-dev)
+# Real terminals on a virtual display for the front end's tests; kitty
+# draws through Mesa's software renderer there.
+have_cmd Xvfb || need+=(xvfb)
+have_cmd xdotool || need+=(xdotool)
+have_cmd xterm || need+=(xterm)
+have_cmd kitty || need+=(kitty libgl1-mesa-dri)
 # The formatter and linter that gate CI, at the version its configs are written for.
 have_cmd clang-format-14 || need+=(clang-format-14)
 have_cmd clang-tidy-14 || need+=(clang-tidy-14)
 # The HTML reference from the headers, and the Debian package's dependencies.
 have_cmd doxygen || need+=(doxygen)
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
+# The window front end, its screenshots and font, and the virtual display
+# and input tool its tests drive it with.
+have_file /usr/include/SDL2/SDL.h || need+=(libsdl2-dev)
+have_file /usr/include/png.h || need+=(libpng-dev)
+have_file /usr/share/unifont/unifont.hex || need+=(unifont)
+have_cmd Xvfb || need+=(xvfb)
+have_cmd xdotool || need+=(xdotool)
+# The Python module's tests.
+have_cmd python3 || need+=(python3)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0

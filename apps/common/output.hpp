@@ -6,31 +6,23 @@
 #ifndef FIELDBOX_APPS_COMMON_OUTPUT_HPP
 #define FIELDBOX_APPS_COMMON_OUTPUT_HPP
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 
 namespace apps {
 
 // printf to standard error.
-__attribute__((format(printf, 1, 2))) inline void complain(const char* format, ...) {
-  std::va_list arguments;
-  va_start(arguments, format);
-  (void)std::vfprintf(stderr, format, arguments);
-  va_end(arguments);
+template <typename... Arguments>
+void complain(const char* format, Arguments... arguments) {
+  (void)std::fprintf(stderr, format, arguments...);
 }
 
 // printf into a string of whatever length the text needs.
-__attribute__((format(printf, 1, 2))) inline std::string formatted(const char* format, ...) {
-  std::va_list arguments;
-  va_start(arguments, format);
-  std::va_list again;
-  va_copy(again, arguments);
-  const int length = std::vsnprintf(nullptr, 0, format, arguments);
-  va_end(arguments);
+template <typename... Arguments>
+std::string formatted(const char* format, Arguments... arguments) {
+  const int length = std::snprintf(nullptr, 0, format, arguments...);
   std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) (void)std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
+  if (length > 0) (void)std::snprintf(text.data(), text.size() + 1, format, arguments...);
   return text;
 }
 

@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/front_end.hpp"
 #include "common/output.hpp"
 #include "common/screen_calls.hpp"
-#include "fieldbox/console/playback_sink.hpp"
-#include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
 
@@ -25,7 +24,7 @@ using apps::put;
 using fieldbox::Integer;
 
 constexpr std::string_view kUsage =
-    "Usage: fieldbox-demo [--cga] [--help]\n"
+    "Usage: fieldbox-demo [--cga] [--window] [--help]\n"
     "\n"
     "Shows the fieldbox routines at work in this terminal, as a ported BASIC\n"
     "program uses them: a box that opens in steps with today's date, the time\n"
@@ -38,11 +37,14 @@ constexpr std::string_view kUsage =
     "to 2000 Hz and back down (GLISSANDO 200 2000, then 2000 200), on the\n"
     "sound device where there is one; the program is busy while an effect\n"
     "plays, and keys typed meanwhile wait their turn.\n"
-    "Esc quits. Standard output must be a terminal.\n"
+    "Esc quits. Standard output must be a terminal, unless --window is given.\n"
     "\n"
-    "  --cga   run on a colour graphics adapter: the screen writer waits for\n"
-    "          its retrace as on that adapter, so writes go at its real pace\n"
-    "          and the box and the grid are seen opening step by step.\n";
+    "  --cga     run on a colour graphics adapter: the screen writer waits for\n"
+    "            its retrace as on that adapter, so writes go at its real pace\n"
+    "            and the box and the grid are seen opening step by step.\n"
+    "  --window  show the screen in a window of its own, as a VGA draws it,\n"
+    "            with the real lock keys; Print Screen saves a PNG of it,\n"
+    "            Alt+Enter switches full screen, closing the window quits.\n";
 
 constexpr Integer kBoxAttribute = 0x1F;   // white on blue
 constexpr Integer kGridAttribute = 0x1E;  // yellow on blue
@@ -60,7 +62,7 @@ std::string hex(unsigned value) {
 
 class Demo {
  public:
-  explicit Demo(fieldbox::console::TerminalHost& host) : host_(host) {}
+  explicit Demo(apps::FrontEnd& host) : host_(host) {}
   void drawScreen();
   void run();
 
@@ -79,7 +81,7 @@ class Demo {
   static constexpr std::array<int, 3> kCellColumns = {kGridLeft + 1, kGridLeft + 14, kGridLeft + 27};
   static constexpr std::array<int, 4> kCellRows = {kGridTop + 1, kGridTop + 3, kGridTop + 5, kGridTop + 7};
 
-  fieldbox::console::TerminalHost& host_;
+  apps::FrontEnd& host_;
   unsigned keyCount_ = 0;
   std::string shownTime_;
   std::string shownDate_;
@@ -222,9 +224,14 @@ void Demo::run() {
 
 int main(int argc, char** argv) {
   bool cga = false;
+  bool window = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--cga") == 0) {
       cga = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--window") == 0) {
+      window = true;
       continue;
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -241,21 +248,16 @@ int main(int argc, char** argv) {
     pc.video().setAdapter(fieldbox::Adapter::equipmentOnly(2));
     pc.video().useHostPacedStatus();
   }
-  // The sound device is opened before the terminal is taken, so that
-  // whatever a sound system may print lands before the demo's screen.
-  // Without a device the effects are silent but take their time.
-  fieldbox::console::PlaybackSink sound;
-  fieldbox::console::TerminalHost host;
+  // Without a sound device the effects are silent but take their time.
+  apps::FrontEnd host;
   std::string error;
-  if (!host.start(pc, error)) {
+  if (!host.start(pc, window, true, error)) {
     apps::complain("%s\n", error.c_str());
     return 1;
   }
-  pc.speaker().attachSink(&sound);
   Demo demo(host);
   demo.drawScreen();
   demo.run();
-  pc.speaker().attachSink(nullptr);
   host.stop();
   return 0;
 }

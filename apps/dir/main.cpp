@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < tree.size(); ++i) {
     const std::string dos = i == 0 ? std::string("C:\\") : "C:" + tree[i];
     (void)std::printf("%s\n", dos.c_str());
-    const std::string search = dos + (dos.back() == '\\' ? "" : "\\") + pattern;
+    std::string search = dos;
+    if (search.back() != '\\') search += '\\';
+    search += pattern;
     int fileStatus = 0;
     for (const auto& name : files(search, hidden, fileStatus)) (void)std::printf("    %s\n", name.c_str());
     if (fileStatus != 0) apps::complain("fieldbox-dir: ALLFILES status %d for %s\n", fileStatus, search.c_str());

@@ -1,21 +1,23 @@
 // A data-entry form as a ported BASIC program writes one (entry/form.hpp),
-// in the terminal. Esc quits. The front end is the library's choice of it,
-// so the environment may ask for a script or a replay instead
-// (FIELDBOX_FRONTEND, FIELDBOX_REPLAY) and for a recording
-// (FIELDBOX_RECORD).
+// in the terminal or with --window in a window of its own. Esc quits. In
+// the terminal the front end is the library's choice of it, so the
+// environment may ask for a script or a replay instead (FIELDBOX_FRONTEND,
+// FIELDBOX_REPLAY); either way it may ask for a recording (FIELDBOX_RECORD).
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "common/front_end.hpp"
 #include "common/output.hpp"
 #include "entry/form.hpp"
+#include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/frontend.hpp"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: fieldbox-entry [--help]\n"
+    "Usage: fieldbox-entry [--window] [--help]\n"
     "\n"
     "A small data-entry form in this terminal, as a ported BASIC program\n"
     "draws it with the fieldbox field editor: a name, a telephone number\n"
@@ -32,16 +34,26 @@ constexpr std::string_view kUsage =
     "\n"
     "Between fields: Enter or Down goes to the next field, Up or Shift+Tab to\n"
     "the one before; a click on a field goes there. Esc quits.\n"
-    "Standard output must be a terminal, but for a replay.\n"
+    "Standard output must be a terminal, unless --window is given or a\n"
+    "recording is replayed.\n"
+    "\n"
+    "  --window  show the form in a window of its own, as a VGA draws it;\n"
+    "            Print Screen saves a PNG of it, Ctrl+Shift+V types the\n"
+    "            clipboard, closing the window quits.\n"
     "\n"
     "FIELDBOX_RECORD=FILE records the session into FILE (F12 takes a\n"
-    "checkpoint of the screen); FIELDBOX_REPLAY=FILE plays it back with no\n"
-    "terminal and checks the screen against its checkpoints.\n";
+    "checkpoint of the screen); FIELDBOX_REPLAY=FILE, without --window, plays\n"
+    "it back with no terminal and checks the screen against its checkpoints.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool window = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--window") == 0) {
+      window = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       (void)std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
       return apps::finishOutput(0);
@@ -51,6 +63,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
+  if (window) {
+    apps::FrontEnd host;
+    if (!host.start(fieldbox::defaultPc(), true, false, error)) {
+      apps::complain("%s\n", error.c_str());
+      return 1;
+    }
+    entry::runForm();
+    host.stop();
+    return 0;
+  }
   if (!fieldbox::frontend::choose("terminal", error) || !fieldbox::frontend::attach(error)) {
     apps::complain("%s\n", error.c_str());
     return 1;

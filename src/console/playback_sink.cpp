@@ -31,6 +31,7 @@ constexpr unsigned int kDeviceLatencyMicroseconds = 50'000;
 
 // ALSA reports a missing card on stderr, which would land on the terminal
 // the front end draws; the sink reports through playing() instead.
+// NOLINTNEXTLINE(cert-dcl50-cpp): the handler's type is ALSA's, a C variadic function.
 void quietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/, ...) {}
 #endif
 

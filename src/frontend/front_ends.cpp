@@ -129,9 +129,8 @@ Host* FrontEnds::startScript(const std::string& path, std::string& error) {
     error = "the script " + path + " cannot be opened";
     return nullptr;
   }
-  const std::string name = path;
   script_ = std::make_unique<testing::ScriptedHost>(
-      [name](const std::string& fault) { tell("the script " + name + " has run out: " + fault); });
+      [path](const std::string& fault) { tell("the script " + path + " has run out: " + fault); });
   std::string fault;
   if (!readScript(file, *script_, fault)) {
     error = "the script " + path + ", " + fault;

@@ -15,7 +15,7 @@ constexpr unsigned kChecksThatWait = 4;
 // Before each Esc after the first: a program that waits again and again
 // (one field after another, or a loop that ignores Esc) runs at this pace
 // rather than at full speed.
-constexpr std::chrono::milliseconds kPauseBeforeAnotherEscape{20};
+constexpr std::chrono::milliseconds kPauseBeforeAnotherEscape{50};
 
 }  // namespace
 

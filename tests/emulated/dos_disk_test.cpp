@@ -48,6 +48,7 @@ std::vector<Found> findAll(DosDisk& disk, std::string_view pattern, std::uint16_
 
 std::vector<std::string> namesOf(const std::vector<Found>& found) {
   std::vector<std::string> names;
+  names.reserve(found.size());
   for (const auto& f : found) names.push_back(f.name);
   return names;
 }
@@ -123,7 +124,7 @@ TEST(DosNames, HostNamesMapOntoEightThreeNames) {
       {{"veryverylong1", "veryverylong2", "VERYVE~1"}, {"VERYVE~2", "VERYVE~3", "VERYVE~1"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(dosnames::assignNames(c.host), c.dos) << c.host.front();
+    EXPECT_EQ(detail::dosnames::assignNames(c.host), c.dos) << c.host.front();
   }
 }
 
@@ -131,10 +132,10 @@ TEST(DosNames, HostNamesMapOntoEightThreeNames) {
 // numbers up to seven digits. No number may give the alias of another:
 // the namer would search for a free one for ever.
 TEST(DosNames, AliasNumbersStopWhereTheBaseRunsOut) {
-  EXPECT_EQ(dosnames::aliasName("longname.txt", 99999), "LO~99999.TXT");
-  EXPECT_EQ(dosnames::aliasName("longname.txt", 999999), "L~999999.TXT");
-  EXPECT_EQ(dosnames::aliasName("longname.txt", 1000000), "");
-  EXPECT_EQ(dosnames::aliasName("longname.txt", 1000000000), "");
+  EXPECT_EQ(detail::dosnames::aliasName("longname.txt", 99999), "LO~99999.TXT");
+  EXPECT_EQ(detail::dosnames::aliasName("longname.txt", 999999), "L~999999.TXT");
+  EXPECT_EQ(detail::dosnames::aliasName("longname.txt", 1000000), "");
+  EXPECT_EQ(detail::dosnames::aliasName("longname.txt", 1000000000), "");
 }
 
 TEST(DosNames, WildcardTemplatesMatchAsDosMatchesThem) {
@@ -168,8 +169,8 @@ TEST(DosNames, WildcardTemplatesMatchAsDosMatchesThem) {
       {"A.", "A", true},
   };
   for (const auto& c : cases) {
-    const auto pattern = dosnames::searchTemplate(c.pattern);
-    EXPECT_EQ(pattern && dosnames::templateMatches(*pattern, dosnames::fcbForm(c.name)), c.matches)
+    const auto pattern = detail::dosnames::searchTemplate(c.pattern);
+    EXPECT_EQ(pattern && detail::dosnames::templateMatches(*pattern, detail::dosnames::fcbForm(c.name)), c.matches)
         << c.pattern << " against " << c.name;
   }
 }
@@ -188,6 +189,22 @@ TEST_F(DosDiskTest, SearchFindsEntriesByNameWithTheirAttributes) {
                                                                    {"README.TXT", kDosArchive},
                                                                    {"UTIL", kDosDirectory}}));
   EXPECT_EQ(namesOf(findAll(disk, "c:\\READ*.t?t", 0)), std::vector<std::string>{"README.TXT"});
+}
+
+TEST_F(DosDiskTest, HostNameTellsWhichHostEntryADosNameStandsFor) {
+  tree.folder("Quarterly Reports");
+  tree.file("Quarterly Reports/summary for the board.text");
+  tree.file("readme.txt");
+  tree.file(".profile");
+  const std::string alias = namesOf(findAll(disk, "\\*.*", kDosDirectory)).front();
+  ASSERT_EQ(alias, "QUARTE~1");
+  EXPECT_EQ(disk.hostName('C', "\\QUARTE~1"), "Quarterly Reports");
+  EXPECT_EQ(disk.hostName('C', "\\QUARTE~1\\SUMMAR~1.TEX"), "Quarterly Reports/summary for the board.text");
+  EXPECT_EQ(disk.hostName('c', "\\readme.txt"), "readme.txt");
+  EXPECT_EQ(disk.hostName('C', "\\PROFILE"), ".profile");
+  EXPECT_EQ(disk.hostName('C', "\\NOSUCH.TXT"), std::nullopt);
+  EXPECT_EQ(disk.hostName('C', "\\..\\..\\etc"), std::nullopt);
+  EXPECT_EQ(disk.hostName('D', "\\README.TXT"), std::nullopt);
 }
 
 // Faithful names and aliases come out together in DOS-name order, whatever
@@ -536,7 +553,8 @@ TEST_F(DosDiskEscapeTest, NoPathOrPatternReachesOutsideTheMount) {
       outside + "/*.*",
       outside + "\\*.*",
       "C:" + outside + "\\*",
-      std::string("INSIDE\0/../../outside/*.*", 26),
+      // A zero byte ends the pattern, and what follows it must not escape.
+      std::string("INSIDE\0/../../outside/*.*", 25),
   };
   for (const auto& p : patterns) {
     for (const auto& f : findAll(disk, p, kEverything)) {

@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
   int16_t attribute = 0x30;
   int16_t exitCode = 0;
   int16_t status = 0;
-  int tries = argc > 2 ? atoi(argv[2]) : 1;
-  int asked = 0;
+  long tries = argc > 2 ? strtol(argv[2], NULL, 10) : 1;
+  long asked = 0;
   FILE* result;
 
   if (argc < 2) return 2;
@@ -50,6 +50,6 @@ int main(int argc, char** argv) {
 
   result = fopen(argv[1], "w");
   if (result == NULL) return 4;
-  (void)fprintf(result, "exit %d asked %d field [%.*s]\n", exitCode, asked, (int)length, text);
+  (void)fprintf(result, "exit %d asked %ld field [%.*s]\n", exitCode, asked, (int)length, text);
   return fclose(result) == 0 ? 0 : 4;
 }

@@ -89,7 +89,7 @@ TEST_F(NoInputTest, LaterWaitsPauseBeforeTheirEscAndAreNotToldAgain) {
   for (int field = 0; field < 5; ++field) EXPECT_EQ(edit(), kExitEscape);
   EXPECT_EQ(messages.size(), 1U);
   EXPECT_EQ(host.escapesGiven(), 5U);
-  EXPECT_EQ(paused, std::chrono::milliseconds{4 * 20});
+  EXPECT_EQ(paused, std::chrono::milliseconds{4 * 50});
 }
 
 TEST_F(NoInputTest, ALookForAKeyIsNoWaitButAReadIs) {
@@ -156,7 +156,7 @@ class FrontEndsTest : public ::testing::Test {
   }
 
   std::string writeScript(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "frontend_script.txt";
+    std::string path = ::testing::TempDir() + "frontend_script.txt";
     std::ofstream(path) << text;
     return path;
   }

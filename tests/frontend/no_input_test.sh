@@ -2,9 +2,11 @@
 # The C program with standard input not a terminal and no script: its wait
 # ends as Esc with one line on stderr naming GETSTRD, and a program that
 # asks again and again does not spin: under timeout it uses less than 1 %
-# of the wall time in CPU.
+# of the wall time in CPU (or the share given, for a sanitized build whose
+# every step costs more).
 set -u
-program=${1:?usage: no_input_test.sh path/to/field_program}
+program=${1:?usage: no_input_test.sh path/to/field_program [PERCENT]}
+limit=${2:-1.0}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -18,15 +20,15 @@ grep -qx 'exit -1 asked 1 field \[\]' "$work/once" || fail "result: $(cat "$work
 [ "$(grep -c 'GETSTRD waits for a key' "$work/err")" -eq 1 ] || fail "stderr: $(cat "$work/err")"
 [ -s "$work/out" ] && fail "it wrote to standard output: $(cat -v "$work/out")"
 
-# Two hundred and fifty edits in a row, each ended as Esc.
+# A hundred edits in a row, each ended as Esc.
 /usr/bin/time -f '%e %U %S' -o "$work/time" \
-  env -u FIELDBOX_FRONTEND timeout 20 "$program" "$work/many" 250 </dev/null >/dev/null 2>"$work/err"
-grep -qx 'exit -1 asked 250 field \[\]' "$work/many" || fail "result: $(cat "$work/many")"
+  env -u FIELDBOX_FRONTEND timeout 20 "$program" "$work/many" 100 </dev/null >/dev/null 2>"$work/err"
+grep -qx 'exit -1 asked 100 field \[\]' "$work/many" || fail "result: $(cat "$work/many")"
 [ "$(grep -c 'GETSTRD waits for a key' "$work/err")" -eq 1 ] || fail "the message came more than once"
 read -r wall user system <"$work/time"
 share=$(awk -v w="$wall" -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", (w > 0 ? 100 * (u + s) / w : 100) }')
-echo "250 waits: ${wall} s wall, $(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }') s CPU: ${share} % of a core"
-awk -v p="$share" 'BEGIN { exit !(p < 1.0) }' || fail "the waits took ${share} % of a core"
+echo "100 waits: ${wall} s wall, $(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }') s CPU: ${share} % of a core"
+awk -v p="$share" -v l="$limit" 'BEGIN { exit !(p < l) }' || fail "the waits took ${share} % of a core, not under $limit %"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2

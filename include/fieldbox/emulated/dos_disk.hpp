@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@
 FIELDBOX_API_BEGIN
 namespace fieldbox {
 
-namespace doshost {
+namespace detail::doshost {
 class HostFiles;
 }
 
@@ -63,6 +64,10 @@ class DosDisk {
   // the absolute DOS path dosPath of the drive, as ATTRIB would. The host
   // has no such bits; they are kept here, by host path, until unmount.
   void setAttributes(char letter, std::string_view dosPath, std::uint8_t bits);
+  // The host name behind the entry at the absolute DOS path dosPath of the
+  // drive ("\\REPORTS\\QUARTE~1.TEX"), as a path from the mounted folder
+  // ("Reports/quarterly report.text"); none for a path that names no entry.
+  std::optional<std::string> hostName(char letter, std::string_view dosPath);
 
   // --- DOS services ------------------------------------------------------
   // 0Eh: selects the drive (0 = A:) if one is mounted there; returns the
@@ -92,12 +97,12 @@ class DosDisk {
   // For tests: the host's file functions the disk calls from now on (see
   // src/emulated/dos_host.hpp), which must outlive their use; nullptr for
   // the host's own.
-  void useHostFiles(doshost::HostFiles* files);
+  FIELDBOX_INTERNAL void useHostFiles(detail::doshost::HostFiles* files);
 
  private:
   // The drives, the searches and the listings kept, apart from this face
   // (src/emulated/dos_disk_state.hpp).
-  struct State;
+  struct FIELDBOX_INTERNAL State;
   std::unique_ptr<State> state_;
 };
 

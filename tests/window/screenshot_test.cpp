@@ -1,0 +1,91 @@
+// PNG files of the screen: what is written reads back as the renderer's
+// pixels, from C++ and through the C entry point.
+#include "fieldbox/window/screenshot.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "fieldbox/window/png.hpp"
+#include "fieldbox/window/screenshot.hpp"
+#include "support/machine_fixture.hpp"
+
+namespace fieldbox::window {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Screenshot : public test::MachineTest {
+ protected:
+  Screenshot() {
+    folder_ = fs::temp_directory_path() / ("fieldbox-shot-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder_);
+  }
+  ~Screenshot() override { fs::remove_all(folder_); }
+  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+  fs::path folder_;
+};
+
+TEST_F(Screenshot, APngReadsBackAsThePixelsWritten) {
+  PixelBuffer image;
+  image.resize(3, 2);
+  image.pixels = {0x000000, 0xFFFFFF, 0x123456, 0xAA5500, 0x0000AA, 0x55FF55};
+  std::string error;
+  ASSERT_TRUE(writePng(image, path("tiny.png"), error)) << error;
+  PixelBuffer back;
+  ASSERT_TRUE(readPng(path("tiny.png"), back, error)) << error;
+  EXPECT_EQ(back.width, 3);
+  EXPECT_EQ(back.height, 2);
+  EXPECT_EQ(back.pixels, image.pixels);
+
+  std::vector<std::uint8_t> png;
+  ASSERT_TRUE(encodePng(image, png, error)) << error;
+  ASSERT_GT(png.size(), 8U);
+  EXPECT_EQ(png[1], 'P');
+
+  EXPECT_FALSE(writePng(image, path("no/such/folder/x.png"), error));
+  EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
+  EXPECT_FALSE(writePng(PixelBuffer{}, path("empty.png"), error));
+}
+
+TEST_F(Screenshot, TheScreenAsTheRendererDrawsItWithTheCursorShown) {
+  ZAPINI();
+  const std::string text = "A screenshot";
+  ZAPWRT(0x0203, 0x1E, text);
+  pc.video().setCursorPosition(0, 2, 3);
+  std::string error;
+  ASSERT_TRUE(saveScreenshot(pc, path("screen.png"), error)) << error;
+  PixelBuffer written;
+  ASSERT_TRUE(readPng(path("screen.png"), written, error)) << error;
+  const Font* font = systemFont(error);
+  ASSERT_NE(font, nullptr) << error;
+  PixelBuffer expected;
+  renderScreen(captureScreen(pc), *font, BlinkPhase{true, true}, {}, expected);
+  EXPECT_EQ(written.width, 720);
+  EXPECT_EQ(written.pixels, expected.pixels);
+}
+
+TEST_F(Screenshot, TheCEntryPointTakesThePlatformInForce) {
+  pc.video().putCell(0, 0, {'C', 0x4F});
+  char error[128] = "untouched";
+  ASSERT_EQ(fieldbox_screenshot(path("c.png").c_str(), error, sizeof error), 0) << error;
+  EXPECT_STREQ(error, "");
+  PixelBuffer written;
+  std::string reason;
+  ASSERT_TRUE(readPng(path("c.png"), written, reason)) << reason;
+  PixelBuffer expected;
+  screenImage(pc, *systemFont(reason), {}, expected);
+  EXPECT_EQ(written.pixels, expected.pixels);
+
+  // Failures come back as -1 with the reason cut to the room given.
+  char small[8];
+  EXPECT_EQ(fieldbox_screenshot(path("none/x.png").c_str(), small, sizeof small), -1);
+  EXPECT_EQ(std::string(small), "fieldbo");
+  EXPECT_EQ(fieldbox_screenshot(nullptr, nullptr, 0), -1);
+}
+
+}  // namespace
+}  // namespace fieldbox::window
