@@ -5,6 +5,7 @@
 // recordings refused with the line at fault.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <random>
 #include <sstream>
@@ -14,6 +15,9 @@
 #include "fieldbox/fieldbox.hpp"
 #include "fieldbox/testing.hpp"
 #include "testing/session_format.hpp"
+#if FIELDBOX_HAVE_RENDER
+#include "fieldbox/window/screenshot.h"
+#endif
 
 namespace fieldbox::testing {
 namespace {
@@ -164,6 +168,35 @@ TEST(RecordAndReplay, UpdatedCheckpointsTakeTheChangeAndNothingElse) {
   while (std::getline(before, a) && std::getline(after, b)) differing += a == b ? 0 : 1;
   EXPECT_EQ(differing, 3U);
 }
+
+#if FIELDBOX_HAVE_RENDER
+// Where the program links the screen renderer, a failed checkpoint is
+// drawn twice, as recorded and as replayed.
+TEST(RecordAndReplay, AFailedCheckpointIsDrawnAsItWasAndAsItIs) {
+  std::string row;
+  const std::string recording = record(typical, row);
+  ReplayOptions options;
+  options.picturePrefix = ::testing::TempDir() + "small.session";
+  Machine machine;
+  std::array<char, 256> why{};
+  if (fieldbox_screenshot((options.picturePrefix + ".probe.png").c_str(), why.data(), why.size()) != 0) {
+    GTEST_SKIP() << "the renderer draws nothing here: " << why.data();
+  }
+  const ReplayResult result = machine.replay(
+      recording, [] { smallProgram("Nome:"); }, options);
+  ASSERT_FALSE(result.faults.empty());
+  EXPECT_NE(result.faults[0].find("\n  pictures: " + options.picturePrefix + ".check1.expected.png, " +
+                                  options.picturePrefix + ".check1.actual.png"),
+            std::string::npos)
+      << result.faults[0];
+  for (const char* which : {".check1.expected.png", ".check1.actual.png"}) {
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(readFile(options.picturePrefix + which, bytes, error)) << error;
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1A\n") << which;
+  }
+}
+#endif
 
 // A front end that gives everything at its first look: three keys, a move
 // and a whole click, as a paste or a tap on a touchpad comes.

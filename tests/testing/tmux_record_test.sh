@@ -6,12 +6,15 @@
 # that label; FIELDBOX_REPLAY_UPDATE takes the change; the recording plays
 # again in the pane at its own pace with the terminal watching. A C program
 # with no front-end code is recorded and replayed the same way.
-#   tmux_record_test.sh ENTRY CHANGED_ENTRY C_PROGRAM
+# Where the changed build has the screen renderer, its failed checkpoints
+# come with PNG pictures.
+#   tmux_record_test.sh ENTRY CHANGED_ENTRY C_PROGRAM [pictures]
 # With RECORD_TEST_KEEP=FOLDER the recordings are kept there.
 set -u
-entry=${1:?usage: tmux_record_test.sh ENTRY CHANGED_ENTRY C_PROGRAM}
+entry=${1:?usage: tmux_record_test.sh ENTRY CHANGED_ENTRY C_PROGRAM [pictures]}
 changed=${2:?}
 cprogram=${3:?}
+pictures=${4:-}
 subject="recorded program"
 # shellcheck source=tests/console/tmux_harness.sh
 . "$(dirname "$0")/../console/tmux_harness.sh"
@@ -89,6 +92,14 @@ check_line=$(grep -n '^check F12 ' "$session" | head -n 1 | cut -d: -f1)
 grep -qF "checkpoint 1 (F12, line $check_line) differs at row 7, column 6: expected \"T\" (54) on 1F, got \"P\" (50) on 1F" \
   "$work/err" || { fail "the changed build's replay did not name the cell"; cat "$work/err" >&2; }
 grep -qF 'actual row 7:   |  │  Phone        [(555) 123-4567]' "$work/err" || fail "no row shown: $(cat "$work/err")"
+if [ "$pictures" = pictures ]; then
+  grep -qF "pictures: $session.check1.expected.png, $session.check1.actual.png" "$work/err" ||
+    fail "no pictures named: $(cat "$work/err")"
+  for picture in "$session".check{1,2,3}.{expected,actual}.png; do
+    [ "$(head -c 8 "$picture" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] ||
+      fail "$picture is no PNG"
+  done
+fi
 
 # --- the change taken: the rewritten recording passes the changed build ----
 cp "$session" "$work/changed.session"
