@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/testing/keys.hpp"
 
 namespace fieldbox::frontend {
@@ -100,8 +101,15 @@ std::unique_ptr<Recording> recordFromEnvironment(EmulatedPc& pc) {
   chooseCheckKeys(options);
   options.comment = std::string("recorded from ") + program_invocation_short_name;
   recording->terminal_ = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  // The terminal's size while the terminal shows the screen; a window or
+  // a script has none to give.
   const int terminal = recording->terminal_;
-  if (terminal >= 0) options.screenSize = [terminal] { return terminalSize(terminal); };
+  if (terminal >= 0) {
+    options.screenSize = [terminal, &pc]() -> std::optional<std::pair<std::uint16_t, std::uint16_t>> {
+      if (dynamic_cast<console::TerminalHost*>(pc.host()) == nullptr) return std::nullopt;
+      return terminalSize(terminal);
+    };
+  }
   recording->recorder_ = std::make_unique<testing::Recorder>(pc, recording->file_, std::move(options));
   return recording;
 }

@@ -119,7 +119,8 @@ void Recorder::finish() {
 void Recorder::pollBegins(InputPoll) {
   ++polls_;
   inPoll_ = true;
-  if (options_.screenSize && std::chrono::steady_clock::now() - sizeAsked_ >= kSizeInterval) askSize();
+  // Asked at every look until a front end gives a size, then now and then.
+  if (options_.screenSize && (!size_ || std::chrono::steady_clock::now() - sizeAsked_ >= kSizeInterval)) askSize();
 }
 
 void Recorder::pollEnds(InputPoll) { inPoll_ = false; }

@@ -54,8 +54,9 @@ struct RecordOptions {
   /// The time since the recording began, for the pace of a replay; the
   /// steady clock by default.
   std::function<std::chrono::milliseconds()> elapsed;
-  /// The front end's size in columns and rows, asked at the start and now
-  /// and then after; none by default.
+  /// The front end's size in columns and rows, or nothing while it has
+  /// none to give: asked at each look at the input until it gives one, then
+  /// now and then; none by default.
   std::function<std::optional<std::pair<std::uint16_t, std::uint16_t>>()> screenSize;
 };
 
