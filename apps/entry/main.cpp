@@ -1,8 +1,8 @@
 // A data-entry form as a ported BASIC program writes one (entry/form.hpp),
-// in the terminal or with --window in a window of its own. Esc quits. In
-// the terminal the front end is the library's choice of it, so the
-// environment may ask for a script or a replay instead (FIELDBOX_FRONTEND,
-// FIELDBOX_REPLAY); either way it may ask for a recording (FIELDBOX_RECORD).
+// in the terminal or with --window in a window of its own. Esc quits. The
+// front end is the library's choice of it, so the environment may ask for
+// another, a script or a replay (FIELDBOX_FRONTEND, FIELDBOX_REPLAY), and
+// for a recording (FIELDBOX_RECORD).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,8 +11,6 @@
 #include "common/front_end.hpp"
 #include "common/output.hpp"
 #include "entry/form.hpp"
-#include "fieldbox/emulated_pc.hpp"
-#include "fieldbox/frontend.hpp"
 
 namespace {
 
@@ -35,15 +33,16 @@ constexpr std::string_view kUsage =
     "Between fields: Enter or Down goes to the next field, Up or Shift+Tab to\n"
     "the one before; a click on a field goes there. Esc quits.\n"
     "Standard output must be a terminal, unless --window is given or a\n"
-    "recording is replayed.\n"
+    "recording is replayed; FIELDBOX_FRONTEND (terminal, window or\n"
+    "script:FILE) overrides both.\n"
     "\n"
     "  --window  show the form in a window of its own, as a VGA draws it;\n"
     "            Print Screen saves a PNG of it, Ctrl+Shift+V types the\n"
     "            clipboard, closing the window quits.\n"
     "\n"
     "FIELDBOX_RECORD=FILE records the session into FILE (F12 takes a\n"
-    "checkpoint of the screen); FIELDBOX_REPLAY=FILE, without --window, plays\n"
-    "it back with no terminal and checks the screen against its checkpoints.\n";
+    "checkpoint of the screen); FIELDBOX_REPLAY=FILE plays it back with no\n"
+    "terminal and checks the screen against its checkpoints.\n";
 
 }  // namespace
 
@@ -62,22 +61,13 @@ int main(int argc, char** argv) {
                    kUsage.data());
     return 2;
   }
+  apps::FrontEnd host;
   std::string error;
-  if (window) {
-    apps::FrontEnd host;
-    if (!host.start(fieldbox::defaultPc(), true, false, error)) {
-      apps::complain("%s\n", error.c_str());
-      return 1;
-    }
-    entry::runForm();
-    host.stop();
-    return 0;
-  }
-  if (!fieldbox::frontend::choose("terminal", error) || !fieldbox::frontend::attach(error)) {
+  if (!host.start(window, false, error)) {
     apps::complain("%s\n", error.c_str());
     return 1;
   }
   entry::runForm();
-  fieldbox::frontend::detach();
+  host.stop();
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "fieldbox/frontend.hpp"
 #include "frontend/script_file.hpp"
+#include "frontend/window_choice.hpp"
 
 namespace fieldbox::frontend {
 
@@ -103,10 +104,12 @@ Host* FrontEnds::start(const Choice& choice, std::string& error) {
     case Kind::script: return startScript(choice.script, error);
     case Kind::none: return none();
     case Kind::replay: return startReplay(choice.script);
-    case Kind::window: error = "the window front end is not part of this build"; return nullptr;
+    case Kind::window: return startWindow(error);
     case Kind::automatic: break;
   }
   if (bothTerminals()) return startTerminal(error);
+  // No terminal to draw in: a window where there is a display to show it.
+  if (windowCanOpen()) return startWindow(error);
   return none();
 }
 
@@ -141,6 +144,22 @@ Host* FrontEnds::startScript(const std::string& path, std::string& error) {
   return script_.get();
 }
 
+// Closing the window ends the program (see window_host.hpp); at exit the
+// window is closed while SDL and the font are still there. The default
+// machine is built before the hook is set, so that it outlives the hook
+// even when the window was opened on another machine.
+Host* FrontEnds::startWindow(std::string& error) {
+  window_ = openWindow(pc_, error);
+  if (!window_) return nullptr;
+  attached_ = Kind::window;
+  if (!exitHookSet_) {
+    exitHookSet_ = true;
+    (void)frontEnds();
+    (void)std::atexit([] { frontEnds().detach(); });
+  }
+  return window_.get();
+}
+
 Host* FrontEnds::none() {
   if (!none_) none_ = std::make_unique<NoInputHost>();
   attached_ = Kind::none;
@@ -149,6 +168,7 @@ Host* FrontEnds::none() {
 
 void FrontEnds::detach() {
   if (terminal_ && terminal_->running()) terminal_->stop();
+  window_.reset();
   Host* host = pc_.host();
   if (host != nullptr &&
       (host == terminal_.get() || host == script_.get() || host == none_.get() || host == replay_.get())) {

@@ -53,6 +53,9 @@ class FrontEnds final : public HostSource {
   Host* startTerminal(std::string& error);
   Host* startScript(const std::string& path, std::string& error);
   Host* startReplay(const std::string& path);
+  // Brings the front end that watches a replay up to date now.
+  void showNow(Host& watcher);
+  Host* startWindow(std::string& error);
   Host* none();
 
   EmulatedPc& pc_;
@@ -67,6 +70,7 @@ class FrontEnds final : public HostSource {
   std::unique_ptr<testing::Replayer> replay_;
   std::string replayPath_;
   bool updateCheckpoints_ = false;
+  std::unique_ptr<Host> window_;
 };
 
 // The default machine's front ends.

@@ -3,7 +3,7 @@
 // FIELDBOX_REPLAY_UPDATE=1 rewrites its checkpoints with the screens as they
 // come out, FIELDBOX_REPLAY_PICTURES is where pictures of a failed
 // checkpoint go (beside the recording by default), and FIELDBOX_FRONTEND=
-// terminal shows it in the terminal as it runs.
+// terminal or window shows it there as it runs.
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +12,9 @@
 
 #include "fieldbox/frontend.hpp"
 #include "frontend/front_ends.hpp"
+#if FIELDBOX_HAVE_SDL
+#include "fieldbox/window/window_host.hpp"
+#endif
 
 namespace fieldbox::frontend {
 namespace {
@@ -88,15 +91,15 @@ Host* FrontEnds::startReplay(const std::string& path) {
     if (replaying != nullptr) replaying->finishReplay();
   });
 
-  // Only a terminal asked for in the environment watches: a program's own
+  // Only a front end asked for in the environment watches: a program's own
   // choice of the terminal would make a replay need one.
-  if (variable(std::string(kVariable).c_str()) == "terminal") {
-    if (startTerminal(error)) {
-      console::TerminalHost* terminal = terminal_.get();
-      options.watcher = terminal;
-      options.show = [terminal] { terminal->present(); };
+  const std::string watch = variable(std::string(kVariable).c_str());
+  if (watch == "terminal" || watch == "window") {
+    if (Host* watcher = watch == "terminal" ? startTerminal(error) : startWindow(error)) {
+      options.watcher = watcher;
+      options.show = [this, watcher] { showNow(*watcher); };
     } else {
-      tell(error + "; the replay runs with no terminal to watch it");
+      tell(error + "; the replay runs with nothing to watch it");
     }
   }
   replay_ = std::make_unique<testing::Replayer>(
@@ -108,6 +111,13 @@ Host* FrontEnds::startReplay(const std::string& path) {
   replay_->start(pc_);
   attached_ = Kind::replay;
   return replay_.get();
+}
+
+void FrontEnds::showNow(Host& watcher) {
+  if (&watcher == terminal_.get()) terminal_->present();
+#if FIELDBOX_HAVE_SDL
+  if (auto* window = dynamic_cast<window::WindowHost*>(&watcher)) window->present();
+#endif
 }
 
 void FrontEnds::forgetReplay() {

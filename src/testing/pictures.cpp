@@ -1,16 +1,12 @@
 // Pictures of a page through the window front end's screen renderer: a
-// pure function from screen memory and a font to pixels, in a library of
-// its own over this one (fieldbox_render). A program that links it has its
-// C entry point, fieldbox_screenshot; one that does not gets no pictures.
-// The reference is weak, so this library needs nothing of the renderer.
+// pure function from screen memory and a font to pixels. A build without
+// the renderer (no libpng headers) has no pictures.
 #include "testing/pictures.hpp"
 
-#include <array>
-#include <cstddef>
-
 #include "fieldbox/emulated_pc.hpp"
-
-extern "C" int fieldbox_screenshot(const char* path, char* error, std::size_t errorSize) __attribute__((weak));
+#if FIELDBOX_HAVE_PNG
+#include "fieldbox/window/screenshot.hpp"
+#endif
 
 namespace fieldbox::testing::pictures {
 namespace {
@@ -18,7 +14,7 @@ namespace {
 constexpr std::uint8_t kHighestMode = 7;
 
 // The page in a machine of its own, as the renderer reads a machine: its
-// screen memory, its cursor, no mouse cursor.
+// screen memory and its cursor, and no mouse cursor.
 void putPage(EmulatedPc& pc, const Page& page) {
   if (page.mode <= kHighestMode) pc.video().setMode(page.mode);
   for (std::uint8_t r = 0; r < page.rows && r < pc.video().rows(); ++r) {
@@ -35,21 +31,16 @@ void putPage(EmulatedPc& pc, const Page& page) {
 }  // namespace
 
 bool writePng(const Page& page, const std::string& path, std::string& error) {
-  if (fieldbox_screenshot == nullptr) {
-    error = "the program has no screen renderer (it links no fieldbox_render)";
-    return false;
-  }
+#if FIELDBOX_HAVE_PNG
   EmulatedPc scratch;
   putPage(scratch, page);
-  // The renderer draws the machine in force: the scratch one, for as long
-  // as it takes.
-  Platform& previous = platform();
-  setPlatform(scratch);
-  std::array<char, 256> reason{};
-  const bool written = fieldbox_screenshot(path.c_str(), reason.data(), reason.size()) == 0;
-  setPlatform(previous);
-  if (!written) error = reason.data();
-  return written;
+  return window::saveScreenshot(scratch, path, error);
+#else
+  (void)page;
+  (void)path;
+  error = "this build has no screen renderer (libpng's headers were missing when it was built)";
+  return false;
+#endif
 }
 
 }  // namespace fieldbox::testing::pictures

@@ -136,8 +136,8 @@ struct ReplayOptions {
   /// (after an intended change), rather than fail on them.
   bool updateCheckpoints = false;
   /// Where pictures of a failed checkpoint go, as PREFIX.checkN.expected.png
-  /// and PREFIX.checkN.actual.png, when the program links the window's
-  /// screen renderer (fieldbox_render); empty for none.
+  /// and PREFIX.checkN.actual.png, drawn by the window's screen renderer
+  /// where it can draw; empty for none.
   std::string picturePrefix;
   /// The front end that shows the replay, or none.
   Host* watcher = nullptr;
