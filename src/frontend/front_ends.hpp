@@ -12,6 +12,7 @@
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/host.hpp"
 #include "fieldbox/testing/scripted_host.hpp"
+#include "frontend/first_sound_sink.hpp"
 #include "frontend/no_input_host.hpp"
 #include "testing/replayer.hpp"
 
@@ -57,6 +58,13 @@ class FrontEnds final : public HostSource {
   void showNow(Host& watcher);
   Host* startWindow(std::string& error);
   Host* none();
+  // Registers, once, the exit step that shows the last frame and puts the
+  // terminal back, or closes the window, before the machine goes.
+  void holdExit();
+  // The speaker's sound through the front end just attached, unless the
+  // program gave the speaker a sink of its own.
+  void attachSound(FirstSoundSink::Open open);
+  void detachSound();
 
   EmulatedPc& pc_;
   Choice chosen_;
@@ -71,6 +79,7 @@ class FrontEnds final : public HostSource {
   std::string replayPath_;
   bool updateCheckpoints_ = false;
   std::unique_ptr<Host> window_;
+  std::unique_ptr<FirstSoundSink> sound_;
 };
 
 // The default machine's front ends.
