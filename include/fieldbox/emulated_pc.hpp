@@ -11,6 +11,7 @@
 #include "fieldbox/emulated/bios_data_area.hpp"
 #include "fieldbox/emulated/dos_clock.hpp"
 #include "fieldbox/emulated/dos_disk.hpp"
+#include "fieldbox/emulated/input_tap.hpp"
 #include "fieldbox/emulated/keyboard.hpp"
 #include "fieldbox/emulated/mouse_driver.hpp"
 #include "fieldbox/emulated/printers.hpp"
@@ -51,6 +52,11 @@ class EmulatedPc final : public Platform {
   Host* host() const { return host_; }
   // Where a host comes from when the machine needs one and has none.
   void setHostSource(HostSource* source) { source_ = source; }
+  // What a recording watches: every look at the input, and the keys, flags,
+  // mouse events and clock readings that come in; null for none. The tap
+  // must outlive its attachment.
+  void setInputTap(InputTap* tap);
+  InputTap* inputTap() const { return tap_; }
 
   // --- Platform ----------------------------------------------------------
   std::uint8_t dosSelectDisk(std::uint8_t drive) override;
@@ -108,7 +114,9 @@ class EmulatedPc final : public Platform {
  private:
   void pump(InputPoll poll) {
     if (host_ == nullptr && source_ != nullptr) host_ = source_->hostFor(*this);
+    if (tap_ != nullptr) tap_->pollBegins(poll);
     if (host_ != nullptr) host_->pumpInput(*this, poll);
+    if (tap_ != nullptr) tap_->pollEnds(poll);
   }
   void screenTouched() {
     if (host_ == nullptr && source_ != nullptr) host_ = source_->hostFor(*this);
@@ -130,6 +138,7 @@ class EmulatedPc final : public Platform {
   std::uint32_t unmaskCount_ = 0;
   Host* host_ = nullptr;
   HostSource* source_ = nullptr;
+  InputTap* tap_ = nullptr;
 };
 
 // The machine in force at load. Its host comes from the library's choice

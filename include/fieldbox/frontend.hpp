@@ -30,6 +30,12 @@
 ///                   at the keyboard
 /// and the environment variable FIELDBOX_FRONTEND, set to one of the same
 /// names, overrides the program's choice without a rebuild.
+///
+/// FIELDBOX_RECORD=FILE records the session of the default machine, with
+/// whatever front end it has; FIELDBOX_REPLAY=FILE replays a recording in
+/// place of any front end, with none attached unless FIELDBOX_FRONTEND is
+/// "terminal" or "window", which then shows it (docs/record-replay.md,
+/// fieldbox/testing/session.hpp).
 #ifndef FIELDBOX_FRONTEND_HPP
 #define FIELDBOX_FRONTEND_HPP
 
@@ -69,8 +75,8 @@ bool attach(std::string& error);
 void detach();
 
 /// The front end attached now.
-/// \return "terminal", "window", "script", "none", or empty before the first
-///   need; the text is the library's own.
+/// \return "terminal", "window", "script", "none", "replay", or empty before
+///   the first need; the text is the library's own.
 std::string_view attached();
 
 }  // namespace fieldbox::frontend

@@ -2,6 +2,7 @@
 #include "fieldbox/emulated/dos_clock.hpp"
 
 #include <ctime>
+#include <utility>
 
 #include "fieldbox/emulated_pc.hpp"
 
@@ -36,9 +37,31 @@ Millis hostLocalNow() {
   return fromMoment(m) + milliseconds{millis};
 }
 
+// The moment to the hundredth, as DOS gives it.
+ClockMoment toMoment(Millis at) {
+  using namespace std::chrono;
+  const sys_days day = floor<days>(at);
+  const year_month_day ymd{day};
+  const hh_mm_ss<milliseconds> hms{at - day};
+  ClockMoment m;
+  m.year = static_cast<std::uint16_t>(static_cast<int>(ymd.year()));
+  m.month = static_cast<std::uint8_t>(static_cast<unsigned>(ymd.month()));
+  m.day = static_cast<std::uint8_t>(static_cast<unsigned>(ymd.day()));
+  m.hour = static_cast<std::uint8_t>(hms.hours().count());
+  m.minute = static_cast<std::uint8_t>(hms.minutes().count());
+  m.second = static_cast<std::uint8_t>(hms.seconds().count());
+  m.hundredths = static_cast<std::uint8_t>(hms.subseconds().count() / 10);
+  return m;
+}
+
 }  // namespace
 
 void DosClock::useHostClock() { source_ = Source::host; }
+
+void DosClock::useReadings(std::function<ClockMoment()> next) {
+  source_ = Source::readings;
+  next_ = std::move(next);
+}
 
 void DosClock::setFixed(const ClockMoment& moment) {
   source_ = Source::fixed;
@@ -53,9 +76,15 @@ void DosClock::setStepping(const ClockMoment& start, std::chrono::milliseconds s
 }
 
 Millis DosClock::readAndStep() {
-  if (source_ == Source::host) return hostLocalNow();
-  const Millis now = moment_;
-  if (source_ == Source::stepping) moment_ += step_;
+  Millis now = moment_;
+  if (source_ == Source::host) {
+    now = hostLocalNow();
+  } else if (source_ == Source::readings) {
+    now = next_ ? fromMoment(next_()) : moment_;
+  } else if (source_ == Source::stepping) {
+    moment_ += step_;
+  }
+  if (tap_ != nullptr) tap_->clockRead(toMoment(now));
   return now;
 }
 

@@ -13,6 +13,13 @@ Platform* current = nullptr;
 
 EmulatedPc::EmulatedPc() = default;
 
+void EmulatedPc::setInputTap(InputTap* tap) {
+  tap_ = tap;
+  keyboard_.setTap(tap);
+  mouse_.setTap(tap);
+  clock_.setTap(tap);
+}
+
 std::uint8_t EmulatedPc::biosDataByte(std::uint16_t offset) {
   if (offset == kBiosKeyboardFlags) pump(InputPoll::shiftFlags);
   return bios_.byte(offset);

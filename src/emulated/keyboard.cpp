@@ -70,8 +70,10 @@ void Keyboard::setKeyclick(std::uint8_t on) {
 }
 
 bool Keyboard::pushKey(std::uint8_t character, std::uint8_t scanCode) {
+  if (tap_ != nullptr && tap_->withholds({character, scanCode})) return true;
+  // The toggle belongs to the key: a tap sees the key, not a flags change.
   if (isInsertPress(character, scanCode)) {
-    setFlags(static_cast<std::uint8_t>(shiftFlags() ^ kKeyFlagInsert));
+    bios_.setByte(kBiosKeyboardFlags, static_cast<std::uint8_t>(shiftFlags() ^ kKeyFlagInsert));
   }
   const auto slot = tail();
   const auto next = nextSlot(slot);
@@ -82,10 +84,15 @@ bool Keyboard::pushKey(std::uint8_t character, std::uint8_t scanCode) {
   bios_.setByte(slot, character);
   bios_.setByte(static_cast<std::uint16_t>(slot + 1), scanCode);
   bios_.setWord(kBiosKeyBufferTail, next);
+  if (tap_ != nullptr) tap_->keyStored({character, scanCode});
   return true;
 }
 
-void Keyboard::setFlags(std::uint8_t flags) { bios_.setByte(kBiosKeyboardFlags, flags); }
+void Keyboard::setFlags(std::uint8_t flags) {
+  const bool changed = flags != shiftFlags();
+  bios_.setByte(kBiosKeyboardFlags, flags);
+  if (changed && tap_ != nullptr) tap_->flagsChanged(flags);
+}
 
 std::size_t Keyboard::pending() const {
   const auto h = head();

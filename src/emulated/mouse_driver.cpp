@@ -136,6 +136,14 @@ void MouseDriver::setVerticalRange(std::uint16_t low, std::uint16_t high) {
   place(x_, y_);
 }
 
+void MouseDriver::moveTo(std::uint16_t x, std::uint16_t y) {
+  if (!installed_) return;
+  const std::uint16_t oldX = x_;
+  const std::uint16_t oldY = y_;
+  place(x, y);
+  if (tap_ != nullptr && (x_ != oldX || y_ != oldY)) tap_->mouseMoved(x_, y_);
+}
+
 void MouseDriver::press(std::uint16_t button) {
   if (!installed_ || !hasButton(button) || (buttons_ & buttonBit(button)) != 0) return;
   buttons_ = static_cast<std::uint16_t>(buttons_ | buttonBit(button));
@@ -143,6 +151,7 @@ void MouseDriver::press(std::uint16_t button) {
   ++counter.count;
   counter.x = x_;
   counter.y = y_;
+  if (tap_ != nullptr) tap_->buttonChanged(button, true);
 }
 
 void MouseDriver::release(std::uint16_t button) {
@@ -152,6 +161,7 @@ void MouseDriver::release(std::uint16_t button) {
   ++counter.count;
   counter.x = x_;
   counter.y = y_;
+  if (tap_ != nullptr) tap_->buttonChanged(button, false);
 }
 
 MouseResetResult EmulatedPc::mouseReset(std::uint16_t presetButtons) {

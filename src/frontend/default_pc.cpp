@@ -1,26 +1,39 @@
 // The machine in force at load, with its front ends, and the front-end
 // calls of the C++ and C bindings.
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "fieldbox/c/frontend.h"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/frontend.hpp"
 #include "frontend/front_ends.hpp"
+#include "frontend/recording.hpp"
 
 namespace fieldbox {
 
 namespace {
 
 // Built at its first use, so the working folder and the clock are the
-// program's at that moment; the front ends go before the machine at exit.
+// program's at that moment; the recording and the front ends go before the
+// machine at exit.
 struct DefaultMachine {
   DefaultMachine() { pc.setHostSource(&frontEnds); }
   EmulatedPc pc;
   frontend::FrontEnds frontEnds{pc};
+  std::unique_ptr<frontend::Recording> recording;
 };
 
 DefaultMachine& defaultMachine() {
   static DefaultMachine machine;
+  // Started once the machine is whole, so that the handler that ends the
+  // recording at exit runs while the machine is still there.
+  static const bool recording = [] {
+    machine.recording = frontend::recordFromEnvironment(machine.pc);
+    if (machine.recording) (void)std::atexit([] { defaultMachine().recording->finish(); });
+    return machine.recording != nullptr;
+  }();
+  (void)recording;
   return machine;
 }
 

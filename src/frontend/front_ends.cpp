@@ -23,6 +23,7 @@ std::string_view nameOf(Kind kind) {
     case Kind::window: return "window";
     case Kind::script: return "script";
     case Kind::none: return "none";
+    case Kind::replay: return "replay";
     case Kind::automatic: break;
   }
   return "";
@@ -51,7 +52,12 @@ std::optional<Choice> parseChoice(std::string_view name) {
   return std::nullopt;
 }
 
-FrontEnds::~FrontEnds() { detach(); }
+FrontEnds::~FrontEnds() {
+  forgetReplay();
+  detach();
+  // The clock gives the replay's readings only while there is a replay.
+  if (replay_) pc_.clock().useHostClock();
+}
 
 bool FrontEnds::choose(std::string_view name, std::string& error) {
   const std::optional<Choice> choice = parseChoice(name);
@@ -68,6 +74,9 @@ bool FrontEnds::choose(std::string_view name, std::string& error) {
 }
 
 Choice FrontEnds::inForce() {
+  // A replay overrides every other choice: the recording is the input.
+  const char* replay = std::getenv("FIELDBOX_REPLAY");
+  if (replay != nullptr && *replay != '\0') return Choice{Kind::replay, replay};
   const char* variable = std::getenv(std::string(kVariable).c_str());
   if (variable == nullptr || *variable == '\0') return chosen_;
   if (const std::optional<Choice> choice = parseChoice(variable)) return *choice;
@@ -104,6 +113,7 @@ Host* FrontEnds::start(const Choice& choice, std::string& error) {
     case Kind::terminal: return startTerminal(error);
     case Kind::script: return startScript(choice.script, error);
     case Kind::none: return none();
+    case Kind::replay: return startReplay(choice.script);
     case Kind::window: return startWindow(error);
     case Kind::automatic: break;
   }
@@ -185,7 +195,8 @@ void FrontEnds::detach() {
   if (terminal_ && terminal_->running()) terminal_->stop();
   window_.reset();
   Host* host = pc_.host();
-  if (host != nullptr && (host == terminal_.get() || host == script_.get() || host == none_.get())) {
+  if (host != nullptr &&
+      (host == terminal_.get() || host == script_.get() || host == none_.get() || host == replay_.get())) {
     pc_.attachHost(nullptr);
   }
   hasHost_ = false;

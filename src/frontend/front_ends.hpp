@@ -14,14 +14,15 @@
 #include "fieldbox/testing/scripted_host.hpp"
 #include "frontend/first_sound_sink.hpp"
 #include "frontend/no_input_host.hpp"
+#include "testing/replayer.hpp"
 
 namespace fieldbox::frontend {
 
-enum class Kind : std::uint8_t { automatic, terminal, window, script, none };
+enum class Kind : std::uint8_t { automatic, terminal, window, script, none, replay };
 
 struct Choice {
   Kind kind = Kind::automatic;
-  std::string script;  // the file of a script
+  std::string script;  // the file of a script, or of a recording to replay
 };
 
 // The choice a name stands for, or none.
@@ -39,12 +40,22 @@ class FrontEnds final : public HostSource {
 
   Host* hostFor(EmulatedPc& pc) override;
 
+  // The replay's end, at exit: the last checkpoint compared, the recording
+  // rewritten if asked, and a replay with faults ends the program with
+  // status 1.
+  void finishReplay();
+  // No longer the replay the handler at exit finishes.
+  void forgetReplay();
+
  private:
   // The program's choice, unless the environment overrides it.
   Choice inForce();
   Host* start(const Choice& choice, std::string& error);
   Host* startTerminal(std::string& error);
   Host* startScript(const std::string& path, std::string& error);
+  Host* startReplay(const std::string& path);
+  // Brings the front end that watches a replay up to date now.
+  void showNow(Host& watcher);
   Host* startWindow(std::string& error);
   Host* none();
   // Registers, once, the exit step that shows the last frame and puts the
@@ -64,6 +75,9 @@ class FrontEnds final : public HostSource {
   std::unique_ptr<console::TerminalHost> terminal_;
   std::unique_ptr<testing::ScriptedHost> script_;
   std::unique_ptr<NoInputHost> none_;
+  std::unique_ptr<testing::Replayer> replay_;
+  std::string replayPath_;
+  bool updateCheckpoints_ = false;
   std::unique_ptr<Host> window_;
   std::unique_ptr<FirstSoundSink> sound_;
 };

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cctype>
+#include <unordered_map>
 
 #include "fieldbox/console/pc_keys.hpp"
 
@@ -104,6 +105,28 @@ std::optional<Keystroke> keyNamed(std::string_view name) {
     if (sameLetters(name, row.name)) return given(console::biosKey(row.key, modifiers));
   }
   return std::nullopt;
+}
+
+std::optional<std::string> keyName(Keystroke key) {
+  // Built once: every name with no modifier or one, the plainer first, so
+  // that a pair more than one name gives is called by the plainest.
+  static const std::unordered_map<std::uint16_t, std::string> names = [] {
+    std::unordered_map<std::uint16_t, std::string> table;
+    const auto add = [&table](const std::string& name) {
+      const std::optional<Keystroke> named = keyNamed(name);
+      if (named) table.emplace(static_cast<std::uint16_t>(named->scanCode << 8 | named->character), name);
+    };
+    const std::array<std::string_view, 4> modifiers = {"", "Shift+", "Ctrl+", "Alt+"};
+    for (const std::string_view modifier : modifiers) {
+      for (const KeyName& row : kKeyNames) add(std::string(modifier) + std::string(row.name));
+      // Space has its name; a name is never a blank.
+      for (char c = '!'; c <= '~'; ++c) add(std::string(modifier) + c);
+    }
+    return table;
+  }();
+  const auto found = names.find(static_cast<std::uint16_t>(key.scanCode << 8 | key.character));
+  if (found == names.end()) return std::nullopt;
+  return found->second;
 }
 
 std::vector<Keystroke> keysTyping(std::string_view text) {

@@ -59,6 +59,8 @@ ScriptedHost& ScriptedHost::type(std::string_view text) { return keys(keysTyping
 
 ScriptedHost& ScriptedHost::flags(std::uint8_t flags) { return add(StepKind::flags, flags); }
 
+ScriptedHost& ScriptedHost::locks(std::uint8_t locks) { return add(StepKind::locks, locks); }
+
 ScriptedHost& ScriptedHost::moveMouse(std::uint16_t x, std::uint16_t y) { return add(StepKind::move, x, y); }
 
 ScriptedHost& ScriptedHost::moveMouseToCell(std::uint16_t column, std::uint16_t row) {
@@ -91,7 +93,8 @@ bool ScriptedHost::takenBy(StepKind kind, InputPoll poll) {
   switch (kind) {
     case StepKind::key:
     case StepKind::idle: return isKeyboardPoll(poll);
-    case StepKind::flags: return true;
+    case StepKind::flags:
+    case StepKind::locks: return true;
     default: return poll != InputPoll::shiftFlags;
   }
 }
@@ -110,6 +113,12 @@ bool ScriptedHost::take(EmulatedPc& pc, InputPoll poll) {
       pc.keyboard().pushKey(static_cast<std::uint8_t>(taken.first), static_cast<std::uint8_t>(taken.second));
       return false;
     case StepKind::flags: pc.keyboard().setFlags(static_cast<std::uint8_t>(taken.first)); return true;
+    case StepKind::locks: {
+      constexpr std::uint8_t kLockBits = kKeyFlagLocks | kKeyFlagInsert;
+      const auto kept = static_cast<std::uint8_t>(pc.keyboard().flags() & ~kLockBits);
+      pc.keyboard().setFlags(static_cast<std::uint8_t>(kept | (taken.first & kLockBits)));
+      return true;
+    }
     case StepKind::move: pc.mouseDriver().moveTo(taken.first, taken.second); return true;
     case StepKind::moveToCell: console::moveMouseToCell(pc, taken.first, taken.second); return true;
     case StepKind::press:

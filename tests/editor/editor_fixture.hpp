@@ -74,14 +74,12 @@ class EditorTest : public MachineTest {
   static constexpr std::uint8_t kColumn = 10;
 
   EditorTest() {
-    host.onEachKey([this](EmulatedPc& machine) {
-      shapes.push_back(shapeOf(machine.video().cursor(0)));
-      mouseVisible.push_back(machine.mouseDriver().cursorVisible());
+    host.onEachKey([this](EmulatedPc& watched) {
+      shapes.push_back(shapeOf(watched.video().cursor(0)));
+      mouseVisible.push_back(watched.mouseDriver().cursorVisible());
     });
-    pc.attachHost(&host);
     pc.video().setCursorPosition(0, kRow, kColumn);
   }
-  ~EditorTest() override { pc.attachHost(nullptr); }
 
   EditResult edit(Variable& field, Integer contentLength, const std::string& fieldTemplate, Integer cursorPosition,
                   const Keys& script, Integer flags = 0, Integer attribute = 0x1F) {
@@ -108,7 +106,7 @@ class EditorTest : public MachineTest {
   std::uint8_t cursorColumn() { return pc.video().cursor(0).column; }
   std::uint16_t cursorShape() { return shapeOf(pc.video().cursor(0)); }
 
-  fieldbox::testing::ScriptedHost host{[](const std::string& message) { ADD_FAILURE() << message; }};
+  fieldbox::testing::ScriptedHost& host = machine.script();
   // The cursor shape in force each time a key was handed over.
   std::vector<std::uint16_t> shapes;
   // Whether the mouse cursor was visible each time a key was handed over.

@@ -146,11 +146,13 @@ class FrontEndsTest : public ::testing::Test {
  protected:
   FrontEndsTest() {
     ::unsetenv("FIELDBOX_FRONTEND");
+    ::unsetenv("FIELDBOX_REPLAY");
     pc.setHostSource(&ends);
   }
   ~FrontEndsTest() override {
     ends.detach();
     ::unsetenv("FIELDBOX_FRONTEND");
+    ::unsetenv("FIELDBOX_REPLAY");
   }
 
   std::string writeScript(const std::string& text) {
@@ -221,6 +223,23 @@ TEST_F(FrontEndsTest, DetachLeavesTheMachineAndTheNextNeedAttachesAgain) {
   ZAPINI();  // no screen write of the default machine: this machine is not in force
   (void)pc.keyboardCheckKeystroke();
   EXPECT_EQ(ends.attached(), "none");
+}
+
+TEST_F(FrontEndsTest, AReplayOverridesEveryChoiceAndGoesOnAfterADetach) {
+  std::string error;
+  ASSERT_TRUE(ends.choose("terminal", error));
+  ::setenv("FIELDBOX_FRONTEND", "none", 1);
+  ::setenv("FIELDBOX_REPLAY",
+           writeScript("fieldbox session 1\nafter 1 poll\nkey r\nclock 2001-02-03 04:05:06.07\n"
+                       "after 1 poll\nkey s\nend\n")
+               .c_str(),
+           1);
+  EXPECT_EQ(pc.keyboardReadKeystroke().character, 'r');
+  EXPECT_EQ(ends.attached(), "replay");
+  EXPECT_EQ(pc.dosGetTime(), (DosTime{4, 5, 6, 7}));
+  ends.detach();
+  EXPECT_EQ(pc.keyboardReadKeystroke().character, 's');
+  ends.finishReplay();
 }
 
 TEST_F(FrontEndsTest, AHostTheProgramAttachedItselfIsLeftAlone) {

@@ -1,10 +1,11 @@
 // A C++ program of a user's: the routines, the machine, a front end of its
-// own choosing and the scripted input source, from one link.
+// own choosing, the scripted input source and the test kit, from one link.
 #include <string>
 
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
 #include "fieldbox/frontend.hpp"
+#include "fieldbox/testing.hpp"
 #include "fieldbox/testing/scripted_host.hpp"
 
 int main() {
@@ -21,5 +22,10 @@ int main() {
   host.key("Ctrl+Left");
   const fieldbox::Keystroke key = pc.keyboardReadKeystroke();
   pc.attachHost(nullptr);
+
+  fieldbox::testing::Machine machine;
+  const fieldbox::testing::ReplayResult replayed = machine.replay("fieldbox session 1\nafter 1 poll\nkey Enter\nend\n",
+                                                                  [&] { (void)machine.pc().keyboardReadKeystroke(); });
+  if (!replayed.passed()) return 1;
   return text == "HELLO" && chosen && key == fieldbox::Keystroke{0, fieldbox::kScanCtrlLeft} ? 0 : 1;
 }

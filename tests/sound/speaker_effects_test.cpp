@@ -140,12 +140,12 @@ TEST_F(SoundTest, EffectsLeavePort61hAsFound) {
   };
   for (const Effect& effect : effects) {
     for (std::uint8_t found : std::initializer_list<std::uint8_t>{0x00, 0x01, 0x02, 0x03, 0x30, 0xFC, 0xFF}) {
-      EmulatedPc machine;
-      setPlatform(machine);
-      machine.speaker().presetControl(found);
+      EmulatedPc fresh;
+      setPlatform(fresh);
+      fresh.speaker().presetControl(found);
       effect.run();
-      EXPECT_EQ(machine.speaker().control(), found) << effect.name << " found " << int{found};
-      for (std::uint32_t written : writesTo(machine.speaker(), kPortSpeakerControl)) {
+      EXPECT_EQ(fresh.speaker().control(), found) << effect.name << " found " << int{found};
+      for (std::uint32_t written : writesTo(fresh.speaker(), kPortSpeakerControl)) {
         EXPECT_EQ(written & 0xFCu, found & 0xFCu) << effect.name << ": only bits 0 and 1 change";
       }
       setPlatform(pc);

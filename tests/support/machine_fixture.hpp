@@ -1,5 +1,6 @@
 // A fresh emulated PC in force for each test, and the library at its values
-// at load before and after.
+// at load before and after: the test kit's machine, whose script fails the
+// test at a fault.
 #ifndef FIELDBOX_TESTS_SUPPORT_MACHINE_FIXTURE_HPP
 #define FIELDBOX_TESTS_SUPPORT_MACHINE_FIXTURE_HPP
 
@@ -10,21 +11,14 @@
 
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
+#include "fieldbox/testing.hpp"
 
 namespace fieldbox::test {
 
 class MachineTest : public ::testing::Test {
  protected:
-  MachineTest() {
-    setPlatform(pc);
-    reloadLibrary();
-  }
-  ~MachineTest() override {
-    restoreDefaultPlatform();
-    reloadLibrary();
-  }
-
-  EmulatedPc pc;
+  fieldbox::testing::Machine machine{[](const std::string& fault) { ADD_FAILURE() << fault; }};
+  EmulatedPc& pc = machine.pc();
 };
 
 // A caller's string variable: a text of fixed length with canary bytes on

@@ -32,8 +32,8 @@ int fieldbox_frontend_attach(void);
 void fieldbox_frontend_detach(void);
 
 /** The front end attached now.
- * \return "terminal", "window", "script", "none", or "" before the first
- *   need; the text is the library's own and stays valid. */
+ * \return "terminal", "window", "script", "none", "replay", or "" before
+ *   the first need; the text is the library's own and stays valid. */
 const char* fieldbox_frontend_attached(void);
 
 /** Why the last choose or attach failed.

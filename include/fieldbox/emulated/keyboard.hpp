@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "fieldbox/emulated/bios_data_area.hpp"
+#include "fieldbox/emulated/input_tap.hpp"
 #include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
@@ -53,7 +54,8 @@ class Keyboard {
   // (scan code 52h with character 0 or E0h; with Num Lock or Shift the
   // keypad key gives the digit 0 instead and toggles nothing) toggles
   // the insert bit first, as the BIOS does, even when the buffer is full.
-  // False when the buffer was full and the key was dropped.
+  // False when the buffer was full and the key was dropped. A key the tap
+  // withholds changes nothing and counts as taken.
   bool pushKey(std::uint8_t character, std::uint8_t scanCode);
   void setFlags(std::uint8_t flags);
   std::uint8_t flags() const { return shiftFlags(); }
@@ -61,6 +63,8 @@ class Keyboard {
   void clearBuffer();
   // Keys dropped by a full buffer since the machine was built.
   std::size_t droppedKeys() const { return dropped_; }
+  // The recording's view of the keys and flags, or none.
+  void setTap(InputTap* tap) { tap_ = tap; }
 
  private:
   std::uint16_t head() const;
@@ -69,6 +73,7 @@ class Keyboard {
   BiosDataArea& bios_;
   bool keyclick_ = false;
   std::size_t dropped_ = 0;
+  InputTap* tap_ = nullptr;
 };
 
 }  // namespace fieldbox

@@ -27,6 +27,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "fieldbox/emulated/input_tap.hpp"
 #include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
@@ -78,9 +79,7 @@ class MouseDriver {
   void setButtonCount(std::uint16_t count) { buttonCount_ = count; }
   std::uint16_t buttonCount() const { return buttonCount_; }
   // The mouse moved; the driver keeps the position inside its ranges.
-  void moveTo(std::uint16_t x, std::uint16_t y) {
-    if (installed_) place(x, y);
-  }
+  void moveTo(std::uint16_t x, std::uint16_t y);
   // A button (0 left, 1 right, 2 middle) went down or up at the present
   // position. A button the mouse does not have, a press of a button already
   // down and a release of one already up change nothing.
@@ -96,6 +95,9 @@ class MouseDriver {
 
   std::vector<MouseCall> calls() const { return {log_.begin(), log_.end()}; }
   void clearCalls() { log_.clear(); }
+
+  // The recording's view of the moves and the buttons, or none.
+  void setTap(InputTap* tap) { tap_ = tap; }
 
  private:
   struct ButtonCounter {
@@ -121,6 +123,7 @@ class MouseDriver {
   std::array<ButtonCounter, kButtonSlots> presses_{};
   std::array<ButtonCounter, kButtonSlots> releases_{};
   std::deque<MouseCall> log_;
+  InputTap* tap_ = nullptr;
 };
 
 }  // namespace fieldbox

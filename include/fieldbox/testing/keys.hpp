@@ -3,6 +3,7 @@
 #define FIELDBOX_TESTING_KEYS_HPP
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,12 @@ namespace fieldbox::testing {
 // for a name it does not know, or a key the BIOS gives nothing for with
 // those modifiers.
 std::optional<Keystroke> keyNamed(std::string_view name);
+
+// A name that keyNamed() gives this very key for: a character for a typed
+// character ("a", "A", "#"), a key's name with at most one modifier
+// ("Enter", "Space", "Ctrl+Left", "Alt+X", "Shift+Tab"); nothing for a pair
+// no name gives (a character typed on the keypad with Alt, say).
+std::optional<std::string> keyName(Keystroke key);
 
 // The keys that type text: each character on its key of the US layout, a
 // character of no key with scan code 0, as Alt and the keypad give it.

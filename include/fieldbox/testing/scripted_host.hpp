@@ -56,6 +56,9 @@ class ScriptedHost final : public Host {
   ScriptedHost& type(std::string_view text);
   // The whole shift flags byte 0040:0017.
   ScriptedHost& flags(std::uint8_t flags);
+  // The lock and insert bits of the flags byte (kKeyFlagLocks and
+  // kKeyFlagInsert), the shift keys' bits left as they are.
+  ScriptedHost& locks(std::uint8_t locks);
   // Driver coordinates on the 640 x 200 virtual screen.
   ScriptedHost& moveMouse(std::uint16_t x, std::uint16_t y);
   // The text cell (from 0) in the units of the video mode in force when
@@ -78,7 +81,7 @@ class ScriptedHost final : public Host {
   void screenChanged(EmulatedPc& pc) override;
 
  private:
-  enum class StepKind : std::uint8_t { key, flags, move, moveToCell, press, release, idle };
+  enum class StepKind : std::uint8_t { key, flags, locks, move, moveToCell, press, release, idle };
   struct Step {
     StepKind kind;
     std::uint16_t first = 0;

@@ -1,0 +1,152 @@
+// The replay the environment asks for: FIELDBOX_REPLAY names the recording,
+// FIELDBOX_REPLAY_PACE is full (the default) or recorded,
+// FIELDBOX_REPLAY_UPDATE=1 rewrites its checkpoints with the screens as they
+// come out, FIELDBOX_REPLAY_PICTURES is where pictures of a failed
+// checkpoint go (beside the recording by default), and FIELDBOX_FRONTEND=
+// terminal or window shows it there as it runs.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "fieldbox/frontend.hpp"
+#include "frontend/front_ends.hpp"
+#if FIELDBOX_HAVE_SDL
+#include "fieldbox/window/window_host.hpp"
+#endif
+
+namespace fieldbox::frontend {
+namespace {
+
+// The status of a run whose recording could not be read or used, apart
+// from 1 for a replay that found faults.
+constexpr int kBadRecordingStatus = 2;
+constexpr int kFaultStatus = 1;
+
+// The front ends whose replay the handler at exit finishes.
+FrontEnds* replaying = nullptr;
+
+void tell(const std::string& message) { (void)std::fprintf(stderr, "fieldbox: %s\n", message.c_str()); }
+
+std::string variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+// A replay that cannot be what was asked for must not pass for one: the
+// program ends here, before it does anything with no input.
+[[noreturn]] void refuse(const std::string& message) {
+  tell(message);
+  std::exit(kBadRecordingStatus);
+}
+
+// Written beside the recording and moved over it, so a rewrite cut short
+// leaves the recording as it was.
+bool rewrite(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (out.fail()) {
+      (void)std::remove(temporary.c_str());
+      return false;
+    }
+  }
+  return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+Host* FrontEnds::startReplay(const std::string& path) {
+  // A program that detaches and attaches again goes on with the same replay.
+  if (replay_) {
+    attached_ = Kind::replay;
+    return replay_.get();
+  }
+  std::string text;
+  std::string error;
+  if (!testing::readFile(path, text, error)) refuse("the recording " + error);
+  session::Session session;
+  if (!session::readSession(text, session, error)) refuse("the recording " + path + ", " + error);
+
+  testing::ReplayOptions options;
+  const std::string pace = variable("FIELDBOX_REPLAY_PACE");
+  if (pace == "recorded") {
+    options.recordedPace = true;
+  } else if (!pace.empty() && pace != "full") {
+    refuse("FIELDBOX_REPLAY_PACE=" + pace + ": the pace is full or recorded");
+  }
+  const std::string update = variable("FIELDBOX_REPLAY_UPDATE");
+  options.updateCheckpoints = !update.empty() && update != "0";
+  updateCheckpoints_ = options.updateCheckpoints;
+  const std::string pictures = variable("FIELDBOX_REPLAY_PICTURES");
+  options.picturePrefix = pictures.empty() ? path : pictures;
+  replayPath_ = path;
+
+  // Before the terminal's own, so that it runs after the terminal is back.
+  replaying = this;
+  (void)std::atexit([] {
+    if (replaying != nullptr) replaying->finishReplay();
+  });
+
+  // Only a front end asked for in the environment watches: a program's own
+  // choice of the terminal would make a replay need one.
+  const std::string watch = variable(std::string(kVariable).c_str());
+  if (watch == "terminal" || watch == "window") {
+    if (Host* watcher = watch == "terminal" ? startTerminal(error) : startWindow(error)) {
+      options.watcher = watcher;
+      options.show = [this, watcher] { showNow(*watcher); };
+    } else {
+      tell(error + "; the replay runs with nothing to watch it");
+    }
+  }
+  replay_ = std::make_unique<testing::Replayer>(
+      std::move(session), std::move(options), path, [](const std::string& fault) { tell(fault); },
+      [] {
+        tell("the program ignores Esc and keeps waiting after the recording's end; stopped");
+        std::exit(kFaultStatus);
+      });
+  replay_->start(pc_);
+  attached_ = Kind::replay;
+  return replay_.get();
+}
+
+void FrontEnds::showNow(Host& watcher) {
+  if (&watcher == terminal_.get()) terminal_->present();
+#if FIELDBOX_HAVE_SDL
+  if (auto* window = dynamic_cast<window::WindowHost*>(&watcher)) window->present();
+#endif
+}
+
+void FrontEnds::forgetReplay() {
+  if (replaying == this) replaying = nullptr;
+}
+
+void FrontEnds::finishReplay() {
+  if (!replay_) return;
+  replay_->finish(pc_);
+  const testing::ReplayResult& result = replay_->result();
+  if (updateCheckpoints_ && !result.updated.empty()) {
+    if (rewrite(replayPath_, result.updated)) {
+      tell("the recording " + replayPath_ +
+           " now holds the screens as replayed: " + std::to_string(result.checkpoints - result.equal) + " of its " +
+           std::to_string(result.checkpoints) + " checkpoints changed");
+    } else {
+      tell("the recording " + replayPath_ + " could not be rewritten");
+    }
+  }
+  if (result.passed()) {
+    tell("replayed " + replayPath_ + ": " + std::to_string(result.stepsReplayed) + " steps; " +
+         std::to_string(result.equal) + " of " + std::to_string(result.checkpoints) + " checkpoints equal");
+    return;
+  }
+  tell("replay of " + replayPath_ + " failed: " + std::to_string(result.faults.size()) + " fault(s), told above");
+  // The program's own status would say it passed; the handlers registered
+  // before the replay began (none of the library's) are skipped.
+  (void)std::fflush(nullptr);
+  ::_exit(kFaultStatus);
+}
+
+}  // namespace fieldbox::frontend
