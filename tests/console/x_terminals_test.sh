@@ -58,6 +58,12 @@ indicators() { grep '^screen' "$report" | tail -n 1; }
 lit() { indicators | grep -qw "$1"; }
 unlit() { ! indicators | grep -qw "$1"; }
 reported() { grep -qx "$1" "$report"; }
+# A key to the terminal's window, given the focus again first: with no
+# window manager on the display, nothing holds the focus where it was put.
+press() {
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key "$1"
+}
 
 # Presses and releases a lock key and waits for its indicator to turn,
 # then again for it to turn back. Whether a lock starts on is the
@@ -65,9 +71,9 @@ reported() { grep -qx "$1" "$report"; }
 toggle_lock() {
   local key=$1 word=$2 first=lit then=unlit
   lit "$word" && first=unlit then=lit
-  xdotool key "$key"
+  press "$key"
   wait_until "$word $first after $key in $name" 10 $first "$word" || return
-  xdotool key "$key"
+  press "$key"
   wait_until "$word $then after $key again in $name" 10 $then "$word"
 }
 
@@ -83,24 +89,22 @@ run_in() {
   terminal_pid=$!
   wait_until "the program in $name" 30 reported ready || return
   wait_until "the first screen in $name" 10 grep -q '^screen' "$report" || return
-  local window
   window=$(xdotool search --sync --onlyvisible --class "$name" | head -n 1)
-  xdotool windowfocus --sync "$window"
   # A first key, which kitty reports with the locks as they are.
-  xdotool key F1
+  press F1
   wait_until "F1 in $name" 10 reported "key 00 3B" || return
   toggle_lock Caps_Lock CAPS
   toggle_lock Num_Lock NUM
   local step
   for step in "${keys[@]}"; do
     local key=${step%%=*} want=${step#*=}
-    xdotool key "$key"
+    press "$key"
     case $want in
       lit\ * | unlit\ *) wait_until "$want after $key in $name" 10 ${want% *} "${want#* }" ;;
       *) wait_until "'$want' after $key in $name" 10 reported "$want" ;;
     esac
   done
-  xdotool key Escape
+  press Escape
   wait_until "the program to end in $name" 10 reported done
   local waited=0
   while kill -0 "$terminal_pid" 2>/dev/null && [ "$waited" -lt 50 ]; do
