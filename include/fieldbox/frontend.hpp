@@ -39,6 +39,7 @@
 #ifndef FIELDBOX_FRONTEND_HPP
 #define FIELDBOX_FRONTEND_HPP
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,19 @@ bool choose(std::string_view name, std::string& error);
 /// \param[out] error  why the front end could not be had.
 /// \return whether it was attached.
 bool attach(std::string& error);
+
+/// What became of the speaker's sound. The terminal and the window bring
+/// it (ALSA beside the terminal, SDL's audio beside the window), opening the
+/// sound device at the speaker's first sound; a program that gives the
+/// speaker a sink of its own keeps it.
+enum class Sound : std::uint8_t {
+  none,     ///< no sound through the front end (none, a script, the program's own sink)
+  waiting,  ///< the speaker has not sounded yet
+  playing,  ///< a sound device opened and plays it
+  silent,   ///< no sound device could be opened: the effects run silent, at their pace
+};
+/// \return the state of the speaker's sound through the front end.
+Sound sound();
 
 /// Puts the terminal back, or closes the window, and leaves the machine
 /// with no front end until its next need attaches one again.

@@ -6,6 +6,7 @@
 #define FIELDBOX_HOST_HPP
 
 #include <cstdint>
+#include <string_view>
 
 #include "fieldbox/export.h"
 
@@ -36,6 +37,13 @@ class Host {
   }
   // Screen memory, the cursor or the mouse cursor may have changed.
   virtual void screenChanged(EmulatedPc& pc) { (void)pc; }
+  // Shows the screen now, before a call that keeps the program busy (a
+  // sound effect): the frame a host would show at its next look.
+  virtual void present() {}
+  // Where the state of the real lock keys comes from ("kitty's key
+  // reports", "the window's keyboard"), or empty when the host learns none
+  // and the lock bits change only as the program sets them.
+  virtual std::string_view lockKeysFrom() const { return {}; }
 };
 
 // Gives a machine that has no host one when it first needs it: the first

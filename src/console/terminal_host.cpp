@@ -342,6 +342,14 @@ void TerminalHost::writeOut(const std::string& bytes) {
   bytesWritten_ += bytes.size();
 }
 
+std::string_view TerminalHost::lockKeysFrom() const {
+  if (!running()) return {};
+  if (kitty_) return "kitty's key reports";
+  if (linuxConsole_) return "the Linux console";
+  if (lights_) return "the X display's lock lights";
+  return {};
+}
+
 void TerminalHost::present() {
   if (!running()) return;
   checkSignals();

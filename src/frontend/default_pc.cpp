@@ -52,6 +52,7 @@ bool choose(std::string_view name, std::string& error) { return frontEnds().choo
 bool attach(std::string& error) { return frontEnds().attach(error); }
 void detach() { frontEnds().detach(); }
 std::string_view attached() { return frontEnds().attached(); }
+Sound sound() { return frontEnds().sound(); }
 
 }  // namespace frontend
 

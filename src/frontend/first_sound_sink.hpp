@@ -14,7 +14,7 @@ namespace fieldbox::frontend {
 
 class FirstSoundSink final : public AudioSink {
  public:
-  // Opens the real sink; it may hand back one that plays nothing.
+  // Opens the real sink, or gives null when no sound device opens.
   using Open = std::function<std::unique_ptr<AudioSink>()>;
   explicit FirstSoundSink(Open open) : open_(std::move(open)) {}
 
@@ -26,6 +26,8 @@ class FirstSoundSink final : public AudioSink {
   // the moment of the first sound is known on both clocks.
   bool playsInRealTime() const override { return true; }
 
+  // Whether the speaker has sounded yet, and whether a device then opened.
+  bool tried() const { return tried_; }
   bool opened() const { return inner_ != nullptr; }
 
  private:

@@ -128,7 +128,11 @@ Host* FrontEnds::startTerminal(std::string& error) {
   if (!terminal_->start(pc_, error)) return nullptr;
   attached_ = Kind::terminal;
   holdExit();
-  attachSound([]() -> std::unique_ptr<AudioSink> { return std::make_unique<console::PlaybackSink>(); });
+  attachSound([]() -> std::unique_ptr<AudioSink> {
+    auto sink = std::make_unique<console::PlaybackSink>();
+    if (!sink->playing()) return nullptr;
+    return sink;
+  });
   return terminal_.get();
 }
 
@@ -201,6 +205,12 @@ void FrontEnds::detach() {
   }
   hasHost_ = false;
   attached_ = Kind::automatic;
+}
+
+Sound FrontEnds::sound() const {
+  if (!sound_ || pc_.speaker().sink() != sound_.get()) return Sound::none;
+  if (!sound_->tried()) return Sound::waiting;
+  return sound_->opened() ? Sound::playing : Sound::silent;
 }
 
 std::string_view FrontEnds::attached() const { return hasHost_ ? nameOf(attached_) : std::string_view{}; }

@@ -10,6 +10,7 @@
 
 #include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/frontend.hpp"
 #include "fieldbox/host.hpp"
 #include "fieldbox/testing/scripted_host.hpp"
 #include "frontend/first_sound_sink.hpp"
@@ -37,6 +38,7 @@ class FrontEnds final : public HostSource {
   bool attach(std::string& error);
   void detach();
   std::string_view attached() const;
+  Sound sound() const;
 
   Host* hostFor(EmulatedPc& pc) override;
 

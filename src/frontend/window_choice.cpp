@@ -48,7 +48,11 @@ std::unique_ptr<Host> openWindow(EmulatedPc& pc, std::string& error) {
   return host;
 }
 
-std::unique_ptr<AudioSink> openWindowSound() { return std::make_unique<window::SdlAudioSink>(); }
+std::unique_ptr<AudioSink> openWindowSound() {
+  auto sink = std::make_unique<window::SdlAudioSink>();
+  if (!sink->playing()) return nullptr;
+  return sink;
+}
 
 #else
 

@@ -71,7 +71,8 @@ class TerminalHost final : public Host {
   void screenChanged(EmulatedPc& pc) override;
 
   // Shows the screen now if it may have changed.
-  void present();
+  void present() override;
+  std::string_view lockKeysFrom() const override;
   std::uint64_t bytesWritten() const { return bytesWritten_; }
   std::uint64_t framesWritten() const { return framesWritten_; }
 

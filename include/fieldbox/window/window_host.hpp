@@ -125,7 +125,9 @@ class WindowHost final : public Host {
   void screenChanged(EmulatedPc& pc) override;
 
   /// Shows the screen now if it may have changed.
-  void present();
+  void present() override;
+  /// \return "the window's keyboard": the real lock keys, from SDL.
+  std::string_view lockKeysFrom() const override { return "the window's keyboard"; }
   /// Switches between a window and the full screen.
   void toggleFullScreen();
   /// A PNG of the screen as the window shows it, the cursor visible.
