@@ -1,9 +1,11 @@
-// Where a program shows its screen: the terminal it runs in, or with
-// --window a window of its own; each with the sound sink that goes with it
-// (ALSA beside the terminal, SDL's audio beside the window).
+// Where a program shows its screen: the terminal it runs in, with --window
+// a window of its own, or with --web a web page it serves; each with the
+// sound sink that goes with it (ALSA beside the terminal, SDL's audio
+// beside the window, the page's own audio beside the page).
 #ifndef FIELDBOX_APPS_COMMON_FRONT_END_HPP
 #define FIELDBOX_APPS_COMMON_FRONT_END_HPP
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,9 @@
 #if FIELDBOX_HAVE_WINDOW
 #include "fieldbox/window/sdl_audio_sink.hpp"
 #include "fieldbox/window/window_host.hpp"
+#endif
+#if FIELDBOX_HAVE_WEB
+#include "fieldbox/web/web_host.hpp"
 #endif
 
 namespace apps {
@@ -49,15 +54,47 @@ class FrontEnd {
     return true;
   }
 
+  // Serves the screen as a web page; where is what --web= gave ("PORT",
+  // "ADDRESS:PORT" or empty), the options come from FIELDBOX_WEB.
+  bool startWeb(fieldbox::EmulatedPc& pc, const std::string& where, bool sound, std::string& error) {
+#if FIELDBOX_HAVE_WEB
+    pc_ = &pc;
+    fieldbox::web::WebOptions options;
+    std::string unknown;
+    if (!fieldbox::web::webAddressFrom(where, options, error)) return false;
+    const char* words = std::getenv(fieldbox::web::kWebVariable);
+    if (!fieldbox::web::webOptionsFrom(words == nullptr ? "" : words, options, unknown)) {
+      complain("%s\n", unknown.c_str());
+    }
+    web_ = std::make_unique<fieldbox::web::WebHost>(std::move(options));
+    if (!web_->start(pc, error)) return false;
+    if (sound) pc.speaker().attachSink(&web_->audio());
+    webSound_ = sound;
+    return true;
+#else
+    (void)pc;
+    (void)where;
+    (void)sound;
+    error = "fieldbox: this program was built without the web front end (Boost's headers were missing)";
+    return false;
+#endif
+  }
+
   void present() {
     if (terminal_) terminal_->present();
+#if FIELDBOX_HAVE_WEB
+    if (web_) web_->present();
+#endif
 #if FIELDBOX_HAVE_WINDOW
     if (window_) window_->present();
 #endif
   }
 
   void stop() {
-    if (pc_ != nullptr && sound_) pc_->speaker().attachSink(nullptr);
+    if (pc_ != nullptr && (sound_ || webSound_)) pc_->speaker().attachSink(nullptr);
+#if FIELDBOX_HAVE_WEB
+    if (web_) web_->stop();
+#endif
     if (terminal_) terminal_->stop();
 #if FIELDBOX_HAVE_WINDOW
     if (window_) window_->stop();
@@ -71,6 +108,10 @@ class FrontEnd {
 #if FIELDBOX_HAVE_WINDOW
   std::unique_ptr<fieldbox::window::WindowHost> window_;
 #endif
+#if FIELDBOX_HAVE_WEB
+  std::unique_ptr<fieldbox::web::WebHost> web_;
+#endif
+  bool webSound_ = false;
 };
 
 }  // namespace apps

@@ -24,7 +24,7 @@ using apps::put;
 using fieldbox::Integer;
 
 constexpr std::string_view kUsage =
-    "Usage: fieldbox-demo [--cga] [--window] [--help]\n"
+    "Usage: fieldbox-demo [--cga] [--window | --web[=[ADDRESS:]PORT]] [--help]\n"
     "\n"
     "Shows the fieldbox routines at work in this terminal, as a ported BASIC\n"
     "program uses them: a box that opens in steps with today's date, the time\n"
@@ -37,14 +37,19 @@ constexpr std::string_view kUsage =
     "to 2000 Hz and back down (GLISSANDO 200 2000, then 2000 200), on the\n"
     "sound device where there is one; the program is busy while an effect\n"
     "plays, and keys typed meanwhile wait their turn.\n"
-    "Esc quits. Standard output must be a terminal, unless --window is given.\n"
+    "Esc quits. Standard output must be a terminal, unless --window or --web\n"
+    "is given.\n"
     "\n"
     "  --cga     run on a colour graphics adapter: the screen writer waits for\n"
     "            its retrace as on that adapter, so writes go at its real pace\n"
     "            and the box and the grid are seen opening step by step.\n"
     "  --window  show the screen in a window of its own, as a VGA draws it,\n"
     "            with the real lock keys; Print Screen saves a PNG of it,\n"
-    "            Alt+Enter switches full screen, closing the window quits.\n";
+    "            Alt+Enter switches full screen, closing the window quits.\n"
+    "  --web     serve the screen as a web page on the loopback address, on\n"
+    "            PORT or a free port, and print its address (with its secret)\n"
+    "            on standard error; the page has the real lock keys and the\n"
+    "            speaker. ADDRESS 0.0.0.0 serves every address of the machine.\n";
 
 constexpr Integer kBoxAttribute = 0x1F;   // white on blue
 constexpr Integer kGridAttribute = 0x1E;  // yellow on blue
@@ -225,6 +230,8 @@ void Demo::run() {
 int main(int argc, char** argv) {
   bool cga = false;
   bool window = false;
+  bool web = false;
+  std::string where;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--cga") == 0) {
       cga = true;
@@ -232,6 +239,11 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--window") == 0) {
       window = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--web") == 0 || std::strncmp(argv[i], "--web=", 6) == 0) {
+      web = true;
+      where = argv[i][5] == '=' ? argv[i] + 6 : "";
       continue;
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -251,7 +263,8 @@ int main(int argc, char** argv) {
   // Without a sound device the effects are silent but take their time.
   apps::FrontEnd host;
   std::string error;
-  if (!host.start(pc, window, true, error)) {
+  const bool started = web ? host.startWeb(pc, where, true, error) : host.start(pc, window, true, error);
+  if (!started) {
     apps::complain("%s\n", error.c_str());
     return 1;
   }

@@ -26,7 +26,7 @@ using apps::put;
 using fieldbox::Integer;
 
 constexpr std::string_view kUsage =
-    "Usage: fieldbox-entry [--window] [--help]\n"
+    "Usage: fieldbox-entry [--window | --web[=[ADDRESS:]PORT]] [--help]\n"
     "\n"
     "A small data-entry form in this terminal, as a ported BASIC program\n"
     "draws it with the fieldbox field editor: a name, a telephone number\n"
@@ -43,11 +43,14 @@ constexpr std::string_view kUsage =
     "\n"
     "Between fields: Enter or Down goes to the next field, Up or Shift+Tab to\n"
     "the one before; a click on a field goes there. Esc quits.\n"
-    "Standard output must be a terminal, unless --window is given.\n"
+    "Standard output must be a terminal, unless --window or --web is given.\n"
     "\n"
     "  --window  show the form in a window of its own, as a VGA draws it;\n"
     "            Print Screen saves a PNG of it, Ctrl+Shift+V types the\n"
-    "            clipboard, closing the window quits.\n";
+    "            clipboard, closing the window quits.\n"
+    "  --web     serve the form as a web page on the loopback address, on\n"
+    "            PORT or a free port, and print its address (with its secret)\n"
+    "            on standard error; the browser's paste types its text.\n";
 
 constexpr Integer kLabelAttribute = 0x1F;   // white on blue
 constexpr Integer kFieldAttribute = 0x30;   // black on cyan
@@ -197,9 +200,16 @@ void Form::run() {
 
 int main(int argc, char** argv) {
   bool window = false;
+  bool web = false;
+  std::string where;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) {
       window = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--web") == 0 || std::strncmp(argv[i], "--web=", 6) == 0) {
+      web = true;
+      where = argv[i][5] == '=' ? argv[i] + 6 : "";
       continue;
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -213,7 +223,8 @@ int main(int argc, char** argv) {
   fieldbox::EmulatedPc& pc = fieldbox::defaultPc();
   apps::FrontEnd host;
   std::string error;
-  if (!host.start(pc, window, false, error)) {
+  const bool started = web ? host.startWeb(pc, where, false, error) : host.start(pc, window, false, error);
+  if (!started) {
     apps::complain("%s\n", error.c_str());
     return 1;
   }
