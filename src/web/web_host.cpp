@@ -271,7 +271,7 @@ bool blinkDue(const WebHost::State& s) {
 
 // What the pages asked for since the last look: the controlling page's
 // input, a whole screen for a page that joined, a screenshot.
-void takeRequests(WebHost& host, WebHost::State& s, EmulatedPc& pc) {
+void takeRequests(WebHost& host, WebHost::State& s) {
   std::deque<PageEvent> events;
   bool whole = false;
   bool screenshot = false;
@@ -293,9 +293,13 @@ void takeRequests(WebHost& host, WebHost::State& s, EmulatedPc& pc) {
     s.server.sendWhole({std::move(frame.geometry), std::move(frame.cells), std::move(frame.pointer)});
   }
   if (screenshot) {
+    // Of the screen as the pages were just sent it, so that a page has
+    // drawn what the picture shows by the time the picture comes.
+    s.dirty = true;
+    host.present();
     window::PixelBuffer image;
-    window::renderScreen(window::captureScreen(pc), *s.font, window::BlinkPhase{},
-                         window::RenderOptions{s.options.brightBackground}, image);
+    window::renderScreen(s.snapshot, *s.font, window::BlinkPhase{}, window::RenderOptions{s.options.brightBackground},
+                         image);
     std::vector<std::uint8_t> png;
     std::string error;
     if (window::encodePng(image, png, error)) s.server.sendScreenshot(screenshotMessage(png));
@@ -305,7 +309,7 @@ void takeRequests(WebHost& host, WebHost::State& s, EmulatedPc& pc) {
 
 // Sleeps until a page sends something, the next blink is due or the time
 // is up; the screen is brought up to date first.
-void waitForPages(WebHost& host, WebHost::State& s, EmulatedPc& pc, Clock::duration timeout) {
+void waitForPages(WebHost& host, WebHost::State& s, Clock::duration timeout) {
   if (s.dirty || blinkDue(s)) host.present();
   s.audio.flush();
   auto until = Clock::now() + timeout;
@@ -320,7 +324,7 @@ void waitForPages(WebHost& host, WebHost::State& s, EmulatedPc& pc, Clock::durat
              s.exchange.controlChanged;
     });
   }
-  takeRequests(host, s, pc);
+  takeRequests(host, s);
 }
 
 }  // namespace
@@ -329,16 +333,16 @@ void WebHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
   if (&pc != pc_) return;
   State& s = *state_;
   s.input->pumped();
-  takeRequests(*this, s, pc);
+  takeRequests(*this, s);
   Keyboard& keyboard = pc.keyboard();
   if (poll == InputPoll::keyboardRead) {
     // The program waits for a key: so does the front end.
-    while (running() && keyboard.pending() == 0) waitForPages(*this, s, pc, kReadWait);
+    while (running() && keyboard.pending() == 0) waitForPages(*this, s, kReadWait);
   } else if (poll == InputPoll::keyboardCheck) {
     if (keyboard.pending() != 0) {
       s.emptyChecks = 0;
     } else if (++s.emptyChecks >= kBusyChecks) {
-      waitForPages(*this, s, pc, kIdleWait);
+      waitForPages(*this, s, kIdleWait);
     }
   }
   if (poll == InputPoll::mouse) s.input->mousePolled();

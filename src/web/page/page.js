@@ -25,7 +25,7 @@
     glyphs: null, columns: 0, rows: 0, dotWidth: 1, text: true, width: 0, height: 0,
     image: null, pixels: null, characters: null, colours: null, flags: null,
   };
-  const page = { socket: null, role: 0, ended: false, tries: 0, frames: 0, locks: -1, lastShot: null };
+  const page = { socket: null, role: 0, ended: false, tries: 0, frames: 0, locks: -1, lastShot: null, shots: 0 };
   const encoder = new TextEncoder();
 
   function say(text) { statusLine.textContent = text; }
@@ -359,6 +359,7 @@
 
   function saveScreenshot(png) {
     page.lastShot = png.slice();
+    page.shots++;
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([page.lastShot], { type: 'image/png' }));
     link.download = 'fieldbox-screen.png';
@@ -379,6 +380,8 @@
   window.fieldboxPage = {
     ready: () => screen.pixels !== null && screen.glyphs !== null && page.frames > 0,
     role: () => page.role,
+    frames: () => page.frames,
+    screenshots: () => page.shots,
     ended: () => page.ended,
     text: () => {
       const rows = [];
