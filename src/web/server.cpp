@@ -109,6 +109,7 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
         [](websocket::response_type& response) { response.set(http::field::server, kServerName); }));
     socket_.read_message_max(kMaxPageMessage);
     socket_.binary(true);
+    socket_.auto_fragment(false);
     request_ = std::move(request);
     socket_.async_accept(request_, [self = shared_from_this()](beast::error_code error) { self->accepted(error); });
   }

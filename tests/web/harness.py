@@ -256,6 +256,7 @@ class Socket:
                 break
             head += more
         self.status = int(head.split(b" ", 2)[1]) if head.startswith(b"HTTP/1.1 ") else 0
+        self.screen = Screen()
         self.pending = head.split(b"\r\n\r\n", 1)[1] if b"\r\n\r\n" in head else b""
 
     def send_frame(self, payload, opcode=2, masked=True, fin=True, reserved=0, length=None):
@@ -294,15 +295,24 @@ class Socket:
         return first & 0x0F, self._take(size)
 
     def messages_until(self, test, seconds=5.0):
-        """Receives until a binary message passes test; it is returned."""
+        """Receives until a binary message passes test; it is returned. The
+        screen the messages draw is kept in self.screen."""
         deadline = time.monotonic() + seconds
+        self.connection.settimeout(seconds)
         while time.monotonic() < deadline:
             opcode, payload = self.receive()
             if opcode == 8:
                 raise ConnectionError("closed by the server")
-            if opcode == 2 and test(payload):
+            if opcode != 2:
+                continue
+            self.screen.apply(payload)
+            if test(payload):
                 return payload
         raise AssertionError("no such message came")
+
+    def screen_until(self, text, seconds=5.0):
+        """Receives until the screen shows text."""
+        return self.messages_until(lambda m: m[0] == 3 and text in "".join(self.screen.rows()), seconds)
 
     def closed_by_server(self, seconds=5.0):
         """True once the server closes: a close frame or the end of the stream."""
@@ -319,6 +329,32 @@ class Socket:
 
     def close(self):
         self.connection.close()
+
+
+class Screen:
+    """The characters the screen messages draw."""
+
+    def __init__(self):
+        self.columns, self.characters = 0, bytearray()
+
+    def apply(self, message):
+        if message[0] == 2:
+            self.columns = message[1]
+            self.characters = bytearray(b" " * (message[1] * message[2]))
+        elif message[0] == 3:
+            at = 1
+            while at + 3 <= len(message):
+                index, run = message[at] | message[at + 1] << 8, message[at + 2]
+                at += 3
+                for _ in range(run):
+                    if index < len(self.characters):
+                        self.characters[index] = message[at]
+                    at += 5 if message[at + 2] & 2 else 3
+                    index += 1
+
+    def rows(self):
+        return [self.characters[i:i + self.columns].decode("latin-1")
+                for i in range(0, len(self.characters), max(self.columns, 1))]
 
 
 def key_message(code, key="", down=True, locks=0, held=0):
