@@ -1,18 +1,16 @@
-// Runs one worked port of the porting guide with no terminal: the library's
-// scripted host hands the port the keys of the command line as it asks for
-// them, and the emulated screen is printed when the port ends, for the test
-// to read.
+// Runs one worked port of the porting guide with no terminal, on the keys of
+// a script file (the example's own), and prints the screen the port left
+// when it ends, for the test to read. A script that runs short is said on
+// standard error by the library, and its waits end as Esc, so a port that
+// waits for more never hangs the test.
 //
-// The port's own main is renamed portMain when it is compiled. Arguments:
-// "=text" types text; any other is a key by its name ("Enter", "Up"). Keys
-// that run out are answered with Esc, and said so, so that a port waiting
-// for more never hangs the test.
+// The port's own main is renamed portMain when it is compiled.
+//   port_driver SCRIPT
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "fieldbox/emulated_pc.hpp"
-#include "fieldbox/testing/scripted_host.hpp"
+#include "fieldbox/frontend.hpp"
 
 #ifdef PORT_IS_C
 extern "C" int portMain(void);
@@ -28,25 +26,15 @@ constexpr std::size_t kColumns = 80;
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool faulty = false;
-  fieldbox::testing::ScriptedHost script([&faulty](const std::string& fault) {
-    faulty = true;
-    (void)std::fprintf(stderr, "port_driver: %s\n", fault.c_str());
-  });
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (word.starts_with('=')) {
-      script.type(word.substr(1));
-    } else {
-      script.key(word);
-    }
+  std::string error;
+  if (argc != 2 || !fieldbox::frontend::choose(std::string("script:") + argv[1], error)) {
+    (void)std::fprintf(stderr, "usage: port_driver SCRIPT %s\n", error.c_str());
+    return 2;
   }
-  fieldbox::EmulatedPc& pc = fieldbox::defaultPc();
-  pc.attachHost(&script);
   const int status = portMain();
-  pc.attachHost(nullptr);
+  (void)std::fflush(stdout);
 
-  const auto memory = pc.screenMemory(fieldbox::kColourSegment);
+  const auto memory = fieldbox::defaultPc().screenMemory(fieldbox::kColourSegment);
   for (std::size_t row = 0; row < kRows; ++row) {
     std::string line;
     for (std::size_t column = 0; column < kColumns; ++column) {
@@ -55,6 +43,6 @@ int main(int argc, char** argv) {
     line.erase(line.find_last_not_of(' ') + 1);
     std::printf("%2zu|%s\n", row + 1, line.c_str());
   }
-  std::printf("exit %d%s\n", status, faulty ? ", the script failed" : "");
+  std::printf("exit %d\n", status);
   return status;
 }

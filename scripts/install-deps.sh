@@ -34,6 +34,8 @@ have_cmd xdotool || need+=(xdotool)
 have_file /usr/include/boost/beast.hpp || need+=(libboost-dev)
 have_cmd chromium || need+=(chromium)
 have_cmd chromedriver || need+=(chromium-driver)
+# The Python module's tests.
+have_cmd python3 || need+=(python3)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0

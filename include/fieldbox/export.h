@@ -8,9 +8,13 @@
 #if defined(__GNUC__) || defined(__clang__)
 #define FIELDBOX_API_BEGIN _Pragma("GCC visibility push(default)")
 #define FIELDBOX_API_END _Pragma("GCC visibility pop")
+/* A member of a public class that only the library and its own tests use
+ * (a private implementation, a test hook): kept out of the export list. */
+#define FIELDBOX_INTERNAL __attribute__((visibility("hidden")))
 #else
 #define FIELDBOX_API_BEGIN
 #define FIELDBOX_API_END
+#define FIELDBOX_INTERNAL
 #endif
 
 #endif /* FIELDBOX_EXPORT_H */

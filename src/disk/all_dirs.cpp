@@ -39,7 +39,7 @@ std::uint16_t searchAttributes(Integer option) {
   return kDosDirectory;
 }
 
-using disk::untilZero;
+using detail::disk::untilZero;
 
 std::string_view currentDirectory(Platform& pc, std::array<char, kDosPathBufferSize>& buffer) {
   buffer.fill('\0');
@@ -54,7 +54,7 @@ void writeText(String element, std::string_view text) {
 
 struct Walk {
   Platform& pc;
-  const disk::Elements& directories;
+  const detail::disk::Elements& directories;
   std::uint16_t limit;
   std::uint16_t attributes;
   std::array<char, kRootTextLength> rootText;
@@ -96,7 +96,7 @@ struct Walk {
         if (scan > fill) return incomplete ? kDriveFailed : kDone;
         const DosResult entered = pc.dosSetCurrentDirectory(untilZero(directories(scan)));
         if (!entered.failed) break;
-        incomplete = incomplete || !disk::notThere(entered);
+        incomplete = incomplete || !detail::disk::notThere(entered);
       } while (true);
     }
   }
@@ -143,14 +143,14 @@ struct Walk {
       append(name);
       writeText(element, std::string_view(path.data(), length));
     }
-    incomplete = incomplete || !disk::notThere(r);
+    incomplete = incomplete || !detail::disk::notThere(r);
     return kDone;
   }
 };
 
 }  // namespace
 
-namespace disk {
+namespace detail::disk {
 
 void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, Integer& dirStatus) {
   Platform& pc = platform();
@@ -159,7 +159,7 @@ void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, 
     dirCount = 1;
     return;
   }
-  const disk::Listing listing(pc);
+  const detail::disk::Listing listing(pc);
   const DiskTransferArea callerArea = pc.dosGetDiskTransferAddress();
   std::array<std::uint8_t, kDiskTransferAreaSize> searchArea{};
   pc.dosSetDiskTransferAddress(searchArea);
@@ -183,14 +183,14 @@ void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, 
   dirCount = countFound(walk.count);
 }
 
-}  // namespace disk
+}  // namespace detail::disk
 
 void ALLDIRS(StringArray directories, Integer& dirCount, ConstString drive, Integer& dirStatus) {
-  const disk::Elements elements(&directories, [](const void* array, std::size_t index) {
+  const detail::disk::Elements elements(&directories, [](const void* array, std::size_t index) {
     const auto& span = *static_cast<const StringArray*>(array);
     return index < span.size() ? span[index] : String{};
   });
-  disk::allDirs(elements, dirCount, drive, dirStatus);
+  detail::disk::allDirs(elements, dirCount, drive, dirStatus);
 }
 
 }  // namespace fieldbox

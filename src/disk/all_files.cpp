@@ -43,7 +43,7 @@ void layOutName(std::string_view name, String element) {
 
 }  // namespace
 
-namespace disk {
+namespace detail::disk {
 
 void allFiles(ConstString fileSpec, const Integer& fileAttributes, const Elements& fileNames, Integer& fileCount,
               Integer& fileStatus) {
@@ -53,7 +53,7 @@ void allFiles(ConstString fileSpec, const Integer& fileAttributes, const Element
     fileCount = 0;
     return;
   }
-  const disk::Listing listing(pc);
+  const detail::disk::Listing listing(pc);
   const DiskTransferArea callerArea = pc.dosGetDiskTransferAddress();
   std::array<std::uint8_t, kDiskTransferAreaSize> searchArea{};
   pc.dosSetDiskTransferAddress(searchArea);
@@ -78,22 +78,22 @@ void allFiles(ConstString fileSpec, const Integer& fileAttributes, const Element
   }
   // The names before the failure are listed; the status says there may be
   // more.
-  if (r.failed && !disk::notThere(r)) status = kDosFailed;
+  if (r.failed && !detail::disk::notThere(r)) status = kDosFailed;
 
   pc.dosSetDiskTransferAddress(callerArea);
   fileStatus = status;
   fileCount = countFound(count);
 }
 
-}  // namespace disk
+}  // namespace detail::disk
 
 void ALLFILES(ConstString fileSpec, const Integer& fileAttributes, StringArray fileNames, Integer& fileCount,
               Integer& fileStatus) {
-  const disk::Elements elements(&fileNames, [](const void* array, std::size_t index) {
+  const detail::disk::Elements elements(&fileNames, [](const void* array, std::size_t index) {
     const auto& span = *static_cast<const StringArray*>(array);
     return index < span.size() ? span[index] : String{};
   });
-  disk::allFiles(fileSpec, fileAttributes, elements, fileCount, fileStatus);
+  detail::disk::allFiles(fileSpec, fileAttributes, elements, fileCount, fileStatus);
 }
 
 // Drives below the current one are not probed. The drive number is a byte,

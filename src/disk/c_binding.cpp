@@ -18,8 +18,8 @@ struct Descriptors {
   std::size_t count;
 };
 
-disk::Elements elementsOf(const Descriptors& array) {
-  return disk::Elements(&array, [](const void* context, std::size_t index) {
+detail::disk::Elements elementsOf(const Descriptors& array) {
+  return detail::disk::Elements(&array, [](const void* context, std::size_t index) {
     const auto& a = *static_cast<const Descriptors*>(context);
     return a.first != nullptr && index < a.count ? toString(&a.first[index]) : String{};
   });
@@ -33,13 +33,13 @@ extern "C" {
 
 void ALLDIRS(fieldbox_string* directories, int16_t* dirCount, fieldbox_string* drive, int16_t* dirStatus) {
   const Descriptors array{directories, trustedCount(dirCount)};
-  disk::allDirs(elementsOf(array), *dirCount, toConstString(drive), *dirStatus);
+  detail::disk::allDirs(elementsOf(array), *dirCount, toConstString(drive), *dirStatus);
 }
 
 void ALLFILES(fieldbox_string* fileSpec, int16_t* fileAttributes, fieldbox_string* fileNames, int16_t* fileCount,
               int16_t* fileStatus) {
   const Descriptors array{fileNames, trustedCount(fileCount)};
-  disk::allFiles(toConstString(fileSpec), *fileAttributes, elementsOf(array), *fileCount, *fileStatus);
+  detail::disk::allFiles(toConstString(fileSpec), *fileAttributes, elementsOf(array), *fileCount, *fileStatus);
 }
 
 void ALLDRIVES(int16_t* driveCount) { fieldbox::ALLDRIVES(*driveCount); }

@@ -12,7 +12,7 @@
 #include "fieldbox/platform.hpp"
 #include "fieldbox/types.hpp"
 
-namespace fieldbox::disk {
+namespace fieldbox::detail::disk {
 
 class Elements {
  public:
@@ -66,6 +66,6 @@ void allDirs(const Elements& directories, Integer& dirCount, ConstString drive, 
 void allFiles(ConstString fileSpec, const Integer& fileAttributes, const Elements& fileNames, Integer& fileCount,
               Integer& fileStatus);
 
-}  // namespace fieldbox::disk
+}  // namespace fieldbox::detail::disk
 
 #endif  // FIELDBOX_SRC_DISK_ELEMENTS_HPP

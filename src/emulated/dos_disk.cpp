@@ -18,7 +18,7 @@ namespace fieldbox {
 
 namespace {
 
-using dosdisk::isSeparator;
+using detail::dosdisk::isSeparator;
 
 // DOS reports as many drive letters as LASTDRIVE allows; E: by default.
 constexpr std::uint8_t kLeastLastDrive = 5;
@@ -64,8 +64,8 @@ std::string joinPath(const std::vector<std::string>& names) {
 // A folder the host will not let this process read or enter is there all
 // the same: DOS says so with access denied, as to a folder a network
 // server refuses, rather than that the path does not exist.
-std::uint16_t errorOf(doshost::Refusal refusal) {
-  return refusal == doshost::Refusal::denied ? kDosAccessDenied : kDosPathNotFound;
+std::uint16_t errorOf(detail::doshost::Refusal refusal) {
+  return refusal == detail::doshost::Refusal::denied ? kDosAccessDenied : kDosPathNotFound;
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ DosDisk::~DosDisk() = default;
 
 void DosDisk::mount(char letter, const std::string& hostFolder) {
   const std::uint8_t index = checkedIndex(letter);
-  auto root = std::make_shared<const doshost::Folder>(doshost::openMountFolder(hostFolder));
+  auto root = std::make_shared<const detail::doshost::Folder>(detail::doshost::openMountFolder(hostFolder));
   State::Drive& drive = state_->drives[index];
   drive = State::Drive{};
   drive.root = std::move(root);
@@ -132,7 +132,7 @@ void DosDisk::setAttributes(char letter, std::string_view dosPath, std::uint8_t 
     throw std::invalid_argument(std::string("no drive mounted at ") + letter);
   }
   std::vector<std::string_view> parts = splitPath(dosPath);
-  const auto name = parts.empty() ? std::nullopt : dosnames::pathComponent(parts.back());
+  const auto name = parts.empty() ? std::nullopt : detail::dosnames::pathComponent(parts.back());
   if (!name) throw std::invalid_argument("no such entry: " + std::string(dosPath));
   std::string parent = "\\";
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent += std::string(parts[i]) + "\\";
@@ -178,7 +178,7 @@ std::optional<std::vector<std::string>> DosDisk::State::namesOf(const Drive& dri
       if (!names.empty()) names.pop_back();
       continue;
     }
-    auto name = dosnames::pathComponent(part);
+    auto name = detail::dosnames::pathComponent(part);
     if (!name) return std::nullopt;
     names.push_back(std::move(*name));
   }
@@ -202,19 +202,19 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
   while (shared < path.size() && shared < names.size() && path[shared].dosName == names[shared]) ++shared;
   path.resize(shared);
   for (std::size_t i = shared; i < names.size(); ++i) {
-    const doshost::Folder& parent = i == 0 ? *d->root : *path.back().folder;
+    const detail::doshost::Folder& parent = i == 0 ? *d->root : *path.back().folder;
     std::string hostPath = i == 0 ? std::string{} : path.back().hostPath;
     const Seen parentSeen = see(drive, hostPath, parent);
-    const dosdisk::Listing& entries = *parentSeen.listing;
+    const detail::dosdisk::Listing& entries = *parentSeen.listing;
     const auto* item = entries.find(names[i]);
     if (item == nullptr || !item->directory) return Resolved::failure(kDosPathNotFound);
-    doshost::Opened child = files->openChild(parent, entries.terminated(*item));
+    detail::doshost::Opened child = files->openChild(parent, entries.terminated(*item));
     if (!child.folder.valid()) return Resolved::failure(errorOf(child.refusal));
     hostPath += '/';
     hostPath += entries.hostName(*item);
     Step& step = path.emplace_back();
     step.dosName = names[i];
-    step.folder = std::make_shared<const doshost::Folder>(std::move(child.folder));
+    step.folder = std::make_shared<const detail::doshost::Folder>(std::move(child.folder));
     step.hostPath = std::move(hostPath);
   }
   Resolved resolved;
@@ -229,7 +229,7 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
     last.taken = files->now();
     last.stat = files->statFolder(*last.folder);
   }
-  if (last.stat->refusal != doshost::Refusal::none) return Resolved::failure(errorOf(last.stat->refusal));
+  if (last.stat->refusal != detail::doshost::Refusal::none) return Resolved::failure(errorOf(last.stat->refusal));
   resolved.folder = last.folder;
   resolved.hostPath = last.hostPath;
   resolved.stat = last.stat;
@@ -245,8 +245,9 @@ DosDisk::State::Seen DosDisk::State::see(std::uint8_t drive, const Resolved& res
 // on the way to their folders. They are bounded: past so many names all
 // are let go, and a long walk reads some folders again rather than hold
 // without end.
-DosDisk::State::Seen DosDisk::State::see(std::uint8_t drive, const std::string& hostPath, const doshost::Folder& folder,
-                                         const doshost::FolderStat* stat, doshost::Instant taken) {
+DosDisk::State::Seen DosDisk::State::see(std::uint8_t drive, const std::string& hostPath,
+                                         const detail::doshost::Folder& folder, const detail::doshost::FolderStat* stat,
+                                         detail::doshost::Instant taken) {
   std::string key(1, static_cast<char>('A' + drive));
   key += hostPath;
   const auto found = held.seen.find(key);
@@ -270,8 +271,8 @@ DosDisk::State::Seen DosDisk::State::see(std::uint8_t drive, const std::string& 
   return fresh;
 }
 
-void DosDisk::useHostFiles(doshost::HostFiles* files) {
-  state_->files = files != nullptr ? files : &doshost::hostFiles();
+void DosDisk::useHostFiles(detail::doshost::HostFiles* files) {
+  state_->files = files != nullptr ? files : &detail::doshost::hostFiles();
 }
 
 void DosDisk::beginListing() { ++state_->brackets; }
@@ -296,7 +297,7 @@ void DosDisk::setTransferArea(DiskTransferArea area) { state_->transferArea = ar
 DiskTransferArea DosDisk::transferArea() const { return state_->transferArea; }
 
 DosResult DosDisk::setCurrentDirectory(std::string_view path) {
-  std::string_view rest = dosdisk::asciz(path);
+  std::string_view rest = detail::dosdisk::asciz(path);
   const auto drive = state_->parseDrive(rest);
   if (!drive || rest.empty()) return {true, kDosPathNotFound};
   const State::Service service(*state_);

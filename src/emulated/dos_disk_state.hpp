@@ -18,14 +18,14 @@
 
 namespace fieldbox {
 
-namespace dosdisk {
+namespace detail::dosdisk {
 
 // DOS functions read their path up to the first zero byte.
 inline std::string_view asciz(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 inline bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-}  // namespace dosdisk
+}  // namespace detail::dosdisk
 
 // One entry of an emulated directory as a search hands it back.
 struct DosEntry {
@@ -36,9 +36,9 @@ struct DosEntry {
   std::uint32_t size = 0;
 };
 
-struct DosDisk::State {
+struct FIELDBOX_INTERNAL DosDisk::State {
   struct Drive {
-    std::shared_ptr<const doshost::Folder> root;  // the mounted host folder; none when nothing is mounted
+    std::shared_ptr<const detail::doshost::Folder> root;  // the mounted host folder; none when nothing is mounted
     std::string hostFolder;
     std::string currentDirectory;  // from the root, no leading backslash
     std::string volumeLabel;
@@ -59,8 +59,8 @@ struct DosDisk::State {
     std::uint8_t attribute = 0;
     std::vector<DosEntry> own;
     std::vector<Candidate> candidates;
-    std::shared_ptr<const doshost::Folder> folder;
-    std::shared_ptr<const dosdisk::Listing> listing;
+    std::shared_ptr<const detail::doshost::Folder> folder;
+    std::shared_ptr<const detail::dosdisk::Listing> listing;
     // What comes after the last match: no more files, or a read fault where
     // the folder could not be read to its end.
     std::uint16_t end = kDosNoMoreFiles;
@@ -76,13 +76,13 @@ struct DosDisk::State {
   };
   // A directory of a drive found from a DOS path, opened.
   struct Resolved {
-    std::shared_ptr<const doshost::Folder> folder;
+    std::shared_ptr<const detail::doshost::Folder> folder;
     std::string hostPath;  // from the mounted folder, each name after a "/"
     std::vector<std::string> dosPath;
     std::uint16_t error = 0;  // why there is no folder
     // The folder's own stat, when the look-up took one, and a moment before.
-    std::optional<doshost::FolderStat> stat;
-    doshost::Instant taken;
+    std::optional<detail::doshost::FolderStat> stat;
+    detail::doshost::Instant taken;
 
     static Resolved failure(std::uint16_t code) {
       Resolved resolved;
@@ -92,17 +92,17 @@ struct DosDisk::State {
   };
   // A folder's listing, and the folder's own stat taken just before.
   struct Seen {
-    std::shared_ptr<const dosdisk::Listing> listing;
-    doshost::FolderStat stat;
+    std::shared_ptr<const detail::dosdisk::Listing> listing;
+    detail::doshost::FolderStat stat;
   };
   // One folder on the path last resolved, and its own stat once a look-up
   // ended there.
   struct Step {
     std::string dosName;
-    std::shared_ptr<const doshost::Folder> folder;
+    std::shared_ptr<const detail::doshost::Folder> folder;
     std::string hostPath;
-    std::optional<doshost::FolderStat> stat;
-    doshost::Instant taken;
+    std::optional<detail::doshost::FolderStat> stat;
+    detail::doshost::Instant taken;
   };
   // What one service, or one bracket of services a routine opens, has read
   // and opened: the folders it listed, by drive and host path, and the
@@ -140,9 +140,9 @@ struct DosDisk::State {
   // The folder of that drive and host path, seen during this service or
   // bracket.
   Seen see(std::uint8_t drive, const Resolved& resolved);
-  Seen see(std::uint8_t drive, const std::string& hostPath, const doshost::Folder& folder,
-           const doshost::FolderStat* stat = nullptr, doshost::Instant taken = {});
-  Search gather(std::uint8_t drive, Resolved resolved, const dosnames::FcbName& wanted, std::uint8_t attribute);
+  Seen see(std::uint8_t drive, const std::string& hostPath, const detail::doshost::Folder& folder,
+           const detail::doshost::FolderStat* stat = nullptr, detail::doshost::Instant taken = {});
+  Search gather(std::uint8_t drive, Resolved resolved, const detail::dosnames::FcbName& wanted, std::uint8_t attribute);
   Next next(const Search& search, std::size_t from);
   void writeFound(const DosEntry& entry);
 
@@ -156,10 +156,10 @@ struct DosDisk::State {
   std::array<Search, kSearchSlots> searches{};
   std::size_t nextSlot = 0;
   std::uint32_t nextSerial = 1;
-  dosdisk::ListingCache listings;
+  detail::dosdisk::ListingCache listings;
   Held held;
   unsigned brackets = 0;
-  doshost::HostFiles* files = &doshost::hostFiles();
+  detail::doshost::HostFiles* files = &detail::doshost::hostFiles();
 };
 
 }  // namespace fieldbox

@@ -17,7 +17,7 @@
 #include <ctime>
 #include <system_error>
 
-namespace fieldbox::doshost {
+namespace fieldbox::detail::doshost {
 
 namespace {
 
@@ -226,4 +226,4 @@ bool settled(const FolderVersion& version, Instant takenBefore) {
   return margin < takenBefore;
 }
 
-}  // namespace fieldbox::doshost
+}  // namespace fieldbox::detail::doshost

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fieldbox::doshost {
+namespace fieldbox::detail::doshost {
 
 // An open host folder; closes itself. It knows whether its read position
 // may have left the start, so that a folder just opened is read without a
@@ -155,6 +155,6 @@ HostFiles& hostFiles();
 // last one may carry the same time to the nanosecond.
 bool settled(const FolderVersion& version, Instant takenBefore);
 
-}  // namespace fieldbox::doshost
+}  // namespace fieldbox::detail::doshost
 
 #endif  // FIELDBOX_SRC_EMULATED_DOS_HOST_HPP

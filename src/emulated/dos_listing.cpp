@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace fieldbox::dosdisk {
+namespace fieldbox::detail::dosdisk {
 
 namespace {
 
@@ -16,12 +16,12 @@ constexpr std::size_t kMaxKeptNames = std::size_t{1} << 18;
 
 }  // namespace
 
-Listing::Listing(const doshost::FolderNames& read) : complete(read.complete) {
+Listing::Listing(const detail::doshost::FolderNames& read) : complete(read.complete) {
   std::vector<std::string_view> hostNames;
   hostNames.reserve(read.items.size());
   for (const auto& item : read.items) hostNames.push_back(read.name(item));
-  std::vector<dosnames::ShortName> names(read.items.size());
-  const std::vector<std::uint32_t> order = dosnames::assignNames(hostNames, names);
+  std::vector<detail::dosnames::ShortName> names(read.items.size());
+  const std::vector<std::uint32_t> order = detail::dosnames::assignNames(hostNames, names);
   entries.reserve(order.size());
   hostText.reserve(read.text.size());
   for (const std::uint32_t i : order) {
@@ -41,11 +41,13 @@ const Listing::Entry* Listing::find(std::string_view dosName) const {
   return &*at;
 }
 
-std::shared_ptr<const Listing> ListingCache::get(doshost::HostFiles& files, const doshost::Folder& folder,
-                                                 const doshost::FolderStat& stat, doshost::Instant taken) {
-  const doshost::FolderVersion& version = stat.version;
+std::shared_ptr<const Listing> ListingCache::get(detail::doshost::HostFiles& files,
+                                                 const detail::doshost::Folder& folder,
+                                                 const detail::doshost::FolderStat& stat,
+                                                 detail::doshost::Instant taken) {
+  const detail::doshost::FolderVersion& version = stat.version;
   const std::pair key{version.device, version.inode};
-  const bool known = stat.refusal == doshost::Refusal::none;
+  const bool known = stat.refusal == detail::doshost::Refusal::none;
   if (known) {
     const auto found = kept_.find(key);
     if (found != kept_.end()) {
@@ -57,7 +59,7 @@ std::shared_ptr<const Listing> ListingCache::get(doshost::HostFiles& files, cons
   auto fresh = std::make_shared<const Listing>(files.readNames(folder));
   const std::size_t count = fresh->entries.size();
   if (known && fresh->complete && count >= kWorthKeeping && count <= kMaxKeptNames &&
-      doshost::settled(version, taken) && files.stampsChanges(folder)) {
+      detail::doshost::settled(version, taken) && files.stampsChanges(folder)) {
     if (kept_.size() >= kMaxKeptFolders || names_ + count > kMaxKeptNames) {
       kept_.clear();
       names_ = 0;
@@ -68,4 +70,4 @@ std::shared_ptr<const Listing> ListingCache::get(doshost::HostFiles& files, cons
   return fresh;
 }
 
-}  // namespace fieldbox::dosdisk
+}  // namespace fieldbox::detail::dosdisk

@@ -14,7 +14,7 @@
 #include "emulated/dos_host.hpp"
 #include "emulated/dos_names.hpp"
 
-namespace fieldbox::dosdisk {
+namespace fieldbox::detail::dosdisk {
 
 // The entries lie in DOS-name order, their host names back to back in the
 // same order, so that a search over a wide folder reads both straight
@@ -22,7 +22,7 @@ namespace fieldbox::dosdisk {
 // is left out: DOS cannot show it.
 struct Listing {
   struct Entry {
-    dosnames::ShortName name;
+    detail::dosnames::ShortName name;
     bool directory = false;
     std::uint16_t hostLength = 0;
     std::uint32_t hostOffset = 0;
@@ -32,7 +32,7 @@ struct Listing {
   bool complete = false;  // false when the folder could not be read to its end
   bool holdsFolders = false;
 
-  explicit Listing(const doshost::FolderNames& read);
+  explicit Listing(const detail::doshost::FolderNames& read);
 
   std::string_view hostName(const Entry& entry) const { return {hostText.data() + entry.hostOffset, entry.hostLength}; }
   const char* terminated(const Entry& entry) const { return hostText.data() + entry.hostOffset; }
@@ -51,19 +51,19 @@ class ListingCache {
  public:
   // The listing of the folder, whose stat was taken after the moment
   // taken; read through files unless one kept is shown to be current.
-  std::shared_ptr<const Listing> get(doshost::HostFiles& files, const doshost::Folder& folder,
-                                     const doshost::FolderStat& stat, doshost::Instant taken);
+  std::shared_ptr<const Listing> get(detail::doshost::HostFiles& files, const detail::doshost::Folder& folder,
+                                     const detail::doshost::FolderStat& stat, detail::doshost::Instant taken);
 
  private:
   struct Kept {
-    doshost::FolderVersion version;
-    doshost::Instant taken;
+    detail::doshost::FolderVersion version;
+    detail::doshost::Instant taken;
     std::shared_ptr<const Listing> listing;
   };
   std::map<std::pair<std::uint64_t, std::uint64_t>, Kept> kept_;
   std::size_t names_ = 0;
 };
 
-}  // namespace fieldbox::dosdisk
+}  // namespace fieldbox::detail::dosdisk
 
 #endif  // FIELDBOX_SRC_EMULATED_DOS_LISTING_HPP

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace fieldbox::dosnames {
+namespace fieldbox::detail::dosnames {
 
 namespace {
 
@@ -405,4 +405,4 @@ bool templateMatches(const FcbName& pattern, const FcbName& name) {
   return true;
 }
 
-}  // namespace fieldbox::dosnames
+}  // namespace fieldbox::detail::dosnames

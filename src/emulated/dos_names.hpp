@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fieldbox::dosnames {
+namespace fieldbox::detail::dosnames {
 
 using FcbName = std::array<char, 11>;
 
@@ -65,6 +65,6 @@ FcbName fcbForm(std::string_view dosName);
 
 bool templateMatches(const FcbName& pattern, const FcbName& name);
 
-}  // namespace fieldbox::dosnames
+}  // namespace fieldbox::detail::dosnames
 
 #endif  // FIELDBOX_SRC_EMULATED_DOS_NAMES_HPP

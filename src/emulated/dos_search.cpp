@@ -9,7 +9,7 @@ namespace fieldbox {
 
 namespace {
 
-using dosnames::FcbName;
+using detail::dosnames::FcbName;
 
 // The transfer area during a search. Bytes 0 to 20 are DOS's own: the
 // drive, the name template and attribute of the search, then where DOS
@@ -81,7 +81,7 @@ void setName(DosEntry& entry, std::string_view name) {
 // What a directory holds that is not among its host entries: in the root
 // the volume label, elsewhere "." and "..", all stamped with the folder's
 // own time; those of them that match.
-std::vector<DosEntry> ownEntries(bool root, std::string_view label, const doshost::FolderStat& folder,
+std::vector<DosEntry> ownEntries(bool root, std::string_view label, const detail::doshost::FolderStat& folder,
                                  const FcbName& wanted, std::uint8_t attribute) {
   std::vector<DosEntry> own;
   DosEntry entry;
@@ -90,11 +90,12 @@ std::vector<DosEntry> ownEntries(bool root, std::string_view label, const doshos
   entry.date = folder.date;
   const auto offer = [&](std::string_view name, const FcbName& form) {
     setName(entry, name);
-    if (attributeMatches(entry.attribute, attribute) && dosnames::templateMatches(wanted, form)) own.push_back(entry);
+    if (attributeMatches(entry.attribute, attribute) && detail::dosnames::templateMatches(wanted, form))
+      own.push_back(entry);
   };
   if (!root) {
-    offer(".", dosnames::fcbForm("."));
-    offer("..", dosnames::fcbForm(".."));
+    offer(".", detail::dosnames::fcbForm("."));
+    offer("..", detail::dosnames::fcbForm(".."));
   } else if (!label.empty()) {
     entry.attribute = kDosVolumeLabel;
     offer(labelName(label), labelForm(label));
@@ -106,7 +107,7 @@ std::vector<DosEntry> ownEntries(bool root, std::string_view label, const doshos
 // separator.
 std::string_view directoryPart(std::string_view& pattern) {
   std::size_t cut = pattern.size();
-  while (cut > 0 && !dosdisk::isSeparator(pattern[cut - 1])) --cut;
+  while (cut > 0 && !detail::dosdisk::isSeparator(pattern[cut - 1])) --cut;
   const std::string_view directory = pattern.substr(0, cut);
   pattern.remove_prefix(cut);
   return directory;
@@ -115,14 +116,14 @@ std::string_view directoryPart(std::string_view& pattern) {
 }  // namespace
 
 DosResult DosDisk::findFirst(std::string_view pattern, std::uint16_t attributes) {
-  std::string_view rest = dosdisk::asciz(pattern);
+  std::string_view rest = detail::dosdisk::asciz(pattern);
   const auto drive = state_->parseDrive(rest);
   if (!drive) return {true, kDosPathNotFound};
   const std::string_view directory = directoryPart(rest);
   const State::Service service(*state_);
   auto resolved = state_->resolve(*drive, directory);
   if (resolved.error != 0) return {true, resolved.error};
-  const auto wanted = dosnames::searchTemplate(rest);
+  const auto wanted = detail::dosnames::searchTemplate(rest);
   if (!wanted) return {true, kDosNoMoreFiles};
   State::Search search =
       state_->gather(*drive, std::move(resolved), *wanted, static_cast<std::uint8_t>(attributes & 0xFF));
@@ -183,16 +184,16 @@ DosDisk::State::Search DosDisk::State::gather(std::uint8_t drive, Resolved resol
   search.attribute = attribute;
   // The mounted folder itself may be one this process may read but not
   // search.
-  if (seen.stat.refusal == doshost::Refusal::denied) {
+  if (seen.stat.refusal == detail::doshost::Refusal::denied) {
     search.end = kDosAccessDenied;
     return search;
   }
   search.own = ownEntries(resolved.dosPath.empty(), d.volumeLabel, seen.stat, wanted, attribute);
-  const dosdisk::Listing& entries = *seen.listing;
+  const detail::dosdisk::Listing& entries = *seen.listing;
   std::string hostPath;
   for (std::uint32_t i = 0; i < entries.entries.size(); ++i) {
     const auto& item = entries.entries[i];
-    if (!dosnames::templateMatches(wanted, dosnames::fcbForm(item.name.view()))) continue;
+    if (!detail::dosnames::templateMatches(wanted, detail::dosnames::fcbForm(item.name.view()))) continue;
     const std::string_view hostName = entries.hostName(item);
     std::uint8_t marks = hostName.front() == '.' ? kDosHidden : 0;
     if (!d.extraAttributes.empty()) {
@@ -217,10 +218,10 @@ DosDisk::State::Next DosDisk::State::next(const Search& search, std::size_t from
     if (at < search.own.size()) return {search.own[at], at + 1, 0};
     const Search::Candidate& candidate = search.candidates[at - search.own.size()];
     const auto& item = search.listing->entries[candidate.item];
-    const doshost::Looked looked = files->stat(*search.folder, search.listing->terminated(item));
-    if (looked.refusal == doshost::Refusal::denied) return {DosEntry{}, at, kDosAccessDenied};
-    if (looked.refusal != doshost::Refusal::none) continue;
-    const doshost::Details& details = looked.details;
+    const detail::doshost::Looked looked = files->stat(*search.folder, search.listing->terminated(item));
+    if (looked.refusal == detail::doshost::Refusal::denied) return {DosEntry{}, at, kDosAccessDenied};
+    if (looked.refusal != detail::doshost::Refusal::none) continue;
+    const detail::doshost::Details& details = looked.details;
     Next found;
     setName(found.entry, item.name.view());
     found.entry.attribute = details.directory ? kDosDirectory : kDosArchive;

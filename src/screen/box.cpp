@@ -17,8 +17,8 @@ constexpr std::size_t kTemplateLength = 9;
 constexpr std::size_t kLineLimit = sizeof(STR);
 constexpr int kOpeningSteps = 5;
 
-using opening::Offset;
-using opening::offsetBy;
+using detail::opening::Offset;
+using detail::opening::offsetBy;
 
 enum class Growth : std::uint8_t { both, heightOnly, widthOnly };
 

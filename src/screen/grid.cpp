@@ -27,8 +27,8 @@ constexpr std::size_t kRun = 1;
 constexpr std::size_t kJunction = 2;
 constexpr std::size_t kRightEnd = 3;
 
-using opening::Offset;
-using opening::offsetBy;
+using detail::opening::Offset;
+using detail::opening::offsetBy;
 
 struct Anchor {
   Offset row;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace fieldbox::opening {
+namespace fieldbox::detail::opening {
 
 enum class Offset : std::uint8_t {
   none,    // at the full frame's top or left
@@ -25,6 +25,6 @@ inline std::uint8_t offsetBy(Offset rule, std::uint8_t full, std::uint8_t step) 
   return 0;
 }
 
-}  // namespace fieldbox::opening
+}  // namespace fieldbox::detail::opening
 
 #endif  // FIELDBOX_SRC_SCREEN_OPENING_HPP

@@ -13,6 +13,8 @@
 #include "fieldbox/frame.hpp"
 #include "fieldbox/platform.hpp"
 #include "fieldbox/screen.hpp"
+#include "frame/vector_width.hpp"
+#include "screen/cell_stores.hpp"
 
 namespace fieldbox {
 
@@ -43,11 +45,24 @@ void storeCellsPlain(std::uint8_t* out, const char* in, std::size_t cells, std::
 #if defined(__x86_64__) && defined(__GNUC__)
 // Sixteen characters widened to sixteen cells in one 32-byte store: a page
 // then takes as many stores as copying it would, which is what keeps the
-// writer as fast as a plain copy of the cells.
+// writer as fast as a plain copy of the cells. Four runs of characters are
+// read before their cells are written: a read then need not wait behind
+// the writes just before it, which the processor may not yet tell apart
+// from it by address.
 __attribute__((target("avx2"))) void storeCellsWide(std::uint8_t* out, const char* in, std::size_t cells,
                                                     std::uint8_t attribute) {
   const __m256i high = _mm256_set1_epi16(static_cast<short>(attribute << 8));
   std::size_t i = 0;
+  for (; i + 64 <= cells; i += 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 48));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i), _mm256_or_si256(_mm256_cvtepu8_epi16(a), high));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i + 32), _mm256_or_si256(_mm256_cvtepu8_epi16(b), high));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i + 64), _mm256_or_si256(_mm256_cvtepu8_epi16(c), high));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i + 96), _mm256_or_si256(_mm256_cvtepu8_epi16(d), high));
+  }
   for (; i + 16 <= cells; i += 16) {
     const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i), _mm256_or_si256(_mm256_cvtepu8_epi16(chars), high));
@@ -61,6 +76,16 @@ __attribute__((target("avx512bw"))) void storeCellsWidest(std::uint8_t* out, con
                                                           std::uint8_t attribute) {
   const __m512i high = _mm512_set1_epi16(static_cast<short>(attribute << 8));
   std::size_t i = 0;
+  for (; i + 128 <= cells; i += 128) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 32));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 64));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 96));
+    _mm512_storeu_si512(out + 2 * i, _mm512_or_si512(_mm512_cvtepu8_epi16(a), high));
+    _mm512_storeu_si512(out + 2 * i + 64, _mm512_or_si512(_mm512_cvtepu8_epi16(b), high));
+    _mm512_storeu_si512(out + 2 * i + 128, _mm512_or_si512(_mm512_cvtepu8_epi16(c), high));
+    _mm512_storeu_si512(out + 2 * i + 192, _mm512_or_si512(_mm512_cvtepu8_epi16(d), high));
+  }
   for (; i + 32 <= cells; i += 32) {
     const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
     _mm512_storeu_si512(out + 2 * i, _mm512_or_si512(_mm512_cvtepu8_epi16(chars), high));
@@ -68,27 +93,11 @@ __attribute__((target("avx512bw"))) void storeCellsWidest(std::uint8_t* out, con
   storeCellsWide(out + 2 * i, in + i, cells - i, attribute);
 }
 
-enum class StoreWidth : std::uint8_t { plain, wide, widest };
-
-StoreWidth storeWidth() {
-  if (__builtin_cpu_supports("avx512bw") != 0) return StoreWidth::widest;
-  if (__builtin_cpu_supports("avx2") != 0) return StoreWidth::wide;
-  return StoreWidth::plain;
-}
-
-void storeCells(std::uint8_t* out, const char* in, std::size_t cells, std::uint8_t attribute) {
-  static const StoreWidth width = storeWidth();
-  switch (width) {
-    case StoreWidth::widest: storeCellsWidest(out, in, cells, attribute); break;
-    case StoreWidth::wide: storeCellsWide(out, in, cells, attribute); break;
-    case StoreWidth::plain: storeCellsPlain(out, in, cells, attribute); break;
-  }
-}
-#else
-void storeCells(std::uint8_t* out, const char* in, std::size_t cells, std::uint8_t attribute) {
-  storeCellsPlain(out, in, cells, attribute);
-}
 #endif
+
+void storeCells(std::uint8_t* out, const char* in, std::size_t cells, std::uint8_t attribute) {
+  storeCellsAt(vectorWidth(), out, in, cells, attribute);
+}
 
 // Cells [first, last) of the text, one after another from run.offset on.
 // Offsets wrap at 65536 as the segment does; bytes that fall outside the
@@ -175,6 +184,19 @@ void writeRun(std::uint16_t position, std::uint8_t attribute, bool characterMode
 }
 
 }  // namespace
+
+void storeCellsAt(VectorWidth width, std::uint8_t* out, const char* in, std::size_t cells, std::uint8_t attribute) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  switch (width) {
+    case VectorWidth::widest: storeCellsWidest(out, in, cells, attribute); return;
+    case VectorWidth::wide: storeCellsWide(out, in, cells, attribute); return;
+    case VectorWidth::plain: break;
+  }
+#else
+  static_cast<void>(width);
+#endif
+  storeCellsPlain(out, in, cells, attribute);
+}
 
 void ZAPINI() {
   Platform& machine = platform();

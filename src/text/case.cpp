@@ -1,40 +1,78 @@
-// Letter case. Only the 26 letters of the English alphabet have a case: the
-// bytes 128 to 255 are code page characters whose case the library does not
-// know, and they pass unchanged.
+// Letter case: the two single-character services and the conversion of a
+// run by a case mode.
 #include <cstdint>
 
 #include "fieldbox/text.hpp"
+#include "text/case_runs.hpp"
+#include "text/letters.hpp"
 
 namespace fieldbox {
 
 namespace {
 
-constexpr std::uint8_t kCaseBit = 0x20;
 constexpr std::uint8_t kModeCount = 3;
 
-bool isCapital(std::uint8_t c) { return c >= 'A' && c <= 'Z'; }
-bool isSmall(std::uint8_t c) { return c >= 'a' && c <= 'z'; }
+// The mode is chosen once for the run, so the loop holds no test but the
+// letter range's and the compiler widens it to vector instructions.
+template <std::uint8_t (*Convert)(std::uint8_t)>
+[[gnu::always_inline]] inline void convertEach(char* text, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>(Convert(static_cast<std::uint8_t>(text[i])));
+}
 
-std::uint8_t convertOne(std::uint8_t c, std::uint8_t caseMode) {
-  switch (caseMode) {
-    case 0: return XLOCASEX(c);
-    case 1: return XUPCASEX(c);
-    default: return isCapital(c) ? XLOCASEX(c) : XUPCASEX(c);
+using RunConverter = void (*)(char*, std::size_t);
+
+// One converter a mode, in mode order.
+struct Converters {
+  RunConverter mode[kModeCount];
+};
+
+template <std::uint8_t (*Convert)(std::uint8_t)>
+void convertPlain(char* text, std::size_t size) {
+  convertEach<Convert>(text, size);
+}
+constexpr Converters kPlain{
+    {convertPlain<letters::toSmall>, convertPlain<letters::toCapital>, convertPlain<letters::swapCase>}};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loops built for 32-byte and 64-byte registers: 32 or 64 bytes a
+// step instead of 16.
+template <std::uint8_t (*Convert)(std::uint8_t)>
+__attribute__((target("avx2"))) void convertWide(char* text, std::size_t size) {
+  convertEach<Convert>(text, size);
+}
+template <std::uint8_t (*Convert)(std::uint8_t)>
+__attribute__((target("avx512bw"))) void convertWidest(char* text, std::size_t size) {
+  convertEach<Convert>(text, size);
+}
+constexpr Converters kWide{
+    {convertWide<letters::toSmall>, convertWide<letters::toCapital>, convertWide<letters::swapCase>}};
+constexpr Converters kWidest{
+    {convertWidest<letters::toSmall>, convertWidest<letters::toCapital>, convertWidest<letters::swapCase>}};
+#else
+constexpr Converters kWide = kPlain;
+constexpr Converters kWidest = kPlain;
+#endif
+
+const Converters& convertersFor(VectorWidth width) {
+  switch (width) {
+    case VectorWidth::widest: return kWidest;
+    case VectorWidth::wide: return kWide;
+    case VectorWidth::plain: break;
   }
+  return kPlain;
 }
 
 }  // namespace
 
-std::uint8_t XUPCASEX(std::uint8_t character) {
-  return isSmall(character) ? static_cast<std::uint8_t>(character - kCaseBit) : character;
-}
+std::uint8_t XUPCASEX(std::uint8_t character) { return letters::toCapital(character); }
 
-std::uint8_t XLOCASEX(std::uint8_t character) {
-  return isCapital(character) ? static_cast<std::uint8_t>(character + kCaseBit) : character;
-}
+std::uint8_t XLOCASEX(std::uint8_t character) { return letters::toSmall(character); }
 
-void CONVERT(std::span<char> run, std::uint8_t caseMode) {
-  for (char& c : run) c = static_cast<char>(convertOne(static_cast<std::uint8_t>(c), caseMode));
+// Mode 2 tests each byte once, so a converted byte is never converted back.
+void CONVERT(std::span<char> run, std::uint8_t caseMode) { convertRunAt(vectorWidth(), run, caseMode); }
+
+void convertRunAt(VectorWidth width, std::span<char> run, std::uint8_t caseMode) {
+  if (caseMode < kModeCount) convertersFor(width).mode[caseMode](run.data(), run.size());
 }
 
 void CASESTR(String caseText, const Integer& caseMode) {

@@ -16,38 +16,38 @@
 
 namespace fieldbox::test {
 
-class ScriptedFiles : public doshost::HostFiles {
+class ScriptedFiles : public detail::doshost::HostFiles {
  public:
-  doshost::Opened openChild(const doshost::Folder& parent, const char* name) override {
-    if (unreadable.count(name) != 0) return {doshost::Folder{}, doshost::Refusal::denied};
+  detail::doshost::Opened openChild(const detail::doshost::Folder& parent, const char* name) override {
+    if (unreadable.count(name) != 0) return {detail::doshost::Folder{}, detail::doshost::Refusal::denied};
     return HostFiles::openChild(parent, name);
   }
 
-  doshost::FolderNames readNames(const doshost::Folder& folder) override {
+  detail::doshost::FolderNames readNames(const detail::doshost::Folder& folder) override {
     ++readsOf[inodeOf(folder)];
-    doshost::FolderNames names = HostFiles::readNames(folder);
+    detail::doshost::FolderNames names = HostFiles::readNames(folder);
     if (cutShort.count(inodeOf(folder)) == 0) return names;
     // As readdir failing halfway through: the names before it, and no end.
-    doshost::FolderNames half;
+    detail::doshost::FolderNames half;
     for (std::size_t i = 0; i < names.items.size() / 2; ++i) {
       half.add(names.name(names.items[i]), names.items[i].directory);
     }
     return half;
   }
 
-  doshost::Looked stat(const doshost::Folder& folder, const char* name) override {
-    if (unsearchable.count(inodeOf(folder)) != 0) return {doshost::Details{}, doshost::Refusal::denied};
+  detail::doshost::Looked stat(const detail::doshost::Folder& folder, const char* name) override {
+    if (unsearchable.count(inodeOf(folder)) != 0) return {detail::doshost::Details{}, detail::doshost::Refusal::denied};
     return HostFiles::stat(folder, name);
   }
 
-  doshost::FolderStat statFolder(const doshost::Folder& folder) override {
-    doshost::FolderStat stat = HostFiles::statFolder(folder);
-    if (unsearchable.count(inodeOf(folder)) != 0) stat.refusal = doshost::Refusal::denied;
+  detail::doshost::FolderStat statFolder(const detail::doshost::Folder& folder) override {
+    detail::doshost::FolderStat stat = HostFiles::statFolder(folder);
+    if (unsearchable.count(inodeOf(folder)) != 0) stat.refusal = detail::doshost::Refusal::denied;
     return stat;
   }
 
-  doshost::Instant now() override {
-    doshost::Instant t = HostFiles::now();
+  detail::doshost::Instant now() override {
+    detail::doshost::Instant t = HostFiles::now();
     t.seconds += secondsAhead;
     return t;
   }
@@ -73,7 +73,7 @@ class ScriptedFiles : public doshost::HostFiles {
   std::map<std::uint64_t, std::size_t> readsOf;  // by inode
 
  private:
-  static std::uint64_t inodeOf(const doshost::Folder& folder) {
+  static std::uint64_t inodeOf(const detail::doshost::Folder& folder) {
     struct stat info {};
     return ::fstat(folder.fd(), &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
   }

@@ -124,7 +124,7 @@ TEST(DosNames, HostNamesMapOntoEightThreeNames) {
       {{"veryverylong1", "veryverylong2", "VERYVE~1"}, {"VERYVE~2", "VERYVE~3", "VERYVE~1"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(dosnames::assignNames(c.host), c.dos) << c.host.front();
+    EXPECT_EQ(detail::dosnames::assignNames(c.host), c.dos) << c.host.front();
   }
 }
 
@@ -132,10 +132,10 @@ TEST(DosNames, HostNamesMapOntoEightThreeNames) {
 // numbers up to seven digits. No number may give the alias of another:
 // the namer would search for a free one for ever.
 TEST(DosNames, AliasNumbersStopWhereTheBaseRunsOut) {
-  EXPECT_EQ(dosnames::aliasName("longname.txt", 99999), "LO~99999.TXT");
-  EXPECT_EQ(dosnames::aliasName("longname.txt", 999999), "L~999999.TXT");
-  EXPECT_EQ(dosnames::aliasName("longname.txt", 1000000), "");
-  EXPECT_EQ(dosnames::aliasName("longname.txt", 1000000000), "");
+  EXPECT_EQ(detail::dosnames::aliasName("longname.txt", 99999), "LO~99999.TXT");
+  EXPECT_EQ(detail::dosnames::aliasName("longname.txt", 999999), "L~999999.TXT");
+  EXPECT_EQ(detail::dosnames::aliasName("longname.txt", 1000000), "");
+  EXPECT_EQ(detail::dosnames::aliasName("longname.txt", 1000000000), "");
 }
 
 TEST(DosNames, WildcardTemplatesMatchAsDosMatchesThem) {
@@ -169,8 +169,8 @@ TEST(DosNames, WildcardTemplatesMatchAsDosMatchesThem) {
       {"A.", "A", true},
   };
   for (const auto& c : cases) {
-    const auto pattern = dosnames::searchTemplate(c.pattern);
-    EXPECT_EQ(pattern && dosnames::templateMatches(*pattern, dosnames::fcbForm(c.name)), c.matches)
+    const auto pattern = detail::dosnames::searchTemplate(c.pattern);
+    EXPECT_EQ(pattern && detail::dosnames::templateMatches(*pattern, detail::dosnames::fcbForm(c.name)), c.matches)
         << c.pattern << " against " << c.name;
   }
 }

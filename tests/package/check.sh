@@ -52,11 +52,35 @@ consume() {
     exit 1
   fi
   "$here/exports.sh" "$lib/libfieldbox.so" "$here/../../src/frame/routine_table.cpp"
-  echo "$name: found and used from $prefix"
+
+  # The Python module finds the library of its own prefix, with no
+  # environment at all.
+  if [ -n "$python" ]; then
+    env -i "$python" - "$prefix" <<'PYTHON' || { echo "FAIL: $name: the Python module" >&2; exit 1; }
+import sys
+from pathlib import Path
+prefix = Path(sys.argv[1]).resolve()
+sys.path.insert(0, str(prefix / "share/fieldbox/python"))
+import fieldbox
+assert Path(fieldbox.library_path).resolve().is_relative_to(prefix), fieldbox.library_path
+text = fieldbox.BasicString("installed")
+fieldbox.CASESTR(text, 1)
+assert text.value == "INSTALLED", text.value
+PYTHON
+  fi
+  echo "$name: found and used from $prefix${python:+, Python too}"
 }
+
+# The interpreter itself, not a wrapper that needs the environment.
+python="$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null || true)"
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 consume "$work/prefix" install
+# The examples build on their own against the install, as a copy of them
+# would.
+cmake -S "$here/../../examples" -B "$work/examples" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/examples" >/dev/null
+echo "install: the examples build against it"
 
 if [ -z "$deb" ]; then
   if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1; then

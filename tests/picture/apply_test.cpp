@@ -7,6 +7,7 @@
 
 #include "fieldbox/c/picture.h"
 #include "fieldbox/fieldbox.hpp"
+#include "picture/apply_runs.hpp"
 #include "picture/picture_test_support.hpp"
 #include "support/arity.hpp"
 #include "support/machine_fixture.hpp"
@@ -177,6 +178,92 @@ TEST_F(ApplyPictureTest, RoundTripOverRandomPicturesAndData) {
     ASSERT_EQ(mesh(scrambled, fieldTemplate), laidOut);
   }
   EXPECT_GT(tried, 2000);
+}
+
+// The routines move runs of characters at once, or all the positions of a
+// short string at once; here both ways are held to the steps one position
+// at a time, an insertion or a removal at each literal position, on any
+// template (runs of every count, 0 and cut-short ones included, class
+// codes of both tables, 0x1B and 0x00 as characters) and any string, laid
+// out or not, of up to 64 characters and longer.
+TEST_F(ApplyPictureTest, MatchTheStepsOnePositionAtATime) {
+  const auto stepMerge = [](std::string data, ConstString body) {
+    for (std::size_t p = 0; p < data.size(); ++p) {
+      const PositionTest t = testPosition(body, p);
+      if (t.input) continue;
+      data.insert(data.begin() + static_cast<std::ptrdiff_t>(p), static_cast<char>(t.templateChar));
+      data.pop_back();
+    }
+    return data;
+  };
+  const auto stepStrip = [](std::string data, ConstString body) {
+    std::size_t s = 0;
+    std::size_t length = data.size();
+    for (std::size_t t = 0, r = data.size(); r != 0; ++t, --r) {
+      if (testPosition(body, t).input) {
+        ++s;
+        continue;
+      }
+      std::copy(data.begin() + static_cast<std::ptrdiff_t>(s + 1), data.begin() + static_cast<std::ptrdiff_t>(s + r),
+                data.begin() + static_cast<std::ptrdiff_t>(s));
+      --length;
+    }
+    return Stripped{data, static_cast<Integer>(length)};
+  };
+  const auto stepMesh = [](std::string data, ConstString body) {
+    for (std::size_t p = 0; p < data.size(); ++p) {
+      const PositionTest t = testPosition(body, p);
+      if (!t.input) data[p] = static_cast<char>(t.templateChar);
+    }
+    return data;
+  };
+  ACTIVET = 0;  // the steps read the general table, as the routines set it
+  std::mt19937 random(1989);
+  const std::string characters = std::string("9#EABNXUL$*.,-/() ~\x00\x1B\xE9", 23);
+  for (int round = 0; round < 3000; ++round) {
+    std::string fieldTemplate(1, static_cast<char>(random() % 8));
+    const std::size_t items = random() % 14;
+    for (std::size_t i = 0; i < items; ++i) {
+      const char c = characters[random() % characters.size()];
+      if (random() % 3 == 0) {
+        fieldTemplate += bytes({0x1B, static_cast<int>(random() % 4 == 0 ? random() % 256 : random() % 6)});
+        fieldTemplate += c;
+      } else {
+        fieldTemplate += c;
+      }
+    }
+    if (random() % 6 == 0)
+      fieldTemplate.resize(fieldTemplate.size() - std::min<std::size_t>(random() % 3, fieldTemplate.size() - 1));
+    const std::size_t length = random() % 6 == 0 ? random() % 400 : random() % 3 == 0 ? random() % 80 : random() % 24;
+    std::string data(length, ' ');
+    for (auto& c : data) c = static_cast<char>(random() % 4 == 0 ? random() : '0' + random() % 10);
+    const ConstString body = view(fieldTemplate).subspan(1);
+    const std::string shown = ::testing::PrintToString(fieldTemplate) + " on " + ::testing::PrintToString(data);
+    const std::string merged = stepMerge(data, body);
+    const Stripped stripped = data.empty() ? Stripped{data, 0} : stepStrip(data, body);
+    const std::string meshed = stepMesh(data, body);
+    ASSERT_EQ(merge(data, fieldTemplate), merged) << shown;
+    const Stripped got = strip(data, fieldTemplate);
+    ASSERT_EQ(got.text, stripped.text) << shown;
+    ASSERT_EQ(got.length, stripped.length) << shown;
+    ASSERT_EQ(mesh(data, fieldTemplate), meshed) << shown;
+    // Both ways of applying a body, whichever the routines took.
+    if (data.empty()) continue;
+    for (const picture::ApplyWay way : {picture::ApplyWay::items, picture::ApplyWay::lanes}) {
+      if (way == picture::ApplyWay::lanes && (!picture::lanesAvailable() || data.size() > picture::kLanes)) continue;
+      const auto name = way == picture::ApplyWay::lanes ? "lanes " : "items ";
+      Variable v(data);
+      picture::mergeBody(v.span(), body, way);
+      ASSERT_EQ(v.text(), merged) << name << shown;
+      Variable w(data);
+      ASSERT_EQ(picture::stripBody(w.span(), body, way), static_cast<std::size_t>(stripped.length)) << name << shown;
+      ASSERT_EQ(w.text(), stripped.text) << name << shown;
+      Variable m(data);
+      picture::meshBody(m.span(), body, way);
+      ASSERT_EQ(m.text(), meshed) << name << shown;
+      ASSERT_TRUE(v.guardsIntact() && w.guardsIntact() && m.guardsIntact()) << name << shown;
+    }
+  }
 }
 
 TEST_F(ApplyPictureTest, JoinTheCBinding) {

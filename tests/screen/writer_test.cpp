@@ -9,6 +9,7 @@
 
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
+#include "screen/cell_stores.hpp"
 #include "support/machine_fixture.hpp"
 #include "support/screen_text.hpp"
 
@@ -140,6 +141,35 @@ TEST_F(WriterTest, EveryRunLengthAndStartGivesExactlyItsCells) {
       for (std::size_t i = 0; i < length; ++i) expected += "4E";
       while (expected.size() < 320) expected += "07";
       EXPECT_EQ(flatAttributes, expected) << length << " cells at column " << int{column};
+    }
+  }
+}
+
+// The cells are stored many at a time, in steps of up to 128, with what is
+// left over done apart: at every width this processor has, every length
+// up to past two of the longest steps and a whole page, from every byte
+// of a word, gives each cell and nothing beyond.
+TEST_F(WriterTest, EveryWidthStoresExactlyTheCellsOfARun) {
+  constexpr std::size_t kGuard = 64;
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 0; n <= 300; ++n) lengths.push_back(n);
+  lengths.push_back(2000);
+  std::string text(2000 + 8, ' ');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 37 + 11);
+  for (VectorWidth width : {VectorWidth::plain, VectorWidth::wide, VectorWidth::widest}) {
+    if (!vectorWidthAvailable(width)) continue;
+    for (std::size_t length : lengths) {
+      for (std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{6}}) {
+        std::vector<std::uint8_t> memory(2 * length + 2 * kGuard + 8, 0xA5);
+        std::vector<std::uint8_t> expected = memory;
+        const std::size_t at = kGuard + from;
+        for (std::size_t i = 0; i < length; ++i) {
+          expected[at + 2 * i] = static_cast<std::uint8_t>(text[from + i]);
+          expected[at + 2 * i + 1] = 0x4E;
+        }
+        storeCellsAt(width, memory.data() + at, text.data() + from, length, 0x4E);
+        ASSERT_EQ(memory, expected) << "width " << static_cast<int>(width) << " length " << length << " from " << from;
+      }
     }
   }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "support/arity.hpp"
 #include "support/machine_fixture.hpp"
+#include "text/case_runs.hpp"
 
 namespace fieldbox {
 namespace {
@@ -11,6 +15,21 @@ namespace {
 using test::Variable;
 
 class CaseTest : public test::MachineTest {};
+
+// The conversion as the rules give it, one byte at a time; any other mode
+// changes nothing.
+char referenceConvert(char byte, int mode) {
+  const auto c = static_cast<std::uint8_t>(byte);
+  const bool capital = c >= 0x41 && c <= 0x5A;
+  const bool small = c >= 0x61 && c <= 0x7A;
+  if ((mode == 0 || mode == 2) && capital) return static_cast<char>(c + 0x20);
+  if ((mode == 1 || mode == 2) && small) return static_cast<char>(c - 0x20);
+  return byte;
+}
+
+void referenceConvert(std::vector<char>& text, std::size_t first, std::size_t count, int mode) {
+  for (std::size_t i = first; i < first + count; ++i) text[i] = referenceConvert(text[i], mode);
+}
 
 // A text between letters of both cases: the guards of a Variable are no
 // letters, so a conversion that ran past either end would not show there.
@@ -112,6 +131,96 @@ TEST_F(CaseTest, SingleCharacterServicesChangeOnlyLetters) {
   for (int c = 128; c < 256; ++c) {
     EXPECT_EQ(XUPCASEX(static_cast<std::uint8_t>(c)), c);
     EXPECT_EQ(XLOCASEX(static_cast<std::uint8_t>(c)), c);
+  }
+}
+
+TEST_F(CaseTest, EveryByteInEveryMode) {
+  std::vector<char> bytes(256);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+  for (int mode : {0, 1, 2, 3, -1, 256}) {
+    std::vector<char> expected = bytes;
+    referenceConvert(expected, 0, expected.size(), mode);
+    std::vector<char> got = bytes;
+    CASESTR(got, static_cast<Integer>(mode));
+    EXPECT_EQ(got, expected) << "mode " << mode;
+  }
+  for (int c = 0; c < 256; ++c) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    EXPECT_EQ(XUPCASEX(byte), static_cast<std::uint8_t>(referenceConvert(static_cast<char>(c), 1))) << c;
+    EXPECT_EQ(XLOCASEX(byte), static_cast<std::uint8_t>(referenceConvert(static_cast<char>(c), 0))) << c;
+  }
+}
+
+// The runs are converted many bytes a step, with the bytes before the first
+// full step and after the last one done apart: every start within the
+// widest step (64 bytes) and every length up to past the first steps, each
+// byte value at every place, and nothing outside the run touched. The
+// routines take the widest vectors this processor has; the conversion is
+// also run at each narrower width it can run.
+TEST_F(CaseTest, EveryAlignmentAndLength) {
+  constexpr std::size_t kWidestStep = 64;
+  constexpr std::size_t kLongest = 100;
+  std::vector<char> block(4 * kWidestStep + kLongest);
+  const auto misalignment = reinterpret_cast<std::uintptr_t>(block.data()) % kWidestStep;
+  const std::size_t base = misalignment == 0 ? kWidestStep : kWidestStep + kWidestStep - misalignment;
+  const std::size_t span = 2 * kWidestStep + kLongest;  // what CASERANGE is given, from base on
+  std::vector<VectorWidth> widths;
+  for (VectorWidth w : {VectorWidth::plain, VectorWidth::wide, VectorWidth::widest}) {
+    if (vectorWidthAvailable(w)) widths.push_back(w);
+  }
+  for (std::size_t align = 0; align < kWidestStep; ++align) {
+    for (std::size_t length = 0; length <= kLongest; ++length) {
+      for (int mode = 0; mode < 3; ++mode) {
+        std::vector<char> start(block.size());
+        for (std::size_t i = 0; i < start.size(); ++i) start[i] = static_cast<char>(i * 73 + align * 31 + length);
+        std::vector<char> expected = start;
+        referenceConvert(expected, base + align, length, mode);
+        const String run(block.data() + base + align, length);
+        const auto caseMode = static_cast<Integer>(mode);
+
+        block = start;
+        CASESTR(run, caseMode);
+        ASSERT_EQ(block, expected) << "CASESTR align " << align << " length " << length << " mode " << mode;
+
+        block = start;
+        CASERANGE(String(block.data() + base, span), static_cast<Integer>(align + 1), static_cast<Integer>(length),
+                  caseMode);
+        ASSERT_EQ(block, expected) << "CASERANGE align " << align << " length " << length << " mode " << mode;
+
+        for (VectorWidth width : widths) {
+          block = start;
+          convertRunAt(width, run, static_cast<std::uint8_t>(mode));
+          ASSERT_EQ(block, expected) << "width " << static_cast<int>(width) << " align " << align << " length "
+                                     << length << " mode " << mode;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CaseTest, SixtyFourKilobytes) {
+  std::mt19937 random(64);
+  std::vector<char> text(64 * 1024);
+  for (auto& c : text) c = static_cast<char>(random());
+  for (int mode = 0; mode < 3; ++mode) {
+    std::vector<char> whole = text;
+    referenceConvert(whole, 0, whole.size(), mode);
+    std::vector<char> got = text;
+    CASESTR(got, static_cast<Integer>(mode));
+    EXPECT_EQ(got, whole) << "CASESTR mode " << mode;
+    for (VectorWidth width : {VectorWidth::plain, VectorWidth::wide, VectorWidth::widest}) {
+      if (!vectorWidthAvailable(width)) continue;
+      got = text;
+      convertRunAt(width, got, static_cast<std::uint8_t>(mode));
+      EXPECT_EQ(got, whole) << "width " << static_cast<int>(width) << " mode " << mode;
+    }
+
+    // The longest stretch, from well inside the text.
+    std::vector<char> stretch = text;
+    referenceConvert(stretch, 32766, 32767, mode);
+    got = text;
+    CASERANGE(got, Integer{32767}, Integer{32767}, static_cast<Integer>(mode));
+    EXPECT_EQ(got, stretch) << "CASERANGE mode " << mode;
   }
 }
 

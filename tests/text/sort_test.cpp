@@ -207,9 +207,50 @@ TEST_F(SortTest, BsortnGivesTheBubbleSortOrderOnRandomArrays) {
   }
 }
 
-// Inputs that push a quicksort to its worst: every path of the sort, the
-// heapsort among them, gives the same order.
-TEST_F(SortTest, EveryPathOfTheSortGivesTheSameOrder) {
+// The integer sort changes method by the length of the array and of each
+// high byte's stretch. Bounds moved so that every method runs at every
+// length: insertion alone, the two passes through the stack buffer, the
+// stretches by high byte sorted by insertion, through the buffer, or by
+// counting; and arrays of few values, of one high byte (one long stretch),
+// and of anything.
+TEST_F(SortTest, EveryIntegerPathGivesTheBubbleSortOrder) {
+  const sorting::IntegerTuning tunings[] = {
+      {},         // as the routine runs
+      {1, 0},     // stretches by high byte, each one counted
+      {1, 8},     // stretches by high byte, the short ones through the buffer
+      {4, 16},    // all three ways for the stretches
+      {1, 1024},  // the two passes through the buffer up to its whole length
+      {5000, 0},  // insertion alone
+  };
+  std::mt19937 random(20240602);
+  for (int round = 0; round < 240; ++round) {
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(0, round < 200 ? 80 : 3000)(random);
+    std::vector<Integer> a(n);
+    for (auto& x : a) {
+      switch (round % 4) {
+        case 0: x = static_cast<Integer>(random() % 5 - 2); break;                       // few values, both signs
+        case 1: x = static_cast<Integer>(0x1200 | (random() & 0xFF)); break;             // one high byte
+        case 2: x = static_cast<Integer>((random() & 0x8001) | 0x7F00); break;           // two high bytes, few low
+        default: x = static_cast<Integer>(static_cast<std::uint16_t>(random())); break;  // anything
+      }
+    }
+    for (bool ascending : {false, true}) {
+      std::vector<Integer> expected = a;
+      bubbleIntegers(expected, n, ascending);
+      for (const auto& tuning : tunings) {
+        std::vector<Integer> got = a;
+        sorting::sortIntegers(got.data(), n, ascending, tuning);
+        ASSERT_EQ(got, expected) << "round " << round << " n " << n << " tuning " << tuning.insertionMaximum << ","
+                                 << tuning.stageMaximum;
+      }
+    }
+  }
+}
+
+// Inputs that push a quicksort to its worst: every path of the comparison
+// sort that long strings fall back on, the heapsort among them, gives the
+// same order.
+TEST_F(SortTest, EveryPathOfTheComparisonSortGivesTheSameOrder) {
   std::mt19937 random(7);
   const auto patterns = [&random](std::size_t n) {
     std::vector<std::vector<Integer>> out(6, std::vector<Integer>(n));
@@ -290,12 +331,13 @@ TEST_F(SortTest, BsortsStopsAtAnElementShorterThanTheFirst) {
 // exchange changes other elements too and no order is consistent. The sort
 // must still end and reach no element past the count.
 TEST_F(SortTest, BsortsOverSharedTextsStaysInsideTheArray) {
+  const sorting::StringTuning tunings[] = {{}, {2, 0, 8}, {2, 1024, 8}, {2, 1024, 0}};
   std::mt19937 random(12);
   for (int round = 0; round < 300; ++round) {
     const std::size_t n = 17 + random() % 200;
-    std::vector<char> block(8 + random() % 64);
+    std::vector<char> block(24 + random() % 64);
     for (auto& c : block) c = static_cast<char>('a' + random() % 3);
-    const std::size_t length = 1 + random() % 4;
+    const std::size_t length = 1 + random() % 20;
     std::vector<String> elements(n);
     for (auto& e : elements) e = String(block.data() + random() % (block.size() - length + 1), length);
     const bool ascending = random() % 2 == 0;
@@ -303,13 +345,88 @@ TEST_F(SortTest, BsortsOverSharedTextsStaysInsideTheArray) {
     // that stops a scan, so that a fault shows as a count, not a hang.
     std::string stop(length, ascending ? '\x7F' : '\x80');
     std::size_t outside = 0;
-    sorting::sortStrings(n, ascending, [&](std::size_t i) {
-      if (i < n) return elements[i];
-      ++outside;
-      return String(stop.data(), stop.size());
-    });
-    ASSERT_EQ(outside, 0u) << "round " << round;
+    for (const auto& tuning : tunings) {
+      sorting::sortStrings(
+          n, ascending,
+          [&](std::size_t i) {
+            if (i < n) return elements[i];
+            ++outside;
+            return String(stop.data(), stop.size());
+          },
+          tuning);
+      ASSERT_EQ(outside, 0u) << "round " << round << " tuning " << tuning.radixMinimum << "," << tuning.plannedMaximum
+                             << "," << tuning.radixLevels;
+    }
     BSORTS(static_cast<Integer>(n), elements, Integer{ascending});
+  }
+}
+
+// The string sort changes method by the length of each stretch and by how
+// deep it has gone. Bounds moved so that every method runs at every
+// length of array and of element: the final insertion alone, splits by
+// plan, splits in rounds of exchanges, the comparison sort after one or
+// no split; elements of 1 to 3 bytes, 4 to 7, and 8 or more (compared and
+// moved a word at a time, the last word overlapping), and elements longer
+// than the insertion's buffer, which are moved by exchanges. The splits
+// are checked without the final insertion, which would mend their faults.
+TEST_F(SortTest, EveryStringPathGivesTheBubbleSortOrder) {
+  const sorting::StringTuning tunings[] = {
+      {},                      // as the routine runs
+      {2, 0, 1000, false},     // splits in rounds alone
+      {2, 1024, 1000, false},  // splits by plan alone
+      {2, 1024, 1, false},     // one split, then comparisons
+      {2, 0, 0, false},        // comparisons from the first byte
+      {100000, 0, 8},          // the final insertion alone
+  };
+  std::mt19937 random(19900927);
+  const std::string alphabet = std::string("aAzZ\x7F\x80\xE9\xFF ", 9) + std::string(1, '\0');
+  const std::size_t lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 24, 64, 300};
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t length = lengths[static_cast<std::size_t>(round) % std::size(lengths)];
+    const std::size_t n = std::uniform_int_distribution<std::size_t>(0, round < 260 ? 90 : 1300)(random);
+    // A small alphabet gives many equal texts and long common beginnings;
+    // some texts share a long beginning outright.
+    const std::size_t letters = round % 3 == 0 ? 2 : alphabet.size();
+    const std::string common(length / 2, 'q');
+    std::vector<std::string> texts(n);
+    for (auto& t : texts) {
+      const bool shared = round % 4 == 1 && random() % 2 == 0;
+      for (std::size_t k = 0; k < length; ++k)
+        t.push_back(shared && k < common.size() ? common[k] : alphabet[random() % letters]);
+      if (random() % 5 == 0) t.push_back('~');  // a tail beyond L, which stays put
+    }
+    for (bool ascending : {false, true}) {
+      std::vector<std::string> expected = texts;
+      bubbleStrings(expected, n, ascending);
+      for (const auto& tuning : tunings) {
+        StringArrayVariable array(texts);
+        const StringArray elements = array.array();
+        sorting::sortStrings(
+            n, ascending, [elements](std::size_t i) { return elements[i]; }, tuning);
+        ASSERT_EQ(array.texts(), expected)
+            << "round " << round << " n " << n << " length " << length << " tuning " << tuning.radixMinimum << ","
+            << tuning.plannedMaximum << "," << tuning.radixLevels << "," << tuning.finalInsertion;
+        ASSERT_TRUE(array.guardsIntact());
+      }
+    }
+  }
+}
+
+// Every length of text that the word-at-a-time comparison treats apart,
+// against the byte-by-byte one, on texts that differ at every place.
+TEST_F(SortTest, TextsCompareAsSignedBytesAtEveryLength) {
+  std::mt19937 random(44);
+  const std::string bytes = std::string("\x00\x01\x7E\x7F\x80\x81\xFE\xFF", 8);
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (int round = 0; round < 200; ++round) {
+      std::string a(length, ' ');
+      for (auto& c : a) c = bytes[random() % bytes.size()];
+      std::string b = a;
+      if (length > 0 && round % 4 != 0) b[random() % length] = bytes[random() % bytes.size()];
+      const int expected = signedCompare(a, b, length);
+      EXPECT_EQ(sorting::textLess(a.data(), b.data(), length), expected < 0) << length;
+      EXPECT_EQ(sorting::textLess(b.data(), a.data(), length), expected > 0) << length;
+    }
   }
 }
 

@@ -34,7 +34,7 @@
 FIELDBOX_API_BEGIN
 namespace fieldbox {
 
-namespace doshost {
+namespace detail::doshost {
 class HostFiles;
 }
 
@@ -92,12 +92,12 @@ class DosDisk {
   // For tests: the host's file functions the disk calls from now on (see
   // src/emulated/dos_host.hpp), which must outlive their use; nullptr for
   // the host's own.
-  void useHostFiles(doshost::HostFiles* files);
+  FIELDBOX_INTERNAL void useHostFiles(detail::doshost::HostFiles* files);
 
  private:
   // The drives, the searches and the listings kept, apart from this face
   // (src/emulated/dos_disk_state.hpp).
-  struct State;
+  struct FIELDBOX_INTERNAL State;
   std::unique_ptr<State> state_;
 };
 
