@@ -1,14 +1,29 @@
-// The terminal writer against ncursesw on the same updates in the same run:
-// one keystroke typed into a field, and a full repaint of a screen of
-// boxes and text. The counter bytes_per_frame is what each writes.
+// The terminal writer against its peers in the same run, each writing its
+// frames to a temporary file with one write a frame and nothing else in
+// its timed loop:
+//   - ncursesw (xterm-256color, 80 x 25) on the same updates: one keystroke
+//     typed into a field, a full repaint of a screen of boxes and text, and
+//     a listing that scrolls by a line, drawn a row at a time with
+//     mvaddchnstr and idlok on, as a curses program draws it;
+//   - a memcmp of the page and one write(), against a one-cell change taken
+//     end to end as the front end takes it: screen memory captured into the
+//     frame, diffed, written.
+// The counter bytes_per_frame is what each writes a frame, measured from
+// the file's size outside the timed loop.
 #include <benchmark/benchmark.h>
 #include <curses.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "fieldbox/console/screen_frame.hpp"
 #include "fieldbox/console/screen_writer.hpp"
+#include "fieldbox/emulated_pc.hpp"
 
 namespace {
 
@@ -21,6 +36,15 @@ constexpr int kColumns = 80;
 constexpr int kRows = 25;
 constexpr int kFieldRow = 11;
 constexpr int kFieldColumn = 30;
+// The listing: a box from row 1 to row 23 with its lines on rows 2 to 22,
+// a status line on row 24.
+constexpr int kListTop = 2;
+constexpr int kListRows = 21;
+constexpr int kListLines = 2000;
+
+std::size_t cellAt(int row, int column) {
+  return static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
+}
 
 // A data-entry screen: grey on blue, a white-on-blue framed box with
 // labels, a field in black on grey.
@@ -37,13 +61,66 @@ char characterAt(int row, int column) {
   return ' ';
 }
 
+// A row of the listing screen, as character and attribute pairs: the box's
+// edges, the listing's line first + row - kListTop, the status line.
+void listingRow(int first, int row, std::array<ScreenCell, kColumns>& cells) {
+  cells.fill(ScreenCell{' ', 0x17});
+  const auto text = [&](int column, const std::string& s, std::uint8_t attribute) {
+    for (std::size_t i = 0; i < s.size() && column + static_cast<int>(i) < kColumns; ++i) {
+      cells[static_cast<std::size_t>(column) + i] = {static_cast<std::uint8_t>(s[i]), attribute};
+    }
+  };
+  if (row == 0) {
+    text(2, "LISTING.TXT", 0x70);
+  } else if (row == kListTop - 1 || row == kListTop + kListRows) {
+    text(3, "+" + std::string(70, '-') + "+", 0x1F);
+  } else if (row < kListTop + kListRows) {
+    const int line = first + row - kListTop;
+    text(3, "|", 0x1F);
+    text(74, "|", 0x1F);
+    std::string body = std::to_string(line) + "  ";
+    for (int word = 0; word < 2 + line % 9; ++word) body += "record" + std::to_string(line * 7 + word) + ' ';
+    text(5, body.substr(0, 68), line % 4 == 0 ? 0x1E : 0x17);
+  } else if (row == kRows - 1) {
+    text(1, "Line " + std::to_string(first) + " of " + std::to_string(kListLines) + "   PgDn Next  Esc Quit", 0x70);
+  }
+}
+
+// Where the frames go: a temporary file, reached by a descriptor (the
+// writer's) or a stream (ncursesw's).
+class OutputFile {
+ public:
+  OutputFile() : file_(std::tmpfile()) {}
+  ~OutputFile() { (void)std::fclose(file_); }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  FILE* stream() const { return file_; }
+  int descriptor() const { return fileno(file_); }
+  long size() const {
+    (void)std::fflush(file_);
+    return ::lseek(descriptor(), 0, SEEK_END);
+  }
+  void write(const std::string& bytes) const {
+    if (::write(descriptor(), bytes.data(), bytes.size()) < 0) std::abort();
+  }
+
+ private:
+  FILE* file_;
+};
+
+void countBytes(benchmark::State& state, long before, long after, std::int64_t frames) {
+  state.counters["bytes_per_frame"] = static_cast<double>(after - before) / static_cast<double>(frames);
+}
+
+// --- the writer ---------------------------------------------------------------
+
 ScreenFrame dataEntryFrame() {
   ScreenFrame frame;
   frame.cells.resize(kColumns * kRows);
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
-      frame.cells[static_cast<std::size_t>(row * kColumns + column)] = {
-          static_cast<std::uint8_t>(characterAt(row, column)), attributeAt(row, column)};
+      frame.cells[cellAt(row, column)] = {static_cast<std::uint8_t>(characterAt(row, column)),
+                                          attributeAt(row, column)};
     }
   }
   frame.cursorVisible = true;
@@ -52,134 +129,245 @@ ScreenFrame dataEntryFrame() {
   return frame;
 }
 
-void typeInto(ScreenFrame& frame, int typed) {
-  const int column = kFieldColumn + typed % 20;
-  frame.cells[static_cast<std::size_t>(kFieldRow * kColumns + column)].character =
-      static_cast<std::uint8_t>('a' + typed % 26);
-  frame.cursorColumn = static_cast<std::uint16_t>(column + 1 == kFieldColumn + 20 ? kFieldColumn : column + 1);
-  if (typed % 20 == 19) {
-    // The field is full: start it again, blank.
-    for (int c = kFieldColumn; c < kFieldColumn + 20; ++c)
-      frame.cells[static_cast<std::size_t>(kFieldRow * kColumns + c)].character = ' ';
-  }
+// The character typed into the field at keystroke typed, and where the
+// cursor goes; every twentieth keystroke fills the field and starts it
+// again blank.
+int fieldColumn(int typed) { return kFieldColumn + typed % 20; }
+int cursorAfter(int typed) {
+  return fieldColumn(typed) + 1 == kFieldColumn + 20 ? kFieldColumn : fieldColumn(typed) + 1;
 }
 
 void ownKeystroke(benchmark::State& state) {
+  OutputFile file;
   ScreenWriter writer(TerminalTraits{});
   ScreenFrame frame = dataEntryFrame();
   std::string out;
   writer.render(frame, out);
-  std::size_t bytes = 0;
-  std::size_t frames = 0;
+  file.write(out);
+  const long before = file.size();
   int typed = 0;
   for (auto _ : state) {
-    typeInto(frame, typed++);
+    frame.cells[cellAt(kFieldRow, fieldColumn(typed))].character = static_cast<std::uint8_t>('a' + typed % 26);
+    if (typed % 20 == 19) {
+      for (int c = kFieldColumn; c < kFieldColumn + 20; ++c) {
+        frame.cells[cellAt(kFieldRow, c)].character = ' ';
+      }
+    }
+    frame.cursorColumn = static_cast<std::uint16_t>(cursorAfter(typed));
+    ++typed;
     out.clear();
     writer.render(frame, out);
-    benchmark::DoNotOptimize(out.data());
-    if (typed % 20 != 0) {  // keystrokes that only add a character
-      bytes += out.size();
-      ++frames;
-    }
+    file.write(out);
   }
-  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames == 0 ? 1 : frames);
+  countBytes(state, before, file.size(), state.iterations());
 }
 
 void ownFullPaint(benchmark::State& state) {
+  OutputFile file;
   ScreenWriter writer(TerminalTraits{});
   const ScreenFrame frame = dataEntryFrame();
   std::string out;
-  std::size_t bytes = 0;
+  const long before = file.size();
   for (auto _ : state) {
     writer.invalidate();
     out.clear();
     writer.render(frame, out);
-    benchmark::DoNotOptimize(out.data());
-    bytes += out.size();
+    file.write(out);
   }
-  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+  countBytes(state, before, file.size(), state.iterations());
 }
 
-// ncursesw writing to a temporary file as an xterm-256color terminal.
+// The listing as a program on the emulated PC shows it: each row put into
+// screen memory, then the frame captured, diffed and written.
+void ownScroll(benchmark::State& state) {
+  OutputFile file;
+  fieldbox::EmulatedPc pc;
+  pc.video().setMode(3);
+  const std::span<std::uint8_t> memory = pc.video().memory(pc.video().textSegment());
+  ScreenWriter writer(TerminalTraits{});
+  ScreenFrame frame;
+  std::string out;
+  std::array<ScreenCell, kColumns> row{};
+  int first = 1;
+  const auto draw = [&] {
+    for (int r = 0; r < kRows; ++r) {
+      listingRow(first, r, row);
+      std::memcpy(memory.data() + static_cast<std::size_t>(r * kColumns) * 2, row.data(), sizeof row);
+    }
+    fieldbox::console::captureFrame(pc, frame);
+    out.clear();
+    writer.render(frame, out);
+    file.write(out);
+  };
+  draw();
+  const long before = file.size();
+  for (auto _ : state) {
+    first = first % (kListLines - kListRows) + 1;
+    draw();
+  }
+  countBytes(state, before, file.size(), state.iterations());
+}
+
+// One cell of screen memory changes: the front end's whole way to the
+// terminal.
+void ownOneCell(benchmark::State& state) {
+  OutputFile file;
+  fieldbox::EmulatedPc pc;
+  pc.video().setMode(3);
+  const std::span<std::uint8_t> memory = pc.video().memory(pc.video().textSegment());
+  const ScreenFrame screen = dataEntryFrame();
+  std::memcpy(memory.data(), screen.cells.data(), screen.cells.size() * sizeof(ScreenCell));
+  ScreenWriter writer(TerminalTraits{});
+  ScreenFrame frame;
+  std::string out;
+  fieldbox::console::captureFrame(pc, frame);
+  writer.render(frame, out);
+  file.write(out);
+  const long before = file.size();
+  int typed = 0;
+  for (auto _ : state) {
+    memory[cellAt(kFieldRow, fieldColumn(typed)) * 2] = static_cast<std::uint8_t>('a' + typed % 26);
+    ++typed;
+    fieldbox::console::captureFrame(pc, frame);
+    out.clear();
+    writer.render(frame, out);
+    file.write(out);
+  }
+  countBytes(state, before, file.size(), state.iterations());
+}
+
+// The peer of the one-cell change: the page compared with the last one and
+// one write of a byte.
+void memcmpAndWrite(benchmark::State& state) {
+  OutputFile file;
+  std::vector<std::uint8_t> page(kColumns * kRows * 2, ' ');
+  std::vector<std::uint8_t> last = page;
+  const std::string byte = "a";
+  const long before = file.size();
+  int typed = 0;
+  for (auto _ : state) {
+    page[cellAt(kFieldRow, fieldColumn(typed)) * 2] = static_cast<std::uint8_t>('a' + typed % 26);
+    ++typed;
+    benchmark::DoNotOptimize(std::memcmp(page.data(), last.data(), page.size()));
+    file.write(byte);
+  }
+  countBytes(state, before, file.size(), state.iterations());
+}
+
+// --- ncursesw -------------------------------------------------------------------
+
+// ncursesw writing to the file as an xterm-256color terminal of 80 x 25.
 class Curses {
  public:
-  Curses() {
-    out_ = std::tmpfile();
+  explicit Curses(const OutputFile& file) {
+    ::setenv("LINES", "25", 1);
+    ::setenv("COLUMNS", "80", 1);
     in_ = std::fopen("/dev/null", "r");
-    screen_ = newterm("xterm-256color", out_, in_);
+    screen_ = newterm("xterm-256color", file.stream(), in_);
     set_term(screen_);
+    if (LINES != kRows || COLS != kColumns) std::abort();
     start_color();
     init_pair(1, COLOR_WHITE, COLOR_BLUE);   // grey on blue
     init_pair(2, 15, COLOR_BLUE);            // bright white on blue
     init_pair(3, COLOR_BLACK, COLOR_WHITE);  // black on grey
-    for (int row = 0; row < kRows; ++row) {
-      for (int column = 0; column < kColumns; ++column) {
-        put(row, column, characterAt(row, column), attributeAt(row, column));
-      }
-    }
-    move(kFieldRow, kFieldColumn);
-    refresh();
+    init_pair(4, 11, COLOR_BLUE);            // yellow on blue
+    idlok(stdscr, TRUE);
   }
   ~Curses() {
     endwin();
     delscreen(screen_);
-    std::fclose(out_);
-    std::fclose(in_);
+    (void)std::fclose(in_);
+  }
+  Curses(const Curses&) = delete;
+  Curses& operator=(const Curses&) = delete;
+
+  static chtype cell(char character, std::uint8_t attribute) {
+    const int pair = attribute == 0x70 ? 3 : attribute == 0x1F ? 2 : attribute == 0x1E ? 4 : 1;
+    return static_cast<chtype>(static_cast<unsigned char>(character)) | COLOR_PAIR(pair);
   }
   static void put(int row, int column, char character, std::uint8_t attribute) {
-    const int pair = attribute == 0x70 ? 3 : attribute == 0x1F ? 2 : 1;
-    mvaddch(row, column, static_cast<chtype>(static_cast<unsigned char>(character)) | COLOR_PAIR(pair));
-  }
-  long written() {
-    std::fflush(out_);
-    return ::lseek(fileno(out_), 0, SEEK_END);
+    mvaddch(row, column, cell(character, attribute));
   }
 
  private:
-  FILE* out_ = nullptr;
   FILE* in_ = nullptr;
   SCREEN* screen_ = nullptr;
 };
 
+void cursesDataEntry() {
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      Curses::put(row, column, characterAt(row, column), attributeAt(row, column));
+    }
+  }
+  move(kFieldRow, kFieldColumn);
+  refresh();
+}
+
 void cursesKeystroke(benchmark::State& state) {
-  Curses curses;
-  long bytes = 0;
-  std::size_t frames = 0;
+  OutputFile file;
+  Curses curses(file);
+  cursesDataEntry();
+  const long before = file.size();
   int typed = 0;
   for (auto _ : state) {
-    const long before = curses.written();
-    const int column = kFieldColumn + typed % 20;
-    Curses::put(kFieldRow, column, static_cast<char>('a' + typed % 26), 0x70);
+    Curses::put(kFieldRow, fieldColumn(typed), static_cast<char>('a' + typed % 26), 0x70);
     if (typed % 20 == 19) {
       for (int c = kFieldColumn; c < kFieldColumn + 20; ++c) Curses::put(kFieldRow, c, ' ', 0x70);
     }
-    move(kFieldRow, column + 1 == kFieldColumn + 20 ? kFieldColumn : column + 1);
-    refresh();
+    move(kFieldRow, cursorAfter(typed));
     ++typed;
-    if (typed % 20 != 0) {
-      bytes += curses.written() - before;
-      ++frames;
-    }
+    refresh();
   }
-  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames == 0 ? 1 : frames);
+  countBytes(state, before, file.size(), state.iterations());
 }
 
 void cursesFullPaint(benchmark::State& state) {
-  Curses curses;
-  long bytes = 0;
+  OutputFile file;
+  Curses curses(file);
+  cursesDataEntry();
+  const long before = file.size();
   for (auto _ : state) {
-    const long before = curses.written();
     clearok(curscr, TRUE);
     refresh();
-    bytes += curses.written() - before;
   }
-  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+  countBytes(state, before, file.size(), state.iterations());
+}
+
+void cursesScroll(benchmark::State& state) {
+  OutputFile file;
+  Curses curses(file);
+  std::array<ScreenCell, kColumns> row{};
+  std::array<chtype, kColumns> cells{};
+  int first = 1;
+  const auto draw = [&] {
+    for (int r = 0; r < kRows; ++r) {
+      listingRow(first, r, row);
+      for (int c = 0; c < kColumns; ++c) {
+        cells[static_cast<std::size_t>(c)] = Curses::cell(static_cast<char>(row[static_cast<std::size_t>(c)].character),
+                                                          row[static_cast<std::size_t>(c)].attribute);
+      }
+      mvaddchnstr(r, 0, cells.data(), kColumns);
+    }
+    refresh();
+  };
+  draw();
+  const long before = file.size();
+  for (auto _ : state) {
+    first = first % (kListLines - kListRows) + 1;
+    draw();
+  }
+  countBytes(state, before, file.size(), state.iterations());
 }
 
 BENCHMARK(ownKeystroke);
 BENCHMARK(cursesKeystroke);
 BENCHMARK(ownFullPaint);
 BENCHMARK(cursesFullPaint);
+BENCHMARK(ownScroll);
+BENCHMARK(cursesScroll);
+BENCHMARK(ownOneCell);
+BENCHMARK(memcmpAndWrite);
 
 }  // namespace
 

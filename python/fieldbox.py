@@ -553,9 +553,12 @@ def _signature(name, argtypes, restype=None):
     return function
 
 
-_signature("fieldbox_locate", [ctypes.c_int16, ctypes.c_int16])
-_signature("fieldbox_print", [ctypes.c_int16, ctypes.c_int16, ctypes.c_char_p, ctypes.c_int16])
-_signature("fieldbox_cls", [ctypes.c_int16])
+_signature("fieldbox_locate", [ctypes.c_int, ctypes.c_int])
+_signature("fieldbox_print", [ctypes.c_int, ctypes.c_int, ctypes.c_char_p, ctypes.c_int])
+_signature("fieldbox_print_n", [ctypes.c_int, ctypes.c_int, ctypes.c_char_p, ctypes.c_size_t, ctypes.c_int])
+_signature("fieldbox_cls", [ctypes.c_int])
+_signature("fieldbox_inkey", [], ctypes.c_int)
+_signature("fieldbox_wait_key", [], ctypes.c_int)
 _signature("fieldbox_reload_library", [])
 _signature("fieldbox_frontend_choose", [ctypes.c_char_p], ctypes.c_int)
 _signature("fieldbox_frontend_attach", [], ctypes.c_int)
@@ -584,6 +587,22 @@ def cls(attribute):
     """CLS: the screen blank in an attribute, the cursor at row 1, column 1."""
     with _turns:
         lib.fieldbox_cls(_integer(attribute, "cls: attribute"))
+
+
+def inkey():
+    """INKEY$: the waiting key as (character, scan code), taken; None when
+    no key waits. An extended key has character 0."""
+    with _turns:
+        key = lib.fieldbox_inkey()
+    return None if key < 0 else (key & 0xFF, key >> 8)
+
+
+def wait_key():
+    """Waits for a key and takes it: (character, scan code). With no input
+    to be had the wait ends as Esc, (27, 1)."""
+    with _turns:
+        key = lib.fieldbox_wait_key()
+    return key & 0xFF, key >> 8
 
 
 def reload_library():

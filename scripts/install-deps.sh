@@ -16,6 +16,12 @@ have_file /usr/include/ncursesw/ncurses.h || need+=(libncurses-dev)
 have_cmd tmux || need+=(tmux)
 have_cmd pkg-config || need+=(pkg-config)
 have_file /usr/include/alsa/asoundlib.h || need+=(libasound2-dev)
+# Real terminals on a virtual display for the front end's tests; kitty
+# draws through Mesa's software renderer there.
+have_cmd Xvfb || need+=(xvfb)
+have_cmd xdotool || need+=(xdotool)
+have_cmd xterm || need+=(xterm)
+have_cmd kitty || need+=(kitty libgl1-mesa-dri)
 # The formatter and linter that gate CI, at the version its configs are written for.
 have_cmd clang-format-14 || need+=(clang-format-14)
 have_cmd clang-tidy-14 || need+=(clang-tidy-14)

@@ -1,18 +1,19 @@
-// Where a program shows its screen: the terminal it runs in, with --window
-// a window of its own, or with --web a web page it serves; each with the
-// sound sink that goes with it (ALSA beside the terminal, SDL's audio
-// beside the window, the page's own audio beside the page).
+// Where a program shows its screen, through the library's choice of front
+// end: the terminal it runs in, with --window a window of its own, with
+// --web a web page it serves, and FIELDBOX_FRONTEND over any of them. Each
+// comes with the sound sink that goes with it (ALSA beside the terminal,
+// SDL's audio beside the window, the page's own audio beside the page).
 #ifndef FIELDBOX_APPS_COMMON_FRONT_END_HPP
 #define FIELDBOX_APPS_COMMON_FRONT_END_HPP
 
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "common/output.hpp"
 #include "fieldbox/console/playback_sink.hpp"
 #include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/frontend.hpp"
 #if FIELDBOX_HAVE_WINDOW
 #include "fieldbox/window/sdl_audio_sink.hpp"
 #include "fieldbox/window/window_host.hpp"
@@ -23,6 +24,13 @@
 
 namespace apps {
 
+// The front end's name for what the options asked: --web (with what
+// followed its "=", "PORT" or "ADDRESS:PORT"), --window, or the terminal.
+inline std::string frontEndName(bool window, bool web, const std::string& where) {
+  if (web) return where.empty() ? "web" : "web:" + where;
+  return window ? "window" : "terminal";
+}
+
 class FrontEnd {
  public:
   FrontEnd() = default;
@@ -30,88 +38,64 @@ class FrontEnd {
   FrontEnd& operator=(const FrontEnd&) = delete;
   ~FrontEnd() { stop(); }
 
-  // The sound device, when asked for, is opened before the screen is
-  // taken, so that whatever a sound system prints lands before it.
-  bool start(fieldbox::EmulatedPc& pc, bool window, bool sound, std::string& error) {
-    pc_ = &pc;
-    if (window) {
-#if FIELDBOX_HAVE_WINDOW
-      if (sound) sound_ = std::make_unique<fieldbox::window::SdlAudioSink>();
-      std::string unknown;
-      window_ = std::make_unique<fieldbox::window::WindowHost>(fieldbox::window::windowOptionsFromEnvironment(unknown));
-      if (!unknown.empty()) complain("%s\n", unknown.c_str());
-      if (!window_->start(pc, error)) return false;
-#else
-      error = "fieldbox: this program was built without the window front end (SDL2's development files were missing)";
+  // The default machine's front end, attached now: the program asks for
+  // one by name (frontEndName), and the environment may name another. A
+  // program with no one at the keyboard (none) is refused.
+  bool start(const std::string& name, bool sound, std::string& error) {
+    if (!fieldbox::frontend::choose(name, error) || !fieldbox::frontend::attach(error)) {
+      if (error.compare(0, kPrefix.size(), kPrefix) != 0) error.insert(0, kPrefix);
       return false;
-#endif
-    } else {
-      if (sound) sound_ = std::make_unique<fieldbox::console::PlaybackSink>();
-      terminal_ = std::make_unique<fieldbox::console::TerminalHost>();
-      if (!terminal_->start(pc, error)) return false;
     }
-    if (sound_) pc.speaker().attachSink(sound_.get());
-    return true;
-  }
-
-  // Serves the screen as a web page; where is what --web= gave ("PORT",
-  // "ADDRESS:PORT" or empty), the options come from FIELDBOX_WEB.
-  bool startWeb(fieldbox::EmulatedPc& pc, const std::string& where, bool sound, std::string& error) {
-#if FIELDBOX_HAVE_WEB
-    pc_ = &pc;
-    fieldbox::web::WebOptions options;
-    std::string unknown;
-    if (!fieldbox::web::webAddressFrom(where, options, error)) return false;
-    const char* words = std::getenv(fieldbox::web::kWebVariable);
-    if (!fieldbox::web::webOptionsFrom(words == nullptr ? "" : words, options, unknown)) {
-      complain("%s\n", unknown.c_str());
+    const std::string_view attached = fieldbox::frontend::attached();
+    if (attached == "none") {
+      error = "fieldbox: no front end: this program needs a terminal, a window or a script (FIELDBOX_FRONTEND)";
+      fieldbox::frontend::detach();
+      return false;
     }
-    web_ = std::make_unique<fieldbox::web::WebHost>(std::move(options));
-    if (!web_->start(pc, error)) return false;
-    if (sound) pc.speaker().attachSink(&web_->audio());
-    webSound_ = sound;
-    return true;
-#else
-    (void)pc;
-    (void)where;
-    (void)sound;
-    error = "fieldbox: this program was built without the web front end (Boost's headers were missing)";
-    return false;
-#endif
-  }
-
-  void present() {
-    if (terminal_) terminal_->present();
-#if FIELDBOX_HAVE_WEB
-    if (web_) web_->present();
-#endif
+    started_ = true;
+    if (sound) {
 #if FIELDBOX_HAVE_WINDOW
-    if (window_) window_->present();
+      if (attached == "window") sound_ = std::make_unique<fieldbox::window::SdlAudioSink>();
+#endif
+      if (attached == "terminal") sound_ = std::make_unique<fieldbox::console::PlaybackSink>();
+      if (sound_) fieldbox::defaultPc().speaker().attachSink(sound_.get());
+#if FIELDBOX_HAVE_WEB
+      // The page plays the speaker itself.
+      if (auto* web = dynamic_cast<fieldbox::web::WebHost*>(fieldbox::defaultPc().host())) {
+        fieldbox::defaultPc().speaker().attachSink(&web->audio());
+        webSound_ = true;
+      }
+#endif
+    }
+    return true;
+  }
+
+  // Shows the screen now, before a call that keeps the program busy.
+  void present() {
+    fieldbox::Host* host = fieldbox::defaultPc().host();
+    if (auto* terminal = dynamic_cast<fieldbox::console::TerminalHost*>(host)) terminal->present();
+#if FIELDBOX_HAVE_WINDOW
+    if (auto* window = dynamic_cast<fieldbox::window::WindowHost*>(host)) window->present();
+#endif
+#if FIELDBOX_HAVE_WEB
+    if (auto* web = dynamic_cast<fieldbox::web::WebHost*>(host)) web->present();
 #endif
   }
 
   void stop() {
-    if (pc_ != nullptr && (sound_ || webSound_)) pc_->speaker().attachSink(nullptr);
-#if FIELDBOX_HAVE_WEB
-    if (web_) web_->stop();
-#endif
-    if (terminal_) terminal_->stop();
-#if FIELDBOX_HAVE_WINDOW
-    if (window_) window_->stop();
-#endif
+    if (!started_) return;
+    started_ = false;
+    if (sound_ || webSound_) fieldbox::defaultPc().speaker().attachSink(nullptr);
+    sound_.reset();
+    webSound_ = false;
+    fieldbox::frontend::detach();
   }
 
  private:
-  fieldbox::EmulatedPc* pc_ = nullptr;
-  std::unique_ptr<fieldbox::AudioSink> sound_;
-  std::unique_ptr<fieldbox::console::TerminalHost> terminal_;
-#if FIELDBOX_HAVE_WINDOW
-  std::unique_ptr<fieldbox::window::WindowHost> window_;
-#endif
-#if FIELDBOX_HAVE_WEB
-  std::unique_ptr<fieldbox::web::WebHost> web_;
-#endif
+  static constexpr std::string_view kPrefix = "fieldbox: ";
+  bool started_ = false;
   bool webSound_ = false;
+  std::unique_ptr<fieldbox::AudioSink> sound_;
 };
 
 }  // namespace apps

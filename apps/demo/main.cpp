@@ -37,8 +37,9 @@ constexpr std::string_view kUsage =
     "to 2000 Hz and back down (GLISSANDO 200 2000, then 2000 200), on the\n"
     "sound device where there is one; the program is busy while an effect\n"
     "plays, and keys typed meanwhile wait their turn.\n"
-    "Esc quits. Standard output must be a terminal, unless --window or --web\n"
-    "is given.\n"
+    "Esc quits. Standard output must be a terminal, unless --window or --web is\n"
+    "given; FIELDBOX_FRONTEND (terminal, window, web:PORT or script:FILE)\n"
+    "overrides them.\n"
     "\n"
     "  --cga     run on a colour graphics adapter: the screen writer waits for\n"
     "            its retrace as on that adapter, so writes go at its real pace\n"
@@ -263,8 +264,7 @@ int main(int argc, char** argv) {
   // Without a sound device the effects are silent but take their time.
   apps::FrontEnd host;
   std::string error;
-  const bool started = web ? host.startWeb(pc, where, true, error) : host.start(pc, window, true, error);
-  if (!started) {
+  if (!host.start(apps::frontEndName(window, web, where), true, error)) {
     apps::complain("%s\n", error.c_str());
     return 1;
   }

@@ -12,7 +12,6 @@
 #include "common/front_end.hpp"
 #include "common/output.hpp"
 #include "common/screen_calls.hpp"
-#include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
 
 namespace {
@@ -43,7 +42,9 @@ constexpr std::string_view kUsage =
     "\n"
     "Between fields: Enter or Down goes to the next field, Up or Shift+Tab to\n"
     "the one before; a click on a field goes there. Esc quits.\n"
-    "Standard output must be a terminal, unless --window or --web is given.\n"
+    "Standard output must be a terminal, unless --window or --web is given;\n"
+    "FIELDBOX_FRONTEND (terminal, window, web:PORT or script:FILE) overrides\n"
+    "them.\n"
     "\n"
     "  --window  show the form in a window of its own, as a VGA draws it;\n"
     "            Print Screen saves a PNG of it, Ctrl+Shift+V types the\n"
@@ -220,11 +221,9 @@ int main(int argc, char** argv) {
                    kUsage.data());
     return 2;
   }
-  fieldbox::EmulatedPc& pc = fieldbox::defaultPc();
   apps::FrontEnd host;
   std::string error;
-  const bool started = web ? host.startWeb(pc, where, false, error) : host.start(pc, window, false, error);
-  if (!started) {
+  if (!host.start(apps::frontEndName(window, web, where), false, error)) {
     apps::complain("%s\n", error.c_str());
     return 1;
   }

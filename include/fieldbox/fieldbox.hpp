@@ -7,6 +7,7 @@
 #include "fieldbox/disk.hpp"
 #include "fieldbox/editor.hpp"
 #include "fieldbox/frame.hpp"
+#include "fieldbox/frontend.hpp"
 #include "fieldbox/keyboard.hpp"
 #include "fieldbox/machine.hpp"
 #include "fieldbox/mouse.hpp"

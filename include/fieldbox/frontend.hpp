@@ -6,19 +6,24 @@
 /// time a routine shows the screen or looks at the input, the front end is
 /// attached by itself:
 ///   - the terminal, when standard input and output are both a terminal;
-///   - the window, when there is a display but no terminal and the window
-///     front end is installed;
+///   - the window, when there is no terminal but a display is named
+///     (DISPLAY or WAYLAND_DISPLAY) and SDL 2 can be loaded
+///     (libSDL2-2.0.so.0, Debian's libsdl2-2.0-0);
 ///   - otherwise none: the screen is kept in memory only, and a routine that
 ///     waits for a key (GETSTRD) says so once on standard error and ends its
 ///     wait as if Esc were pressed, so the program can close its files. It
 ///     never spins: later waits with no input pause before their Esc.
 /// The terminal is put back as it was at exit, on the signals that end or
-/// stop a program, and at detach().
+/// stop a program, and at detach(). The window is closed at exit and at
+/// detach(); a person closing it ends the program as a hang-up of its
+/// terminal does (SIGHUP, after the window is put away). Its options are
+/// the words of FIELDBOX_WINDOW (fieldbox::window::windowOptionsFrom).
 ///
 /// A program may choose instead, by name:
 ///   "auto"          the default above
 ///   "terminal"      the terminal the program runs in
-///   "window"        a window on the display
+///   "window"        a window on the display; refused, with the package to
+///                   install, where SDL 2 cannot be loaded
 ///   "none"          no front end: no screen, no input
 ///   "script:FILE"   keys, text, clicks and idle polls read from FILE, one
 ///                   step a line (see choose() below), for a run with no one

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace fieldbox::console {
@@ -33,6 +34,27 @@ constexpr std::array<char16_t, 128> kHighGlyphs = {
 
 constexpr char16_t kHouse = u'\u2302';  // 7Fh
 
+// By code: the ASCII look-alike, and the line-drawing letter (a space
+// where there is none). Double lines take the set's single ones.
+constexpr std::string_view kAsciiLookAlikes =
+    " oo****.#o#oodd*><|!PS-|^v><L-^v"
+    " !\"#$%&'()*+,-./0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>:%#|++++++|+++++"
+    "++++-++++++++=+++++++++++++#####"
+    "aBGpSsutFOOd8fen=+><()/~o..vn2# ";
+constexpr std::string_view kLineDrawingLetters =
+    "    `  ~        +,      -.+,  -."
+    "                                "
+    "                                "
+    "                                "
+    "                            }   "
+    "                aahxuuukkuxkjjjk"
+    "mvwtqnttmlvwtqnvvwwmmllnnjl0    "
+    "   {             gzy    f~~   0 ";
+
 // The reverse map, sorted by code point, for typed characters.
 struct ReverseEntry {
   char32_t codePoint;
@@ -52,6 +74,8 @@ std::array<ReverseEntry, 160> buildReverse() {
   return entries;
 }
 
+static_assert(kAsciiLookAlikes.size() == 256 && kLineDrawingLetters.size() == 256);
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t character) {
@@ -69,6 +93,13 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint) {
                                       [](const ReverseEntry& e, char32_t c) { return e.codePoint < c; });
   if (found == reverse.end() || found->codePoint != codePoint) return std::nullopt;
   return found->character;
+}
+
+char asciiLookAlike(std::uint8_t character) { return kAsciiLookAlikes[character]; }
+
+char lineDrawingLetter(std::uint8_t character) {
+  const char letter = kLineDrawingLetters[character];
+  return letter == ' ' ? '\0' : letter;
 }
 
 void appendUtf8(std::string& out, char32_t c) {

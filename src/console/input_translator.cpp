@@ -46,13 +46,17 @@ bool InputTranslator::feed(const InputEvent& event, Clock::time_point now, std::
   }
 }
 
-// Kitty reports the release of the lock key that turned its lock off with
-// the lock still on: a lock key's release says nothing of its own lock.
-// Its press reports the state before it, which the toggle then turns.
+// Kitty's reports of a lock key's own press and release may carry that
+// lock's state before the key or after it, as its reading of the display
+// and the key's event fall (both seen in kitty 0.26: the press that turns
+// Caps Lock on with its bit set or not, the release of the one that turns
+// it off with its bit still set). A lock key's events say nothing of their
+// own lock, which their press toggles; the other locks' bits, and every
+// bit of every other key, are the terminal's word.
 void InputTranslator::followReportedLocks(const InputEvent& event) {
-  const bool ownRelease = event.kind == InputKind::modifierKey && event.released;
+  const bool lockKey = event.kind == InputKind::modifierKey;
   const auto follow = [&](ModifierKey lock, bool on) {
-    if (!ownRelease || event.modifierKey != lock) shift_.setLock(lock, on);
+    if (!lockKey || event.modifierKey != lock) shift_.setLock(lock, on);
   };
   follow(ModifierKey::capsLock, event.capsLock);
   follow(ModifierKey::numLock, event.numLock);
@@ -88,6 +92,10 @@ bool InputTranslator::feedMouse(const MouseReport& report, Clock::time_point now
       pressedAt_ = now;
     }
     if (report.action == MouseAction::release) mouse.release(kDriverButton[report.button]);
+  } else if (report.action == MouseAction::release) {
+    // The X10 form's release names no button: all of them are up.
+    MouseDriver& mouse = pc_.mouseDriver();
+    for (const std::uint16_t button : kDriverButton) mouse.release(button);
   }
   return pc_.mouseDriver().cursorVisible();
 }

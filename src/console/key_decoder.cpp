@@ -107,6 +107,11 @@ Decoded decodeCharacter(Bytes b, std::uint8_t modifiers, const DecoderOptions& o
     return keyEvent(1, biosCharacter(static_cast<std::uint8_t>(base), mods), mods, true);
   }
   if (c < 0x80) return keyEvent(1, biosCharacter(c, modifiers), modifiers, modifiers != 0);
+  if (!options.utf8) {
+    const auto single = unicodeToCp437(c);
+    if (!single) return ignored(1);
+    return keyEvent(1, biosCharacter(*single, modifiers), modifiers, modifiers != 0);
+  }
 
   const std::size_t length = utf8Length(c);
   if (length < 2) return ignored(1);
@@ -365,6 +370,30 @@ Decoded mouseReport(const Csi& csi) {
   return d;
 }
 
+// A mouse report of the older X10 form, CSI M and three bytes: the
+// button byte, the column and the row, each 32 above its value (column and
+// row from 1). A release says no button: the form cannot tell which.
+Decoded x10MouseReport(Bytes b, const DecoderOptions& options) {
+  constexpr std::size_t kLength = 6;
+  constexpr unsigned kOffset = 32;
+  if (b.size() < kLength) return options.final ? ignored(b.size()) : Decoded{};
+  const unsigned button = b[3] >= kOffset ? b[3] - kOffset : 0;
+  if ((button & kMouseWheel) != 0) return ignored(kLength);
+  Decoded d{kLength, {}};
+  d.event.kind = InputKind::mouse;
+  const unsigned pressed = button & kMouseButtonBits;
+  d.event.mouse.action = (button & kMouseMotion) != 0 ? MouseAction::motion
+                         : pressed == 3               ? MouseAction::release
+                                                      : MouseAction::press;
+  d.event.mouse.button = static_cast<std::uint8_t>(pressed);
+  d.event.mouse.column = static_cast<std::uint16_t>(b[4] > kOffset ? b[4] - kOffset - 1 : 0);
+  d.event.mouse.row = static_cast<std::uint16_t>(b[5] > kOffset ? b[5] - kOffset - 1 : 0);
+  d.event.modifiers = static_cast<std::uint8_t>(((button & kMouseShift) != 0 ? kModShift : 0) |
+                                                ((button & kMouseAlt) != 0 ? kModAlt : 0) |
+                                                ((button & kMouseCtrl) != 0 ? kModCtrl : 0));
+  return d;
+}
+
 // The terminal's answers to the front end's queries, CSI ? ...
 Decoded queryReply(const Csi& csi) {
   Decoded d{csi.length, {}};
@@ -435,6 +464,7 @@ Decoded csiKey(const Csi& csi, const DecoderOptions& options) {
 
 Decoded decodeCsi(Bytes b, const DecoderOptions& options) {
   if (b.size() >= 3 && b[2] == '[') return consoleFunctionKey(b, options);
+  if (b.size() >= 3 && b[2] == 'M') return x10MouseReport(b, options);
   const Csi csi = parseCsi(b);
   if (!csi.valid) return ignored(csi.length);
   if (!csi.complete) {
@@ -483,7 +513,7 @@ Decoded decodeSs3(Bytes b, const DecoderOptions& options) {
 Decoded decodeExtra(Bytes b, const DecoderOptions& options) {
   const KeySequence* best = nullptr;
   for (const auto& sequence : options.extra) {
-    if (sequence.bytes.empty() || sequence.bytes.size() > b.size()) continue;
+    if (sequence.bytes.size() < 2 || sequence.bytes.size() > b.size()) continue;
     if (!std::equal(sequence.bytes.begin(), sequence.bytes.end(), b.begin(),
                     [](char a, std::uint8_t c) { return static_cast<std::uint8_t>(a) == c; })) {
       continue;

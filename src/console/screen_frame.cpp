@@ -2,6 +2,8 @@
 // call so that showing the screen never shows up in a test's call log.
 #include "fieldbox/console/screen_frame.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace fieldbox::console {
@@ -19,14 +21,22 @@ std::uint16_t mouseUnitsAcross(std::uint16_t columns) {
 }
 
 ScreenFrame captureFrame(EmulatedPc& pc) {
-  const Video& video = std::as_const(pc.video());
   ScreenFrame frame;
+  captureFrame(pc, frame);
+  return frame;
+}
+
+void captureFrame(EmulatedPc& pc, ScreenFrame& frame) {
+  const Video& video = std::as_const(pc.video());
   frame.rows = video.rows();
+  frame.cursorVisible = false;
+  frame.mouseVisible = false;
   if (!video.textMode()) {
     // A graphics mode: the terminal shows a blank screen.
     frame.columns = 80;
+    frame.monochrome = false;
     frame.cells.assign(static_cast<std::size_t>(frame.columns) * frame.rows, ScreenCell{' ', 0x07});
-    return frame;
+    return;
   }
   frame.columns = video.columns();
   frame.monochrome = video.mode() == kMonochromeMode;
@@ -35,10 +45,11 @@ ScreenFrame captureFrame(EmulatedPc& pc) {
   const std::size_t base = video.pageOffset(page);
   const std::size_t count = static_cast<std::size_t>(frame.columns) * frame.rows;
   frame.cells.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t at = base + i * 2;
-    frame.cells[i] = at + 1 < memory.size() ? ScreenCell{memory[at], memory[at + 1]} : ScreenCell{' ', 0x07};
-  }
+  // Screen memory holds the cells as the frame does, character then
+  // attribute: the part of the page the memory holds is copied at once.
+  const std::size_t inMemory = base < memory.size() ? std::min(count, (memory.size() - base) / 2) : 0;
+  if (inMemory > 0) std::memcpy(frame.cells.data(), memory.data() + base, inMemory * sizeof(ScreenCell));
+  std::fill(frame.cells.begin() + static_cast<std::ptrdiff_t>(inMemory), frame.cells.end(), ScreenCell{' ', 0x07});
 
   const CursorInfo cursor = video.cursor(page);
   frame.cursorVisible = (cursor.startLine & kCursorHidden) == 0;
@@ -52,7 +63,6 @@ ScreenFrame captureFrame(EmulatedPc& pc) {
   const MousePosition position = mouse.position();
   frame.mouseColumn = static_cast<std::uint16_t>(position.x / mouseUnitsAcross(frame.columns));
   frame.mouseRow = static_cast<std::uint16_t>(position.y / kMouseUnitsDown);
-  return frame;
 }
 
 }  // namespace fieldbox::console

@@ -13,11 +13,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "display_lights.hpp"
 #include "fieldbox/console/screen_frame.hpp"
+#include "terminal_abilities.hpp"
 #include "terminal_session.hpp"
 #include "terminfo_keys.hpp"
 
@@ -35,49 +36,37 @@ constexpr int kIdleWaitMilliseconds = 20;
 // How long a lone ESC waits for the rest of a sequence before it is the
 // Esc key.
 constexpr auto kEscapeDelay = 25ms;
-// How long the front end waits at start for the answers to its queries.
-constexpr int kQueryWaitMilliseconds = 200;
-// The Linux console's lock lights and shift state are read this often.
-constexpr auto kConsolePollInterval = 20ms;
+// How long the front end waits at start for the terminal's answers: a
+// terminal that answers does so within a few milliseconds, even over a
+// network link nearby; one that answers later is still heard.
+constexpr auto kQueryWait = 50ms;
+// The lock lights of the Linux console or the display, and the console's
+// shift state, are read this often.
+constexpr auto kLightsPollInterval = 20ms;
 // How often the terminal is read when the program asks for the shift
 // flags or the mouse rather than the keyboard.
 constexpr auto kReadInterval = 4ms;
 
-constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-constexpr std::string_view kQueries = "\x1b[?2026$p\x1b[?u\x1b[c";
+constexpr std::string_view kMouseAllOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view kMouseAllOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+constexpr std::string_view kMouseButtonsOn = "\x1b[?1000h";
+constexpr std::string_view kMouseButtonsOff = "\x1b[?1000l";
+constexpr std::string_view kSyncQuery = "\x1b[?2026$p";
+constexpr std::string_view kSyncRestart = "\x1b[?2026h\x1b[?2026l";
+constexpr std::string_view kKittyQuery = "\x1b[?u";
 // Kitty flags: disambiguate (1), event types (2), alternate keys (4) and
 // every key as an escape code (8), which brings the lock modifiers.
 constexpr std::string_view kKittyPush = "\x1b[>15u";
 constexpr std::string_view kKittyPop = "\x1b[<u";
 constexpr std::string_view kOtherKeysOn = "\x1b[>4;1m";
 constexpr std::string_view kOtherKeysOff = "\x1b[>4m";
-
-std::string setupBytes(bool kitty) {
-  std::string bytes = "\x1b[?1049h\x1b[?25l";
-  bytes += kMouseOn;
-  bytes += kitty ? kKittyPush : kOtherKeysOn;
-  return bytes;
-}
-
-std::string restoreBytes(bool kitty, bool linuxConsole) {
-  // CAN first: it ends any sequence a frame cut off by a signal left
-  // open; then the end of a synchronized frame the signal cut short.
-  std::string bytes = "\x18\x1b[?2026l";
-  bytes += kMouseOff;
-  bytes += kitty ? kKittyPop : kOtherKeysOff;
-  bytes += "\x1b[0m";
-  bytes += linuxConsole ? "\x1b[?0c" : "\x1b[0 q";
-  bytes += "\x1b[?25h\x1b[?1049l";
-  return bytes;
-}
-
-bool trueColourTerminal() {
-  const char* colourTerm = std::getenv("COLORTERM");
-  if (colourTerm == nullptr) return false;
-  const std::string_view value = colourTerm;
-  return value == "truecolor" || value == "24bit";
-}
+// Meta-sends-escape, saved first and restored after, so that an xterm set
+// up to send ESC anyway keeps it.
+constexpr std::string_view kMetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kMetaEscapeOff = "\x1b[?1036r";
+// The final bytes of the answers the drain waits for.
+constexpr char kPositionAnswerEnd = 'R';
+constexpr char kAttributesAnswerEnd = 'c';
 
 void terminalSize(int fd, std::uint16_t& width, std::uint16_t& height) {
   winsize size{};
@@ -100,10 +89,31 @@ bool isLinuxConsole(int fd) {
 #endif
 }
 
+TerminalEnvironment environmentOf(const TerminalOptions& options) {
+  TerminalEnvironment environment = TerminalEnvironment::ofProcess();
+  if (options.term) environment.term = *options.term;
+  if (options.colourTerm) environment.colourTerm = *options.colourTerm;
+  if (options.locale) environment.locale = *options.locale;
+  return environment;
+}
+
 }  // namespace
 
-bool TerminalHost::start(EmulatedPc& pc, std::string& error) {
-  if (running()) return true;
+TerminalHost::TerminalHost() = default;
+TerminalHost::~TerminalHost() { stop(); }
+
+bool TerminalHost::start(EmulatedPc& pc, std::string& error) { return start(pc, TerminalOptions{}, error); }
+
+bool TerminalHost::openTerminal(const TerminalOptions& options, std::string& error) {
+  if (options.terminal >= 0) {
+    if (::isatty(options.terminal) == 0) {
+      error = "fieldbox: the file given as the terminal is not a terminal.";
+      return false;
+    }
+    fd_ = options.terminal;
+    ownsTerminal_ = false;
+    return true;
+  }
   if (::isatty(STDOUT_FILENO) == 0) {
     error =
         "fieldbox: standard output is not a terminal (a pipe or a file?), and the screen needs one. "
@@ -115,47 +125,139 @@ bool TerminalHost::start(EmulatedPc& pc, std::string& error) {
     error = std::string("fieldbox: cannot open the terminal /dev/tty: ") + std::strerror(errno);
     return false;
   }
+  ownsTerminal_ = true;
+  return true;
+}
+
+void TerminalHost::closeTerminal() {
+  if (ownsTerminal_ && fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ownsTerminal_ = false;
+}
+
+bool TerminalHost::start(EmulatedPc& pc, const TerminalOptions& options, std::string& error) {
+  if (running()) return true;
+  const TerminalEnvironment environment = environmentOf(options);
+  auto abilities = std::make_unique<TerminalAbilities>(abilitiesOf(readTerminfo(environment.term), environment));
+  if (!abilities->refusal.empty()) {
+    error = abilities->refusal;
+    return false;
+  }
+  if (!openTerminal(options, error)) return false;
+  abilities_ = std::move(abilities);
   linuxConsole_ = isLinuxConsole(fd_);
-  TerminalTraits traits;
-  traits.trueColour = trueColourTerminal();
-  traits.linuxConsole = linuxConsole_;
+  TerminalTraits traits = abilities_->traits;
+  traits.linuxConsole = traits.linuxConsole || linuxConsole_;
   terminalSize(fd_, traits.width, traits.height);
   writer_ = ScreenWriter(traits);
 
-  const char* term = std::getenv("TERM");
-  if (term != nullptr && !linuxConsole_ && !knownTerminal(term)) extraKeys_ = terminfoKeys(term, fd_);
+  extraKeys_.clear();
+  if (!linuxConsole_ && !knownTerminal(environment.term)) extraKeys_ = terminfoKeys(environment.term.c_str(), fd_);
   options_ = DecoderOptions{};
   options_.extra = extraKeys_;
+  options_.utf8 = abilities_->utf8;
+  answered_ = false;
+  kitty_ = false;
+  otherKeys_ = false;
+  metaEscape_ = false;
 
-  if (!session::begin(fd_, setupBytes(false), restoreBytes(false, linuxConsole_))) {
+  if (!session::begin(fd_, setupBytes(), restoreBytes())) {
     error = "fieldbox: cannot put the terminal into raw mode";
-    ::close(fd_);
-    fd_ = -1;
+    abilities_.reset();
+    closeTerminal();
     return false;
   }
   pc_ = &pc;
   translator_.emplace(pc, linuxConsole_ ? ModifierReports::fromConsole : ModifierReports::withKeys);
   queryTerminal();
+  chooseKeyModes();
+  if (options.displayLights && !kitty_ && !linuxConsole_) lights_ = DisplayLights::open();
   pc.attachHost(this);
   dirty_ = true;
   present();
   return true;
 }
 
-// Asks for synchronized output and the kitty protocol; the primary device
-// attributes, which every terminal answers, mark the end of the answers.
+// What the session sends to take the terminal and to put it back: the
+// modes of its abilities, and the key modes chosen once it has answered.
+std::string TerminalHost::setupBytes() const {
+  const TerminalAbilities& a = *abilities_;
+  std::string bytes = a.enterScreen;
+  bytes += a.enableAlternateSet;
+  bytes += a.keypadOn;
+  if (a.mouse == MouseModes::all) bytes += kMouseAllOn;
+  if (a.mouse == MouseModes::buttons) bytes += kMouseButtonsOn;
+  if (kitty_) bytes += kKittyPush;
+  if (otherKeys_) bytes += kOtherKeysOn;
+  if (metaEscape_) bytes += kMetaEscapeOn;
+  return bytes;
+}
+
+std::string TerminalHost::restoreBytes() const {
+  const TerminalAbilities& a = *abilities_;
+  const TerminalTraits& traits = writer_.traits();
+  // CAN first: it ends any sequence a frame cut off by a signal left
+  // open; then the end of a synchronized frame the signal cut short, after
+  // a start of one, since kitty complains of an end with no start.
+  std::string bytes = "\x18";
+  if (traits.syncOutput) bytes += kSyncRestart;
+  if (kitty_) bytes += kKittyPop;
+  if (otherKeys_) bytes += kOtherKeysOff;
+  if (metaEscape_) bytes += kMetaEscapeOff;
+  if (a.mouse == MouseModes::all) bytes += kMouseAllOff;
+  if (a.mouse == MouseModes::buttons) bytes += kMouseButtonsOff;
+  bytes += a.keypadOff;
+  bytes += "\x1b[0m";
+  if (traits.lineDrawing == LineDrawing::alternateSet) bytes += traits.alternateOff;
+  // The console's normal cursor, which its entry's cnorm sets too.
+  constexpr std::string_view kConsoleCursor = "\x1b[?0c";
+  if (traits.linuxConsole) {
+    if (a.normalCursor.find(kConsoleCursor) == std::string::npos) bytes += kConsoleCursor;
+  } else if (traits.cursorShapes) {
+    bytes += "\x1b[0 q";
+  }
+  if (!a.normalCursor.empty()) {
+    bytes += a.normalCursor;
+  } else if (traits.cursorVisibility) {
+    bytes += "\x1b[?25h";
+  }
+  // Without an alternate screen the program's last screen would stay
+  // under the shell's prompt.
+  bytes += a.exitScreen.empty() ? "\x1b[H\x1b[2J" : a.exitScreen;
+  return bytes;
+}
+
+void TerminalHost::updateSession() {
+  session::update(setupBytes(), restoreBytes());
+  // A terminal that has answered once answers the drain's request too.
+  if (!answered_) {
+    session::setDrain({}, 0);
+  } else if (!abilities_->positionRequest.empty()) {
+    session::setDrain(abilities_->positionRequest, kPositionAnswerEnd);
+  } else {
+    session::setDrain(abilities_->attributesRequest, kAttributesAnswerEnd);
+  }
+}
+
+// Asks what the terminal can answer: for synchronized output and the
+// kitty protocol where it may have them, then the device attributes, which
+// it answers last, so that their answer ends the wait.
 void TerminalHost::queryTerminal() {
-  writeOut(std::string(kQueries));
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kQueryWaitMilliseconds);
-  bool answered = false;
-  while (!answered && Clock::now() < deadline) {
+  const TerminalAbilities& a = *abilities_;
+  if (a.attributesRequest.empty()) return;
+  std::string queries;
+  if (a.askSynchronizedOutput) queries += kSyncQuery;
+  if (a.askKeyboardProtocol) queries += kKittyQuery;
+  queries += a.attributesRequest;
+  writeOut(queries);
+  const auto deadline = Clock::now() + kQueryWait;
+  while (!answered_ && Clock::now() < deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     readInput(static_cast<int>(left.count()) + 1);
     std::size_t at = 0;
     while (at < input_.size()) {
       const Decoded d = decodeInput(std::span(input_).subspan(at), options_);
       if (d.consumed == 0) break;
-      if (d.event.kind == InputKind::attributesReply) answered = true;
       if (d.event.kind == InputKind::syncReply || d.event.kind == InputKind::kittyReply ||
           d.event.kind == InputKind::attributesReply) {
         handleReply(d.event);
@@ -168,18 +270,48 @@ void TerminalHost::queryTerminal() {
   }
 }
 
+// The key modes go only to a terminal known to have them, once it is
+// known: kitty, which answered for its protocol, takes neither of xterm's.
+void TerminalHost::chooseKeyModes() {
+  std::string modes;
+  if (kitty_) {
+    modes += kKittyPush;
+  } else {
+    otherKeys_ = abilities_->otherKeys;
+    metaEscape_ = abilities_->metaSendsEscape;
+    if (otherKeys_) modes += kOtherKeysOn;
+    if (metaEscape_) modes += kMetaEscapeOn;
+  }
+  writeOut(modes);
+  updateSession();
+}
+
 void TerminalHost::handleReply(const InputEvent& event) {
-  if (event.kind == InputKind::syncReply) {
+  if (event.kind == InputKind::attributesReply) {
+    if (answered_) return;
+    answered_ = true;
+  } else if (event.kind == InputKind::syncReply) {
     writer_.setSyncOutput(event.value == 1 || event.value == 2);
   } else if (event.kind == InputKind::kittyReply && !kitty_) {
+    // An answer that came after the wait: xterm's modes give way.
+    const bool chosen = otherKeys_ || metaEscape_;
+    std::string switchOver;
+    if (otherKeys_) switchOver += kOtherKeysOff;
+    if (metaEscape_) switchOver += kMetaEscapeOff;
     kitty_ = true;
+    otherKeys_ = false;
+    metaEscape_ = false;
     options_.kittyLocks = true;
     translator_->setReports(ModifierReports::asKeys);
-    std::string switchOver(kOtherKeysOff);
-    switchOver += kKittyPush;
-    writeOut(switchOver);
-    session::update(setupBytes(true), restoreBytes(true, linuxConsole_));
+    lights_.reset();
+    if (chosen) {
+      switchOver += kKittyPush;
+      writeOut(switchOver);
+    }
+  } else {
+    return;
   }
+  updateSession();
 }
 
 void TerminalHost::stop() {
@@ -189,9 +321,10 @@ void TerminalHost::stop() {
   pc_->attachHost(nullptr);
   pc_ = nullptr;
   translator_.reset();
+  lights_.reset();
   session::end();
-  ::close(fd_);
-  fd_ = -1;
+  abilities_.reset();
+  closeTerminal();
 }
 
 void TerminalHost::writeOut(const std::string& bytes) {
@@ -214,7 +347,8 @@ void TerminalHost::present() {
   checkSignals();
   if (!dirty_) return;
   output_.clear();
-  writer_.render(captureFrame(*pc_), output_);
+  captureFrame(*pc_, frame_);
+  writer_.render(frame_, output_);
   translator_->setOrigin(writer_.originRow(), writer_.originColumn());
   if (!output_.empty()) {
     writeOut(output_);
@@ -276,7 +410,8 @@ void TerminalHost::processInput() {
     held_ = translator_->holds(d.event, Clock::now());
     if (held_) break;
     at += d.consumed;
-    if (d.event.kind == InputKind::syncReply || d.event.kind == InputKind::kittyReply) {
+    if (d.event.kind == InputKind::syncReply || d.event.kind == InputKind::kittyReply ||
+        d.event.kind == InputKind::attributesReply) {
       handleReply(d.event);
     } else {
       handleEvent(d.event);
@@ -286,6 +421,8 @@ void TerminalHost::processInput() {
 }
 
 void TerminalHost::handleEvent(const InputEvent& event) {
+  // Over the size notice the mouse points at nothing of the screen.
+  if (event.kind == InputKind::mouse && writer_.tooSmall()) return;
   // The console's shift state is read as its key arrives.
   const std::uint8_t consoleShift = linuxConsole_ && event.kind == InputKind::key ? consoleShiftState() : 0;
   if (translator_->feed(event, Clock::now(), consoleShift)) dirty_ = true;
@@ -302,14 +439,18 @@ std::uint8_t TerminalHost::consoleShiftState() const {
 #endif
 }
 
-// The Linux console knows its lock states and which modifiers are down;
-// a pseudo-terminal answers neither question.
-void TerminalHost::followConsoleLocks() {
-#if defined(__linux__)
-  if (!linuxConsole_) return;
+// The Linux console knows its lock states and which modifiers are down,
+// and an X display its lock lights; a pseudo-terminal answers neither.
+void TerminalHost::followLockLights() {
+  if (!linuxConsole_ && !lights_) return;
   const auto now = Clock::now();
-  if (now - consolePolled_ < kConsolePollInterval) return;
-  consolePolled_ = now;
+  if (now - lightsPolled_ < kLightsPollInterval) return;
+  lightsPolled_ = now;
+  if (lights_) {
+    if (const auto leds = lights_->read()) translator_->followConsoleLocks(*leds);
+    return;
+  }
+#if defined(__linux__)
   char leds = 0;
   if (::ioctl(fd_, KDGKBLED, &leds) == 0) translator_->followConsoleLocks(static_cast<std::uint8_t>(leds));
   translator_->followConsoleShift(consoleShiftState());
@@ -329,6 +470,8 @@ void TerminalHost::waitForInput(int timeoutMilliseconds) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(translator_->holdEnds() - Clock::now());
     timeout = std::min(timeout, left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1);
   }
+  // The lights are looked at again while the program waits for a key.
+  if (lights_) timeout = std::min(timeout, static_cast<int>(kLightsPollInterval.count()));
   readInput(timeout);
   processInput();
 }
@@ -348,14 +491,14 @@ void TerminalHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
   // The driver answers this poll with the buttons as they are now: a
   // press fed so far has been seen once it has.
   if (poll == InputPoll::mouse) translator_->mousePolled();
-  followConsoleLocks();
+  followLockLights();
   translator_->expire(Clock::now());
   Keyboard& keyboard = pc.keyboard();
   if (poll == InputPoll::keyboardRead) {
     // The program waits for a key: so does the front end.
     while (keyboard.pending() == 0 && running()) {
       waitForInput(100);
-      followConsoleLocks();
+      followLockLights();
       translator_->expire(Clock::now());
     }
   } else if (poll == InputPoll::keyboardCheck) {

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -21,8 +22,9 @@ constexpr std::size_t kSequenceLimit = 512;
 constexpr std::array<int, 9> kEndingSignals = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP, SIGABRT,
                                                SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
 constexpr std::array<int, 3> kOtherSignals = {SIGTSTP, SIGCONT, SIGWINCH};
-// How long the drain waits for the terminal's answer, in steps of 20 ms.
-constexpr int kDrainSteps = 10;
+// How long the drain waits at most for the terminal's answer.
+constexpr long kDrainMilliseconds = 50;
+constexpr std::size_t kRequestLimit = 16;
 
 struct State {
   int fd = -1;
@@ -32,6 +34,9 @@ struct State {
   std::size_t setupLength = 0;
   std::array<char, kSequenceLimit> restore{};
   std::size_t restoreLength = 0;
+  std::array<char, kRequestLimit> drainRequest{};
+  std::size_t drainRequestLength = 0;
+  char drainAnswerEnd = 0;
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t suspended = 0;
   volatile sig_atomic_t resized = 0;
@@ -58,28 +63,39 @@ void writeAll(int fd, const char* data, std::size_t length) {
   }
 }
 
+long millisecondsNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
 // Reads and drops what the terminal still sends (mouse reports in flight,
 // answers, keys typed meanwhile), so none of it reaches the shell. The
-// cursor position report is asked for last: once its R arrives, nothing
-// the terminal sent before it is left.
+// drain request (a cursor position report) is asked for last: once its
+// answer arrives, nothing the terminal sent before it is left.
 void drain(int fd) {
-  writeAll(fd, "\x1b[6n", 4);
+  if (state.drainRequestLength == 0) {
+    ::tcflush(fd, TCIFLUSH);
+    return;
+  }
+  writeAll(fd, state.drainRequest.data(), state.drainRequestLength);
   std::array<char, 256> buffer{};
-  // The report ends in a digit and R; an R typed meanwhile is no end.
+  // The answer ends in a digit and its final byte; that byte typed
+  // meanwhile is no end.
   char previous = 0;
   bool answered = false;
-  for (int step = 0, reads = 0; step < kDrainSteps && reads < 64 && !answered; ++reads) {
+  const long deadline = millisecondsNow() + kDrainMilliseconds;
+  for (int reads = 0; reads < 64 && !answered; ++reads) {
+    const long left = deadline - millisecondsNow();
+    if (left <= 0) break;
     pollfd p{fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, 20);
-    if (ready <= 0) {
-      ++step;
-      continue;
-    }
+    if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n <= 0) break;
     for (ssize_t i = 0; i < n && !answered; ++i) {
-      answered = buffer[static_cast<std::size_t>(i)] == 'R' && previous >= '0' && previous <= '9';
-      previous = buffer[static_cast<std::size_t>(i)];
+      const char c = buffer[static_cast<std::size_t>(i)];
+      answered = c == state.drainAnswerEnd && ((previous >= '0' && previous <= '9') || previous == ';');
+      previous = c;
     }
   }
   ::tcflush(fd, TCIFLUSH);
@@ -162,7 +178,7 @@ void atExit() { end(); }
 
 void copyInto(std::array<char, kSequenceLimit>& buffer, std::size_t& length, std::string_view bytes) {
   length = bytes.size() < buffer.size() ? bytes.size() : buffer.size();
-  std::memcpy(buffer.data(), bytes.data(), length);
+  if (length > 0) std::memcpy(buffer.data(), bytes.data(), length);
 }
 
 }  // namespace
@@ -182,6 +198,7 @@ bool begin(int fd, std::string_view setup, std::string_view restore) {
   state.raw.c_cc[VTIME] = 0;
   copyInto(state.setup, state.setupLength, setup);
   copyInto(state.restore, state.restoreLength, restore);
+  state.drainRequestLength = 0;
 
   stack_t stack{};
   stack.ss_sp = alternateStack.data();
@@ -215,6 +232,18 @@ void update(std::string_view setup, std::string_view restore) {
   ::sigprocmask(SIG_BLOCK, &all, &old);
   copyInto(state.setup, state.setupLength, setup);
   copyInto(state.restore, state.restoreLength, restore);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void setDrain(std::string_view request, char answerEnd) {
+  sigset_t all;
+  sigset_t old;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &old);
+  const std::size_t length = request.size() <= kRequestLimit ? request.size() : 0;
+  if (length > 0) std::memcpy(state.drainRequest.data(), request.data(), length);
+  state.drainRequestLength = length;
+  state.drainAnswerEnd = answerEnd;
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 

@@ -14,8 +14,13 @@ namespace fieldbox::console::session {
 bool begin(int fd, std::string_view setup, std::string_view restore);
 // Replaces the setup and restore bytes (after the terminal's answers).
 void update(std::string_view setup, std::string_view restore);
-// Sends the restore bytes, drains unread input, puts the modes back and
-// removes the handlers.
+// The request the terminal answers last on the way out, and the byte its
+// answer ends with (CSI 6n, answered with R): what it sent before the
+// answer is dropped. With no request (a terminal that has answered
+// nothing) unread input is dropped without a wait.
+void setDrain(std::string_view request, char answerEnd);
+// Sends the restore bytes, drains unread input (waiting at most about
+// 50 ms for the answer), puts the modes back and removes the handlers.
 void end();
 
 // Set by the handlers, cleared by the take functions.

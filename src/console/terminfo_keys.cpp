@@ -114,7 +114,10 @@ std::vector<KeySequence> terminfoKeys(const char* term, int fd) {
   for (const Capability& capability : kCapabilities) {
     const char* value = tigetstr(capability.name);
     // tigetstr gives (char*)-1 for a name that is not a string capability.
-    if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1 || value[0] != '\x1b') continue;
+    // A key that is ESC alone would take every Esc for itself.
+    if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1 || value[0] != '\x1b' || value[1] == '\0') {
+      continue;
+    }
     keys.push_back({std::string(value), capability.key, capability.modifiers});
   }
   del_curterm(cur_term);

@@ -126,24 +126,39 @@ void DosDisk::setVolumeLabel(char letter, std::string_view label) {
   state_->drives[*index].volumeLabel = text;
 }
 
+std::optional<std::string> DosDisk::State::hostPathOf(std::uint8_t drive, std::string_view dosPath) {
+  std::vector<std::string_view> parts = splitPath(dosPath);
+  const auto name = parts.empty() ? std::nullopt : detail::dosnames::pathComponent(parts.back());
+  if (!name) return std::nullopt;
+  std::string parent = "\\";
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent += std::string(parts[i]) + "\\";
+  const Service service(*this);
+  const auto resolved = resolve(drive, parent);
+  if (resolved.error != 0) return std::nullopt;
+  const auto entries = see(drive, resolved).listing;
+  const auto* item = entries->find(*name);
+  if (item == nullptr) return std::nullopt;
+  return resolved.hostPath + "/" + std::string(entries->hostName(*item));
+}
+
 void DosDisk::setAttributes(char letter, std::string_view dosPath, std::uint8_t bits) {
   const auto index = letterIndex(letter);
   if (!index || !state_->drives[*index].mounted()) {
     throw std::invalid_argument(std::string("no drive mounted at ") + letter);
   }
-  std::vector<std::string_view> parts = splitPath(dosPath);
-  const auto name = parts.empty() ? std::nullopt : detail::dosnames::pathComponent(parts.back());
-  if (!name) throw std::invalid_argument("no such entry: " + std::string(dosPath));
-  std::string parent = "\\";
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent += std::string(parts[i]) + "\\";
-  const State::Service service(*state_);
-  const auto resolved = state_->resolve(*index, parent);
-  if (resolved.error != 0) throw std::invalid_argument("no such entry: " + std::string(dosPath));
-  const auto entries = state_->see(*index, resolved).listing;
-  const auto* item = entries->find(*name);
-  if (item == nullptr) throw std::invalid_argument("no such entry: " + std::string(dosPath));
-  state_->drives[*index].extraAttributes[resolved.hostPath + "/" + std::string(entries->hostName(*item))] |=
+  const std::optional<std::string> hostPath = state_->hostPathOf(*index, dosPath);
+  if (!hostPath) throw std::invalid_argument("no such entry: " + std::string(dosPath));
+  state_->drives[*index].extraAttributes[*hostPath] |=
       static_cast<std::uint8_t>(bits & (kDosReadOnly | kDosHidden | kDosSystem));
+}
+
+std::optional<std::string> DosDisk::hostName(char letter, std::string_view dosPath) {
+  const auto index = letterIndex(letter);
+  if (!index || !state_->drives[*index].mounted()) return std::nullopt;
+  std::optional<std::string> hostPath = state_->hostPathOf(*index, dosPath);
+  // Kept from the mounted folder on, without the leading "/".
+  if (hostPath && !hostPath->empty() && hostPath->front() == '/') hostPath->erase(0, 1);
+  return hostPath;
 }
 
 const DosDisk::State::Drive* DosDisk::State::driveAt(std::uint8_t drive) const {

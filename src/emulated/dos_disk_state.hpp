@@ -136,6 +136,9 @@ struct FIELDBOX_INTERNAL DosDisk::State {
   Drive* driveAt(std::uint8_t drive);
   std::optional<std::uint8_t> parseDrive(std::string_view& path) const;
   static std::optional<std::vector<std::string>> namesOf(const Drive& drive, std::string_view directoryPath);
+  // The host path, from the mounted folder, of the entry at an absolute
+  // DOS path of the drive, or none.
+  std::optional<std::string> hostPathOf(std::uint8_t drive, std::string_view dosPath);
   Resolved resolve(std::uint8_t drive, std::string_view directoryPath);
   // The folder of that drive and host path, seen during this service or
   // bracket.

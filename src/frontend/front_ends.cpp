@@ -8,17 +8,21 @@
 
 #include "fieldbox/frontend.hpp"
 #include "frontend/script_file.hpp"
+#include "frontend/web_choice.hpp"
+#include "frontend/window_choice.hpp"
 
 namespace fieldbox::frontend {
 
 namespace {
 
 constexpr std::string_view kScriptPrefix = "script:";
+constexpr std::string_view kWebPrefix = "web:";
 
 std::string_view nameOf(Kind kind) {
   switch (kind) {
     case Kind::terminal: return "terminal";
     case Kind::window: return "window";
+    case Kind::web: return "web";
     case Kind::script: return "script";
     case Kind::none: return "none";
     case Kind::automatic: break;
@@ -37,6 +41,10 @@ std::optional<Choice> parseChoice(std::string_view name) {
   if (name == "terminal") return Choice{Kind::terminal, {}};
   if (name == "window") return Choice{Kind::window, {}};
   if (name == "none") return Choice{Kind::none, {}};
+  if (name == "web") return Choice{Kind::web, {}};
+  if (name.substr(0, kWebPrefix.size()) == kWebPrefix && name.size() > kWebPrefix.size()) {
+    return Choice{Kind::web, std::string(name.substr(kWebPrefix.size()))};
+  }
   if (name.substr(0, kScriptPrefix.size()) == kScriptPrefix && name.size() > kScriptPrefix.size()) {
     return Choice{Kind::script, std::string(name.substr(kScriptPrefix.size()))};
   }
@@ -49,8 +57,8 @@ bool FrontEnds::choose(std::string_view name, std::string& error) {
   const std::optional<Choice> choice = parseChoice(name);
   if (!choice) {
     error = "no front end is called \"" + std::string(name) +
-            "\"; the names are auto, terminal, window, none and "
-            "script:FILE";
+            "\"; the names are auto, terminal, window, web, web:PORT, "
+            "web:ADDRESS:PORT, none and script:FILE";
     return false;
   }
   // A different front end replaces the one attached at the next need.
@@ -64,7 +72,7 @@ Choice FrontEnds::inForce() {
   if (variable == nullptr || *variable == '\0') return chosen_;
   if (const std::optional<Choice> choice = parseChoice(variable)) return *choice;
   tell(std::string(kVariable) + "=" + variable +
-       " names no front end (auto, terminal, window, none, script:FILE); "
+       " names no front end (auto, terminal, window, web:PORT, none, script:FILE); "
        "it is not used");
   return chosen_;
 }
@@ -93,10 +101,13 @@ Host* FrontEnds::start(const Choice& choice, std::string& error) {
     case Kind::terminal: return startTerminal(error);
     case Kind::script: return startScript(choice.script, error);
     case Kind::none: return none();
-    case Kind::window: error = "the window front end is not part of this build"; return nullptr;
+    case Kind::window: return startWindow(error);
+    case Kind::web: return startWeb(choice.script, error);
     case Kind::automatic: break;
   }
   if (bothTerminals()) return startTerminal(error);
+  // No terminal to draw in: a window where there is a display to show it.
+  if (windowCanOpen()) return startWindow(error);
   return none();
 }
 
@@ -131,6 +142,36 @@ Host* FrontEnds::startScript(const std::string& path, std::string& error) {
   return script_.get();
 }
 
+// Closing the window ends the program (see window_host.hpp); at exit the
+// window is closed while SDL and the font are still there. The default
+// machine is built before the hook is set, so that it outlives the hook
+// even when the window was opened on another machine.
+Host* FrontEnds::startWindow(std::string& error) {
+  window_ = openWindow(pc_, error);
+  if (!window_) return nullptr;
+  attached_ = Kind::window;
+  if (!exitHookSet_) {
+    exitHookSet_ = true;
+    (void)frontEnds();
+    (void)std::atexit([] { frontEnds().detach(); });
+  }
+  return window_.get();
+}
+
+// At exit the pages are told the program has ended and their connections
+// closed, while the font and the server are still there.
+Host* FrontEnds::startWeb(const std::string& where, std::string& error) {
+  web_ = openWeb(pc_, where, error);
+  if (!web_) return nullptr;
+  attached_ = Kind::web;
+  if (!exitHookSet_) {
+    exitHookSet_ = true;
+    (void)frontEnds();
+    (void)std::atexit([] { frontEnds().detach(); });
+  }
+  return web_.get();
+}
+
 Host* FrontEnds::none() {
   if (!none_) none_ = std::make_unique<NoInputHost>();
   attached_ = Kind::none;
@@ -139,6 +180,8 @@ Host* FrontEnds::none() {
 
 void FrontEnds::detach() {
   if (terminal_ && terminal_->running()) terminal_->stop();
+  window_.reset();
+  web_.reset();
   Host* host = pc_.host();
   if (host != nullptr && (host == terminal_.get() || host == script_.get() || host == none_.get())) {
     pc_.attachHost(nullptr);

@@ -16,11 +16,11 @@
 
 namespace fieldbox::frontend {
 
-enum class Kind : std::uint8_t { automatic, terminal, window, script, none };
+enum class Kind : std::uint8_t { automatic, terminal, window, web, script, none };
 
 struct Choice {
   Kind kind = Kind::automatic;
-  std::string script;  // the file of a script
+  std::string script;  // the file of a script; for the web, where to listen (after "web:")
 };
 
 // The choice a name stands for, or none.
@@ -44,6 +44,8 @@ class FrontEnds final : public HostSource {
   Host* start(const Choice& choice, std::string& error);
   Host* startTerminal(std::string& error);
   Host* startScript(const std::string& path, std::string& error);
+  Host* startWindow(std::string& error);
+  Host* startWeb(const std::string& where, std::string& error);
   Host* none();
 
   EmulatedPc& pc_;
@@ -55,6 +57,8 @@ class FrontEnds final : public HostSource {
   std::unique_ptr<console::TerminalHost> terminal_;
   std::unique_ptr<testing::ScriptedHost> script_;
   std::unique_ptr<NoInputHost> none_;
+  std::unique_ptr<Host> window_;
+  std::unique_ptr<Host> web_;
 };
 
 // The default machine's front ends.

@@ -1,8 +1,9 @@
 // PNG through libpng's simplified interface, which reports failures in its
-// image record instead of jumping out of the caller.
+// image record instead of jumping out of the caller; libpng is opened at
+// the first PNG.
 #include "fieldbox/window/png.hpp"
 
-#include <png.h>
+#include "window/png_library.hpp"
 
 namespace fieldbox::window {
 namespace {
@@ -41,20 +42,22 @@ bool validSize(const PixelBuffer& image, std::string& error) {
 }  // namespace
 
 bool encodePng(const PixelBuffer& image, std::vector<std::uint8_t>& png, std::string& error) {
-  if (!validSize(image, error)) return false;
+  const PngLibrary* library = pngLibrary(error);
+  if (library == nullptr || !validSize(image, error)) return false;
   const std::vector<std::uint8_t> rgb = rgbBytes(image);
   png_image header = imageHeader(image);
   png_alloc_size_t size = 0;
-  if (png_image_write_get_memory_size(header, size, 0, rgb.data(), 0, nullptr) == 0) {
+  // With no memory given, libpng says how much the file takes.
+  if (library->writeToMemory(&header, nullptr, &size, 0, rgb.data(), 0, nullptr) == 0) {
     error = std::string("fieldbox: cannot encode the PNG: ") + header.message;
-    png_image_free(&header);
+    library->free(&header);
     return false;
   }
   png.resize(size);
   header = imageHeader(image);
-  if (png_image_write_to_memory(&header, png.data(), &size, 0, rgb.data(), 0, nullptr) == 0) {
+  if (library->writeToMemory(&header, png.data(), &size, 0, rgb.data(), 0, nullptr) == 0) {
     error = std::string("fieldbox: cannot encode the PNG: ") + header.message;
-    png_image_free(&header);
+    library->free(&header);
     return false;
   }
   png.resize(size);
@@ -62,30 +65,33 @@ bool encodePng(const PixelBuffer& image, std::vector<std::uint8_t>& png, std::st
 }
 
 bool writePng(const PixelBuffer& image, const std::string& path, std::string& error) {
-  if (!validSize(image, error)) return false;
+  const PngLibrary* library = pngLibrary(error);
+  if (library == nullptr || !validSize(image, error)) return false;
   const std::vector<std::uint8_t> rgb = rgbBytes(image);
   png_image header = imageHeader(image);
-  if (png_image_write_to_file(&header, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
+  if (library->writeToFile(&header, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
     error = "fieldbox: cannot write " + path + ": " + header.message;
-    png_image_free(&header);
+    library->free(&header);
     return false;
   }
   return true;
 }
 
 bool readPng(const std::string& path, PixelBuffer& image, std::string& error) {
+  const PngLibrary* library = pngLibrary(error);
+  if (library == nullptr) return false;
   png_image header{};
   header.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&header, path.c_str()) == 0) {
+  if (library->beginReadFromFile(&header, path.c_str()) == 0) {
     error = "fieldbox: cannot read " + path + ": " + header.message;
-    png_image_free(&header);
+    library->free(&header);
     return false;
   }
   header.format = PNG_FORMAT_RGB;
   std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(header));
-  if (png_image_finish_read(&header, nullptr, rgb.data(), 0, nullptr) == 0) {
+  if (library->finishRead(&header, nullptr, rgb.data(), 0, nullptr) == 0) {
     error = "fieldbox: cannot read " + path + ": " + header.message;
-    png_image_free(&header);
+    library->free(&header);
     return false;
   }
   image.resize(static_cast<int>(header.width), static_cast<int>(header.height));

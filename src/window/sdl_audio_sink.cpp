@@ -6,13 +6,7 @@
 // for a moment already rendered.
 #include "fieldbox/window/sdl_audio_sink.hpp"
 
-#include <SDL2/SDL.h>
 #include <signal.h>
-
-#if FIELDBOX_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#include <dlfcn.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +15,9 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "console/alsa_library.hpp"
+#include "window/sdl_library.hpp"
 
 namespace fieldbox::window {
 namespace {
@@ -42,24 +39,14 @@ constexpr auto kDrainStall = std::chrono::milliseconds(500);
 
 #if FIELDBOX_HAVE_ALSA
 // SDL's ALSA driver reports a missing card through ALSA on stderr; the
-// sink reports through playing() instead. libasound is opened here as SDL
-// opens it, by name, so both reach the one copy of it; without it there
-// is nothing to quiet. ALSA's handler type is variadic, as printf is.
+// sink reports through playing() instead. libasound is opened by the name
+// SDL opens it by, so both reach the one copy of it; without it there is
+// nothing to quiet. ALSA's handler type is variadic, as printf is.
 // NOLINTNEXTLINE(cert-dcl50-cpp)
-void quietAlsa(const char* file, int line, const char* function, int err, const char* fmt, ...) {
-  (void)file;
-  (void)line;
-  (void)function;
-  (void)err;
-  (void)fmt;
-}
+void quietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/, ...) {}
 
 void quietenAlsa() {
-  void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return;
-  const auto setHandler =
-      reinterpret_cast<decltype(&snd_lib_error_set_handler)>(::dlsym(library, "snd_lib_error_set_handler"));
-  if (setHandler != nullptr) setHandler(quietAlsa);
+  if (const console::AlsaLibrary* alsa = console::alsaLibrary()) alsa->setErrorHandler(quietAlsa);
 }
 #else
 void quietenAlsa() {}
@@ -68,6 +55,7 @@ void quietenAlsa() {}
 }  // namespace
 
 struct SdlAudioSink::Device {
+  const SdlLibrary* sdl = nullptr;
   SDL_AudioDeviceID id = 0;
   bool subsystem = false;
   // Only the worker, and close() after it, touch these.
@@ -103,15 +91,17 @@ SDL_AudioDeviceID SdlAudioSink::Device::openDevice(std::string& reason) {
   SDL_AudioSpec obtained{};
   // No changes allowed: SDL converts to whatever the device plays. The
   // device starts paused, until a cushion of samples is queued.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device == 0) reason = std::string("fieldbox: no sound device through SDL: ") + SDL_GetError();
+  const SDL_AudioDeviceID device = sdl->openAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device == 0) reason = std::string("fieldbox: no sound device through SDL: ") + sdl->getError();
   return device;
 }
 
 bool SdlAudioSink::Device::open() {
+  sdl = sdlLibrary(failure);
+  if (sdl == nullptr) return false;
   quietenAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    failure = std::string("fieldbox: no sound through SDL: ") + SDL_GetError();
+  if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0) {
+    failure = std::string("fieldbox: no sound through SDL: ") + sdl->getError();
     return false;
   }
   subsystem = true;
@@ -131,11 +121,11 @@ bool SdlAudioSink::Device::open() {
 
 // Waits until the device has played what was queued, or stops taking it.
 void SdlAudioSink::Device::drain() const {
-  Uint32 left = SDL_GetQueuedAudioSize(id);
+  Uint32 left = sdl->getQueuedAudioSize(id);
   auto progress = std::chrono::steady_clock::now();
   while (left > 0) {
     std::this_thread::sleep_for(kDrainPoll);
-    const Uint32 now = SDL_GetQueuedAudioSize(id);
+    const Uint32 now = sdl->getQueuedAudioSize(id);
     if (now < left) {
       progress = std::chrono::steady_clock::now();
     } else if (std::chrono::steady_clock::now() - progress > kDrainStall) {
@@ -155,12 +145,12 @@ void SdlAudioSink::Device::close() {
   wake.notify_all();
   if (worker.joinable()) worker.join();
   if (id != 0) {
-    SDL_PauseAudioDevice(id, 0);
+    sdl->pauseAudioDevice(id, 0);
     drain();
-    SDL_CloseAudioDevice(id);
+    sdl->closeAudioDevice(id);
     id = 0;
   }
-  if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (subsystem) sdl->quitSubSystem(SDL_INIT_AUDIO);
   subsystem = false;
 }
 
@@ -235,22 +225,22 @@ void SdlAudioSink::Device::run() {
     due.clear();
     if (!resting) renderer.renderUntil(target, samples);
     if (!samples.empty()) {
-      SDL_QueueAudio(id, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+      sdl->queueAudio(id, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
       samples.clear();
     }
-    const auto queued = static_cast<Uint32>(SDL_GetQueuedAudioSize(id) / sizeof(std::int16_t));
+    const auto queued = static_cast<Uint32>(sdl->getQueuedAudioSize(id) / sizeof(std::int16_t));
     if (paused && queued >= kCushionSamples) {
-      SDL_PauseAudioDevice(id, 0);
+      sdl->pauseAudioDevice(id, 0);
       paused = false;
     } else if (!paused && queued < kDeviceSamples && !resting) {
-      SDL_PauseAudioDevice(id, 1);
+      sdl->pauseAudioDevice(id, 1);
       paused = true;
     }
     if (last) return;
     if (resting && id != 0) {
       // What is still queued is the silence after the last sound: the
       // device is closed until the next one, and costs nothing meanwhile.
-      SDL_CloseAudioDevice(id);
+      sdl->closeAudioDevice(id);
       id = 0;
       paused = true;
       continue;

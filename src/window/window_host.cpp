@@ -1,7 +1,6 @@
 // The window front end over SDL2's window surface.
 #include "fieldbox/window/window_host.hpp"
 
-#include <SDL2/SDL.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -19,9 +18,10 @@
 #include "fieldbox/console/cp437.hpp"
 #include "fieldbox/console/key_decoder.hpp"
 #include "fieldbox/window/png.hpp"
-#include "key_map.hpp"
-#include "utf8.hpp"
-#include "x11_errors.hpp"
+#include "window/key_map.hpp"
+#include "window/sdl_library.hpp"
+#include "window/utf8.hpp"
+#include "window/x11_errors.hpp"
 
 namespace fieldbox::window {
 namespace {
@@ -124,33 +124,35 @@ WindowHost::WindowHost(WindowOptions options) : options_(std::move(options)) {}
 
 bool WindowHost::start(EmulatedPc& pc, std::string& error) {
   if (running()) return true;
+  sdl_ = sdlLibrary(error);
+  if (sdl_ == nullptr) return false;
   font_ = systemFont(error);
   if (font_ == nullptr) return false;
   // The program keeps its own signals: Ctrl+C in the terminal that started
   // it ends it as it would without a window.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl_->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's own framebuffer, no renderer behind it: the pixels shown
   // are the pixels drawn.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  sdl_->setHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl_->setHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  sdl_->setHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (chosen == nullptr && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     error = kNoDisplay;
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (sdl_->initSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("fieldbox: cannot open a window (is there a display? DISPLAY or WAYLAND_DISPLAY): ") +
-            SDL_GetError();
+            sdl_->getError();
     return false;
   }
   videoStarted_ = true;
   // With no display SDL falls back to drivers that show nothing; those
   // serve only when asked for by name (tests, headless tools).
-  const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const std::string_view driver = sdl_->getCurrentVideoDriver() != nullptr ? sdl_->getCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && (chosen == nullptr || driver != chosen)) {
     error = kNoDisplay;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl_->quitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
     return false;
   }
@@ -163,7 +165,7 @@ bool WindowHost::start(EmulatedPc& pc, std::string& error) {
   if (scale <= 0) {
     SDL_DisplayMode display{};
     scale = 1;
-    if (SDL_GetDesktopDisplayMode(0, &display) == 0) {
+    if (sdl_->getDesktopDisplayMode(0, &display) == 0) {
       const int aspectHeight = options_.aspect43 ? geometry.width * kAspectHeight / kAspectWidth : geometry.height;
       scale = std::max(1, std::min(display.w * 3 / 4 / geometry.width, display.h * 3 / 4 / aspectHeight));
     }
@@ -173,20 +175,20 @@ bool WindowHost::start(EmulatedPc& pc, std::string& error) {
   title_ = options_.title.empty() ? programName() : options_.title;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  window_ = sdl_->createWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window_ == nullptr) {
-    error = std::string("fieldbox: cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = std::string("fieldbox: cannot open a window: ") + sdl_->getError();
+    sdl_->quitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
-  SDL_StartTextInput();
+  sdl_->setWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  sdl_->startTextInput();
 
   pc_ = &pc;
   started_ = Clock::now();
   pc.attachHost(this);
-  followModifiers(static_cast<std::uint16_t>(SDL_GetModState()));
+  followModifiers(static_cast<std::uint16_t>(sdl_->getModState()));
   painter_.invalidate();
   needLayout_ = true;
   screenDirty_ = true;
@@ -198,13 +200,13 @@ void WindowHost::stop() {
   if (!running()) return;
   pc_->attachHost(nullptr);
   pc_ = nullptr;
-  if (pointerHidden_) SDL_ShowCursor(SDL_ENABLE);
+  if (pointerHidden_) sdl_->showCursor(SDL_ENABLE);
   pointerHidden_ = false;
-  SDL_StopTextInput();
+  sdl_->stopTextInput();
   if (x11_) passStaleWakeUps();
-  SDL_DestroyWindow(window_);
+  sdl_->destroyWindow(window_);
   window_ = nullptr;
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videoStarted_) sdl_->quitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
   typeAhead_.clear();
   mouseQueue_.clear();
@@ -212,7 +214,7 @@ void WindowHost::stop() {
   closing_ = false;
 }
 
-std::uint32_t WindowHost::windowId() const { return window_ == nullptr ? 0 : SDL_GetWindowID(window_); }
+std::uint32_t WindowHost::windowId() const { return window_ == nullptr ? 0 : sdl_->getWindowId(window_); }
 
 // --- showing the screen ----------------------------------------------------------
 
@@ -237,11 +239,11 @@ void WindowHost::present() {
     layout();
     ++framesShown_;
   } else if (!dirty_.empty()) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = sdl_->getWindowSurface(window_);
     if (surface != nullptr) {
       std::vector<SDL_Rect> rects;
       rects.reserve(dirty_.size());
-      if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+      if (SDL_MUSTLOCK(surface)) sdl_->lockSurface(surface);
       for (const PixelRect& area : dirty_) {
         const auto columnFrom = std::lower_bound(columnMap_.begin(), columnMap_.end(), area.x) - columnMap_.begin();
         const auto columnTo =
@@ -254,8 +256,8 @@ void WindowHost::present() {
         blit(shown);
         rects.push_back({shown.x, shown.y, shown.width, shown.height});
       }
-      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-      if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+      if (SDL_MUSTLOCK(surface)) sdl_->unlockSurface(surface);
+      if (!rects.empty()) sdl_->updateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
     ++framesShown_;
   }
@@ -268,7 +270,7 @@ void WindowHost::present() {
 // pixel shows; then the whole window is drawn.
 void WindowHost::layout() {
   needLayout_ = false;
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl_->getWindowSurface(window_);
   if (surface == nullptr || image_.width == 0 || image_.height == 0) return;
   const int width = surface->w;
   const int height = surface->h;
@@ -296,17 +298,17 @@ void WindowHost::layout() {
   rowMap_.resize(static_cast<std::size_t>(shownHeight));
   for (int y = 0; y < shownHeight; ++y) rowMap_[static_cast<std::size_t>(y)] = y * image_.height / shownHeight;
 
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (SDL_MUSTLOCK(surface)) sdl_->lockSurface(surface);
+  sdl_->fillRect(surface, nullptr, sdl_->mapRgb(surface->format, 0, 0, 0));
   blit(target_);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window_);
+  if (SDL_MUSTLOCK(surface)) sdl_->unlockSurface(surface);
+  sdl_->updateWindowSurface(window_);
 }
 
 // Copies the image into the window's surface for the window pixels of
 // area (which lies inside target_), scaling by the maps.
 void WindowHost::blit(const PixelRect& area) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl_->getWindowSurface(window_);
   if (surface == nullptr) return;
   const SDL_PixelFormat* format = surface->format;
   const bool native =
@@ -321,8 +323,8 @@ void WindowHost::blit(const PixelRect& area) {
       if (native) {
         reinterpret_cast<std::uint32_t*>(line)[x] = pixel;
       } else {
-        const Uint32 mapped = SDL_MapRGB(format, static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8),
-                                         static_cast<Uint8>(pixel));
+        const Uint32 mapped = sdl_->mapRgb(format, static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8),
+                                           static_cast<Uint8>(pixel));
         std::memcpy(line + x * format->BytesPerPixel, &mapped, format->BytesPerPixel);
       }
     }
@@ -336,7 +338,7 @@ void WindowHost::showHostPointer() {
   const bool hide = over && pc_ != nullptr && pc_->mouseDriver().cursorVisible();
   if (hide == pointerHidden_) return;
   pointerHidden_ = hide;
-  SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+  sdl_->showCursor(hide ? SDL_DISABLE : SDL_ENABLE);
 }
 
 // The machine says so before a write to screen memory, so the frame shown
@@ -348,8 +350,8 @@ void WindowHost::screenChanged(EmulatedPc& pc) {
 
 void WindowHost::toggleFullScreen() {
   if (!running()) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = (sdl_->getWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  sdl_->setWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   needLayout_ = true;
   screenDirty_ = true;
 }
@@ -378,11 +380,11 @@ void WindowHost::takeScreenshot() {
 void WindowHost::restoreTitle() {
   if (titleRestoreAt_ == Clock::time_point{} || Clock::now() < titleRestoreAt_) return;
   titleRestoreAt_ = {};
-  SDL_SetWindowTitle(window_, title_.c_str());
+  sdl_->setWindowTitle(window_, title_.c_str());
 }
 
 void WindowHost::setTitle(const std::string& text) {
-  SDL_SetWindowTitle(window_, text.c_str());
+  sdl_->setWindowTitle(window_, text.c_str());
   titleRestoreAt_ = Clock::now() + kTitleNotice;
 }
 
@@ -390,7 +392,7 @@ void WindowHost::setTitle(const std::string& text) {
 
 void WindowHost::processEvents() {
   SDL_Event event;
-  while (running() && SDL_PollEvent(&event) != 0) handleEvent(event);
+  while (running() && sdl_->pollEvent(&event) != 0) handleEvent(event);
   if (closing_ && running()) closeRequested();
 }
 
@@ -405,7 +407,7 @@ void WindowHost::handleEvent(const SDL_Event& event) {
           needLayout_ = true;
           screenDirty_ = true;
           break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: followModifiers(static_cast<std::uint16_t>(SDL_GetModState())); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: followModifiers(static_cast<std::uint16_t>(sdl_->getModState())); break;
         case SDL_WINDOWEVENT_LEAVE:
           pointerX_ = -1;
           pointerY_ = -1;
@@ -476,7 +478,7 @@ void WindowHost::handleKeyDown(const SDL_Event& event) {
         const KeyAction asText = keyAction(scancode, static_cast<std::uint16_t>(modifiers & ~KMOD_RALT));
         if (asText.role == KeyRole::character) {
           pendingKey_ = {PendingKey::Mode::altOrText, now + kTextDelay, asText.key.scanCode, action.key,
-                         SDL_GetKeyFromScancode(scancode)};
+                         sdl_->getKeyFromScancode(scancode)};
           break;
         }
       }
@@ -556,10 +558,10 @@ void WindowHost::PendingKey::settle(WindowHost& host) {
 }
 
 void WindowHost::paste() {
-  char* clip = SDL_GetClipboardText();
+  char* clip = sdl_->getClipboardText();
   if (clip == nullptr) return;
   const std::vector<char32_t> text = codePoints(clip);
-  SDL_free(clip);
+  sdl_->free(clip);
   char32_t previous = 0;
   for (const char32_t codePoint : text) {
     Keystroke key;
@@ -656,7 +658,7 @@ void WindowHost::waitForEvents(int timeoutMilliseconds) {
     timeout = std::clamp(static_cast<int>(blink.count()) + 1, 1, timeoutMilliseconds);
   }
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeout) != 0) handleEvent(event);
+  if (sdl_->waitEventTimeout(&event, timeout) != 0) handleEvent(event);
   processEvents();
 }
 
@@ -698,21 +700,3 @@ void WindowHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
 }
 
 }  // namespace fieldbox::window
-
-extern "C" fieldbox::Host* fieldbox_window_open(fieldbox::EmulatedPc* pc, char* error, std::size_t errorSize) {
-  std::string reason;
-  std::string unknown;
-  auto host = std::make_unique<fieldbox::window::WindowHost>(fieldbox::window::windowOptionsFromEnvironment(unknown));
-  const bool started = pc != nullptr && host->start(*pc, reason);
-  if (pc == nullptr) reason = "fieldbox: no machine to show";
-  if (error != nullptr && errorSize > 0) {
-    const std::size_t length = started ? 0 : std::min(reason.size(), errorSize - 1);
-    std::memcpy(error, reason.data(), length);
-    error[length] = '\0';
-  }
-  return started ? host.release() : nullptr;
-}
-
-extern "C" void fieldbox_window_close(fieldbox::Host* host) {
-  delete dynamic_cast<fieldbox::window::WindowHost*>(host);
-}

@@ -11,8 +11,8 @@ namespace fieldbox::window {
 // message, which then names a window that is gone, and Xlib's default
 // handler would end the program for it (exit status 1) at SDL's next look
 // at the second connection. This passes that one error by and hands every
-// other to the handler in force. Call it with SDL's X11 video started; a
-// build without Xlib does nothing.
+// other to the handler in force. Call it with SDL's X11 video started;
+// without Xlib (at build time or at run time) it does nothing.
 void passStaleWakeUps();
 
 }  // namespace fieldbox::window

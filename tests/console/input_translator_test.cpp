@@ -134,6 +134,17 @@ TEST_F(InputTranslatorTest, KittyLockKeysToggleAndEveryKeyReportsTheLocks) {
           {"\x1b[57358;65:3u", 0},
           {"\x1b[97u", 0}},
          {{'A', 0x1E}, {'a', 0x1E}}});
+  // Seen in kitty 0.26 with keys pressed through XTEST: the press that
+  // turns the lock on already has its bit, as do all that follow.
+  check({"Caps Lock on and off, each press with the lock's bit",
+         ModifierReports::asKeys,
+         0,
+         {{"\x1b[57358;65u", kKeyFlagCapsLock},
+          {"\x1b[57358;65:3u", kKeyFlagCapsLock},
+          {"\x1b[57358;65u", 0},
+          {"\x1b[57358;65:3u", 0},
+          {"\x1b[97u", 0}},
+         {{'a', 0x1E}}});
   check({"Num Lock, with the keypad and a cursor key",
          ModifierReports::asKeys,
          0,

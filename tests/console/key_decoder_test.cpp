@@ -464,5 +464,53 @@ TEST(KeyDecoder, TerminfoSequencesOfAnUnknownTerminal) {
   expectKeys({{"\x1b[L", 0, 0x52}, {"\x1bOl", 0, 0x73}, {"\x1b[99z", 0, 0x3B}, {"\x1b[A", 0, 0x48}}, options);
 }
 
+TEST(KeyDecoder, AnExtraSequenceOfEscAloneLeavesEscReachable) {
+  // A terminfo entry whose Up key is ESC alone would read every Esc as Up.
+  const std::vector<KeySequence> extra = {{"\x1b", PcKey::up, 0}, {"\x1b[99z", PcKey::f1, 0}};
+  DecoderOptions options;
+  options.extra = extra;
+  expectKeys({{"\x1b", 0x1B, 0x01}, {"\x1b[99z", 0, 0x3B}, {"\x1b[A", 0, 0x48}}, options);
+}
+
+TEST(KeyDecoder, X10MouseReports) {
+  // The Linux console and terminals without the SGR form: CSI M, then the
+  // button, column and row each plus 32; a release names no button.
+  struct MouseCase {
+    std::string_view bytes;
+    MouseReport report;
+    std::uint8_t modifiers;
+  };
+  for (const MouseCase& c : {
+           MouseCase{"\x1b[M !!", {MouseAction::press, 0, 0, 0}, 0},
+           MouseCase{"\x1b[M\"*+", {MouseAction::press, 2, 9, 10}, 0},
+           MouseCase{"\x1b[M#*+", {MouseAction::release, 3, 9, 10}, 0},
+           MouseCase{"\x1b[M@5(", {MouseAction::motion, 0, 20, 7}, 0},
+           MouseCase{"\x1b[M0!!", {MouseAction::press, 0, 0, 0}, kModCtrl},
+       }) {
+    const Decoded d = decode(c.bytes);
+    EXPECT_EQ(d.consumed, 6U) << printable(c.bytes);
+    EXPECT_EQ(d.event.kind, InputKind::mouse) << printable(c.bytes);
+    EXPECT_EQ(d.event.mouse, c.report) << printable(c.bytes);
+    EXPECT_EQ(d.event.modifiers, c.modifiers) << printable(c.bytes);
+  }
+  EXPECT_EQ(decode("\x1b[M`!!").event.kind, InputKind::ignored);  // the wheel
+  EXPECT_EQ(decode("\x1b[M !", {}, false).consumed, 0U);          // the rest is coming
+}
+
+TEST(KeyDecoder, CharactersOfALocaleThatIsNotUtf8) {
+  // xterm in the C locale sends é as the one byte E9h; it is code 82h of the
+  // PC's code page.
+  DecoderOptions single;
+  single.utf8 = false;
+  expectKeys({{"\xE9", 0x82, 0}, {"\xE1", 0xA0, 0}, {"a", 'a', 0x1E}}, single);
+  // Without meta-sends-escape a stock xterm in a UTF-8 locale sends Alt+a
+  // as \u00E1, which is only the character A0h: why the front end asks it
+  // for ESC a instead.
+  expectKeys({{"\xC3\xA1", 0xA0, 0},
+              {"\x1b"
+               "a",
+               0, 0x1E}});
+}
+
 }  // namespace
 }  // namespace fieldbox::console

@@ -98,7 +98,7 @@ TEST(ScreenWriter, AKeystrokeSendsOnlyTheCellAndTheCursor) {
 
 TEST(ScreenWriter, CodePageAndTrueColour) {
   TerminalTraits traits;
-  traits.trueColour = true;
+  traits.colours = ColourDepth::direct;
   ScreenWriter writer(traits);
   ScreenFrame frame = blankFrame();
   render(writer, frame);
@@ -119,20 +119,25 @@ TEST(ScreenWriter, MouseCursorIsAnInvertedCellNeverStored) {
   EXPECT_EQ(render(writer, frame), "\x1b[4G\x1b[37;44m ");
 }
 
-TEST(ScreenWriter, SmallAndLargeTerminalsClipOrCentre) {
+TEST(ScreenWriter, ASmallTerminalSaysWhatItNeedsAndALargeOneCentres) {
   TerminalTraits small;
-  small.width = 40;
-  small.height = 10;
+  small.width = 60;
+  small.height = 18;
   ScreenWriter writer(small);
   ScreenFrame frame = blankFrame();
-  frame.cells[5 * 80 + 50] = {'X', 0x07};  // outside the terminal
-  frame.cells[24 * 80 + 0] = {'Y', 0x07};
-  const std::string clipped = render(writer, frame);
-  EXPECT_EQ(clipped.find('X'), std::string::npos);
-  EXPECT_EQ(clipped.find('Y'), std::string::npos);
+  frame.cells[5 * 80 + 50] = {'X', 0x07};
+  frame.cursorVisible = true;
+  const std::string notice = render(writer, frame);
+  EXPECT_TRUE(writer.tooSmall());
+  EXPECT_NE(notice.find("needs 80 x 25; this terminal is 60 x 18."), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('X'), std::string::npos);
+  EXPECT_NE(notice.find("\x1b[?25l"), std::string::npos);
+  frame.cells[0] = {'Y', 0x07};
+  EXPECT_EQ(render(writer, frame), "");  // the program runs on; the notice stays
 
   writer.resize(100, 30);  // now larger: centred, repainted
   const std::string centred = render(writer, frame);
+  EXPECT_FALSE(writer.tooSmall());
   EXPECT_EQ(writer.originRow(), 2);
   EXPECT_EQ(writer.originColumn(), 10);
   EXPECT_NE(centred.find("\x1b[2J"), std::string::npos);

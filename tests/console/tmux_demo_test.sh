@@ -87,4 +87,26 @@ tmux_ send-keys -t fb Escape
 check_prompt "fg" 0
 check_modes "fg"
 
+# --- run 4: a VT100 in the C locale, in a pane too small for the screen ---
+# The screen says what it needs instead of losing its edges, keeps running
+# (a key typed meanwhile counts), and comes back whole when the pane grows,
+# its boxes in the terminal's line-drawing set.
+tmux_ resize-window -t fb -x 60 -y 18
+tmux_ send-keys -t fb "clear; TERM=vt100 LC_ALL=C $program; echo EXIT=\$?" Enter
+wait_for "needs 80 x 25; this terminal is 60 x 18." 10
+shows "fieldbox demo" && fail "the small pane shows a clipped screen"
+tmux_ send-keys -t fb x
+sleep 0.3
+tmux_ resize-window -t fb -x 80 -y 25
+wait_for "fieldbox demo" 10
+wait_for "Keys typed: one"
+text=$(screen)
+for expected in "lqq Today" "mqqqqq" "lq Input qqqqw" "tqqqqqqqqqqqqn"; do
+  printf '%s\n' "$text" | grep -qF -- "$expected" || fail "the VT100 screen lacks '$expected'"
+done
+shows "needs 80 x 25" && fail "the notice stays after the pane grew"
+tmux_ send-keys -t fb Escape
+check_prompt "vt100" 0
+check_modes "vt100"
+
 finish "tmux demo test"

@@ -84,10 +84,11 @@ check_refuses_without_terminal() {
   "$program" --help | grep -q "Esc quits" || fail "--help says nothing of Esc"
 }
 
-# An 80 x 25 pane with a bare shell whose prompt is READY$, and its modes
-# kept for check_modes.
+# An 80 x 25 pane with a bare shell whose prompt is READY$ in a UTF-8
+# locale, and its modes kept for check_modes.
 start_shell() {
-  tmux_ new-session -d -s fb -x 80 -y 25 "env -i HOME=$HOME PATH=$PATH TERM=tmux-256color PS1='READY$ ' bash --norc --noprofile"
+  tmux_ new-session -d -s fb -x 80 -y 25 \
+    "env -i HOME=$HOME PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 PS1='READY$ ' bash --norc --noprofile"
   tmux_ send-keys -t fb "stty -a > $work/before; clear" Enter
   wait_until "the shell's modes to be kept" 10 shell_cleared
 }

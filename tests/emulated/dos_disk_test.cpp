@@ -191,6 +191,22 @@ TEST_F(DosDiskTest, SearchFindsEntriesByNameWithTheirAttributes) {
   EXPECT_EQ(namesOf(findAll(disk, "c:\\READ*.t?t", 0)), std::vector<std::string>{"README.TXT"});
 }
 
+TEST_F(DosDiskTest, HostNameTellsWhichHostEntryADosNameStandsFor) {
+  tree.folder("Quarterly Reports");
+  tree.file("Quarterly Reports/summary for the board.text");
+  tree.file("readme.txt");
+  tree.file(".profile");
+  const std::string alias = namesOf(findAll(disk, "\\*.*", kDosDirectory)).front();
+  ASSERT_EQ(alias, "QUARTE~1");
+  EXPECT_EQ(disk.hostName('C', "\\QUARTE~1"), "Quarterly Reports");
+  EXPECT_EQ(disk.hostName('C', "\\QUARTE~1\\SUMMAR~1.TEX"), "Quarterly Reports/summary for the board.text");
+  EXPECT_EQ(disk.hostName('c', "\\readme.txt"), "readme.txt");
+  EXPECT_EQ(disk.hostName('C', "\\PROFILE"), ".profile");
+  EXPECT_EQ(disk.hostName('C', "\\NOSUCH.TXT"), std::nullopt);
+  EXPECT_EQ(disk.hostName('C', "\\..\\..\\etc"), std::nullopt);
+  EXPECT_EQ(disk.hostName('D', "\\README.TXT"), std::nullopt);
+}
+
 // Faithful names and aliases come out together in DOS-name order, whatever
 // order the host keeps them in.
 TEST_F(DosDiskTest, SearchHandsEntriesOutInDosNameOrder) {

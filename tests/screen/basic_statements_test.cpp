@@ -50,5 +50,26 @@ TEST_F(BasicStatementsTest, ClsBlanksTheScreenInTheAttributeAndHomesTheCursor) {
   EXPECT_EQ(pc.videoGetCursorPositionAndShape(0).column, 0);
 }
 
+TEST_F(BasicStatementsTest, PrintWithALengthWritesThatMany) {
+  const char text[] = {'a', 'b', 'c', 'd'};  // no zero byte
+  fieldbox_print_n(1, 1, text, 3, 0x07);
+  fieldbox_print_n(2, 1, nullptr, 3, 0x07);
+  EXPECT_EQ(screenRows(pc.video(), {0, 0, 1, 4})[0], "abc ");
+}
+
+TEST_F(BasicStatementsTest, InkeyTakesAWaitingKeyAndNeverWaits) {
+  EXPECT_EQ(basic::inkey(), std::nullopt);
+  EXPECT_EQ(fieldbox_inkey(), -1);
+  pc.keyboard().pushKey('q', 0x10);
+  pc.keyboard().pushKey(0, kScanF1);
+  EXPECT_EQ(basic::inkey(), (Keystroke{'q', 0x10}));
+  EXPECT_EQ(fieldbox_inkey(), kScanF1 << 8);
+  EXPECT_EQ(fieldbox_inkey(), -1);
+  pc.keyboard().pushKey(kCharEnter, kScanEnter);
+  EXPECT_EQ(fieldbox_wait_key(), kScanEnter << 8 | kCharEnter);
+  pc.keyboard().pushKey('z', 0x2C);
+  EXPECT_EQ(basic::waitKey(), (Keystroke{'z', 0x2C}));
+}
+
 }  // namespace
 }  // namespace fieldbox::test

@@ -2,18 +2,20 @@
 form served on a free loopback port, their pages looked at, typed into and
 clicked through WebDriver.
 
-    browser_test.py DEMO ENTRY
+    browser_test.py DEMO ENTRY FIELD_PROGRAM
 """
 
 import base64
+import os
 import sys
+import tempfile
 import time
 import unittest
 
 import harness
 from harness import wait_until
 
-DEMO = ENTRY = None
+DEMO = ENTRY = FIELD_PROGRAM = None
 
 
 class InChromium(unittest.TestCase):
@@ -130,6 +132,24 @@ class InChromium(unittest.TestCase):
         wait_until(lambda: self.browser.page("fieldboxPage.ended()"), what="the page to say the program ended")
 
 
+    def test_a_program_with_no_front_end_code_is_served_when_the_variable_says_so(self):
+        port = harness.free_port()
+        with tempfile.TemporaryDirectory() as folder:
+            result = os.path.join(folder, "result.txt")
+            program = harness.Program(FIELD_PROGRAM, result, option=None,
+                                      environment={"FIELDBOX_FRONTEND": "web:%d" % port})
+            self.programs.append(program)
+            self.assertEqual(program.port, port)
+            self.assertTrue(program.url.startswith("http://127.0.0.1:%d/" % port))
+            self.show(program)
+            self.wait_for_text("Name:")
+            self.browser.keys("fieldbox", ("down", "\ue007"), ("up", "\ue007"))
+            self.assertEqual(program.wait(10), 0, program.stderr())
+            with open(result) as answer:
+                self.assertEqual(answer.read(), "exit 0 asked 1 field [FIELDBOX]\n")
+        wait_until(lambda: self.browser.page("fieldboxPage.ended()"), what="the page to say the program ended")
+
+
 if __name__ == "__main__":
-    DEMO, ENTRY = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    DEMO, ENTRY, FIELD_PROGRAM = sys.argv[1], sys.argv[2], sys.argv[3]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

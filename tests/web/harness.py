@@ -39,12 +39,13 @@ class Program:
     """A program of the project with --web, its standard error read for
     the page's address."""
 
-    def __init__(self, path, *arguments, environment=None):
+    def __init__(self, path, *arguments, environment=None, option="--web"):
         self.errors = tempfile.TemporaryFile()
         env = dict(os.environ)
         env.pop("FIELDBOX_FRONTEND", None)
         env.update(environment or {})
-        self.process = subprocess.Popen([path, "--web", *arguments], stdin=subprocess.DEVNULL,
+        command = [path] + ([option] if option else []) + list(arguments)
+        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self.errors, env=env)
         self.url = wait_until(self._url, 20, what="the page's address on standard error")
         self.port = int(self.url.split(":")[2].split("/")[0])

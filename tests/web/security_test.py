@@ -4,7 +4,7 @@ second page while one is in control; oversized, malformed and endless
 messages. After each, the program still runs and its own page still works;
 at the end Esc ends it cleanly (under the sanitizers: with nothing leaked).
 
-    security_test.py DEMO ENTRY
+    security_test.py DEMO
 """
 
 import os
@@ -186,4 +186,4 @@ class Refusals(unittest.TestCase):
 
 if __name__ == "__main__":
     DEMO = sys.argv[1]
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[2:], verbosity=2)

@@ -309,18 +309,6 @@ TEST_F(DummyWindow, AltEnterSwitchesFullScreenAndTheTitleIsTheProgramsName) {
   EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0U);
 }
 
-TEST_F(DummyWindow, TheCEntryPointsOpenAndCloseAWindow) {
-  char error[128] = "untouched";
-  Host* host = fieldbox_window_open(&pc, error, sizeof error);
-  ASSERT_NE(host, nullptr) << error;
-  EXPECT_STREQ(error, "");
-  EXPECT_EQ(pc.host(), host);
-  fieldbox_window_close(host);
-  EXPECT_EQ(pc.host(), nullptr);
-  EXPECT_EQ(fieldbox_window_open(nullptr, error, sizeof error), nullptr);
-  EXPECT_STREQ(error, "fieldbox: no machine to show");
-}
-
 TEST(WindowOptions, TheWordsOfTheVariable) {
   std::string error;
   WindowOptions options = windowOptionsFrom("4:3, scale=3,bright fullscreen", error);

@@ -2,8 +2,9 @@
  * The front end of the default machine, for C and any foreign-function
  * caller: the same choice as fieldbox/frontend.hpp. A program that only
  * calls the routines needs none of it: the terminal (or, with no terminal,
- * no front end) is attached at the first need, and FIELDBOX_FRONTEND
- * overrides any choice. */
+ * a window where a display is named and SDL 2 loads, or else no front end)
+ * is attached at the first need, and FIELDBOX_FRONTEND overrides any
+ * choice. */
 #ifndef FIELDBOX_C_FRONTEND_H
 #define FIELDBOX_C_FRONTEND_H
 

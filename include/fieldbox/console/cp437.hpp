@@ -21,6 +21,14 @@ char32_t cp437ToUnicode(std::uint8_t character);
 std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// For a terminal with no Unicode: the ASCII character most like a screen
+// character (a letter without its accent, + for a box's corners, - and |
+// for its lines), and the letter of the VT100 line-drawing set that draws
+// it (q a line across, x down, l the top left corner...), or 0 where that
+// set has nothing like it.
+char asciiLookAlike(std::uint8_t character);
+char lineDrawingLetter(std::uint8_t character);
+
 }  // namespace fieldbox::console
 FIELDBOX_API_END
 

@@ -6,8 +6,10 @@
 // Forms understood: plain and UTF-8 characters, ESC as Alt, xterm's CSI and
 // SS3 sequences with the modifier parameter, modifyOtherKeys, the kitty
 // keyboard protocol's CSI u, rxvt's $ ^ @ suffixes and lower-case arrows,
-// the Linux console's function keys, SGR mouse reports, and any extra
-// sequences the caller has looked up (terminfo, for unknown terminals).
+// the Linux console's function keys, SGR and X10 mouse reports, and any
+// extra sequences the caller has looked up (terminfo, for unknown
+// terminals); an extra sequence of one byte is no key, since it would
+// leave Esc unreachable.
 #ifndef FIELDBOX_CONSOLE_KEY_DECODER_HPP
 #define FIELDBOX_CONSOLE_KEY_DECODER_HPP
 
@@ -81,6 +83,9 @@ struct DecoderOptions {
   bool kittyLocks = false;
   // A CSI row;col R is a cursor position report, not F3 with modifiers.
   bool expectCursorReport = false;
+  // Bytes from 80h up are UTF-8; else each is a character of its own, of
+  // ISO 8859-1 (a terminal in a locale that is not UTF-8).
+  bool utf8 = true;
   std::span<const KeySequence> extra;
 };
 

@@ -12,6 +12,9 @@ FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 ScreenFrame captureFrame(EmulatedPc& pc);
+// The same into a frame kept between calls, whose cells are reused: a
+// front end that shows every frame allocates nothing for it.
+void captureFrame(EmulatedPc& pc, ScreenFrame& frame);
 
 // The mouse driver's units per character cell across: 640 over the mode's
 // columns (8 for 80 columns, 16 for 40); down it is always 8.

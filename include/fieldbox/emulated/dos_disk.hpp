@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,10 @@ class DosDisk {
   // the absolute DOS path dosPath of the drive, as ATTRIB would. The host
   // has no such bits; they are kept here, by host path, until unmount.
   void setAttributes(char letter, std::string_view dosPath, std::uint8_t bits);
+  // The host name behind the entry at the absolute DOS path dosPath of the
+  // drive ("\\REPORTS\\QUARTE~1.TEX"), as a path from the mounted folder
+  // ("Reports/quarterly report.text"); none for a path that names no entry.
+  std::optional<std::string> hostName(char letter, std::string_view dosPath);
 
   // --- DOS services ------------------------------------------------------
   // 0Eh: selects the drive (0 = A:) if one is mounted there; returns the

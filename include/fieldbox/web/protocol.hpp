@@ -54,9 +54,11 @@
 #include <vector>
 
 #include "fieldbox/emulated/audio.hpp"
+#include "fieldbox/export.h"
 #include "fieldbox/window/font.hpp"
 #include "fieldbox/window/screen_image.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::web {
 
 inline constexpr std::uint8_t kProtocolVersion = 1;
@@ -200,5 +202,6 @@ class SoundEncoder {
 };
 
 }  // namespace fieldbox::web
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_WEB_PROTOCOL_HPP

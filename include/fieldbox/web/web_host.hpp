@@ -33,9 +33,11 @@
 #include <vector>
 
 #include "fieldbox/emulated/audio.hpp"
+#include "fieldbox/export.h"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/host.hpp"
 
+FIELDBOX_API_BEGIN
 namespace fieldbox::web {
 
 struct WebOptions {
@@ -95,5 +97,6 @@ class WebHost final : public Host {
 };
 
 }  // namespace fieldbox::web
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_WEB_WEB_HOST_HPP

@@ -1,34 +1,35 @@
-// The window front end: shows the emulated PC's text screen in a window of
-// its own, dot for dot as a VGA draws it (see screen_image.hpp), and feeds
-// the machine the window's keys, lock keys and mouse. Over SDL2, so it runs
-// wherever SDL finds a display (X11, Wayland) and headless on SDL's dummy
-// and offscreen drivers.
-//
-// - Keys become BIOS pairs through the same tables as the terminal's, the
-//   keypad by Num Lock, the grey keys with E0h. The shift flags follow the
-//   real modifier and lock keys as SDL reports them (Caps, Num and Scroll
-//   Lock, both Shift keys, Ctrl, Alt); Ins toggles the insert bit as the
-//   emulated keyboard does. Text from an input method is typed as keys, and
-//   Alt with keypad digits types the character of that code, as on the PC.
-// - Keys the window keeps for itself: Print Screen saves a PNG of the
-//   screen (in the screenshot folder, as fieldbox-DATE-TIME.png),
-//   Alt+Enter switches full screen, Ctrl+Shift+V types the clipboard.
-// - The mouse moves the driver's cursor to the cell under the host pointer,
-//   whatever the window's size, and the host pointer is hidden over the
-//   screen while the driver shows its own. A press is always seen by at
-//   least one poll of the driver before its release is applied, however
-//   quickly the two arrive.
-// - The screen image is scaled by whole multiples to fit the window, or,
-//   with aspect43, stretched to the 4:3 picture the monitor showed. The
-//   window can be resized; its title is the program's name.
-// - Closing the window ends the program as a hang-up of its terminal does:
-//   the window is put away, standard I/O is flushed and the process ends
-//   by SIGHUP with the signal's default action. A program that would rather
-//   decide gives onClose, which is then called instead.
-//
-// Only changed cells are redrawn, and only their part of the window is sent
-// to the display. A program polling for a key without pause sleeps in
-// SDL's event wait after a few empty checks, and wakes for the blink.
+/// \file
+/// The window front end: shows the emulated PC's text screen in a window of
+/// its own, dot for dot as a VGA draws it (see screen_image.hpp), and feeds
+/// the machine the window's keys, lock keys and mouse. Over SDL2, so it runs
+/// wherever SDL finds a display (X11, Wayland) and headless on SDL's dummy
+/// and offscreen drivers.
+///
+/// - Keys become BIOS pairs through the same tables as the terminal's, the
+///   keypad by Num Lock, the grey keys with E0h. The shift flags follow the
+///   real modifier and lock keys as SDL reports them (Caps, Num and Scroll
+///   Lock, both Shift keys, Ctrl, Alt); Ins toggles the insert bit as the
+///   emulated keyboard does. Text from an input method is typed as keys, and
+///   Alt with keypad digits types the character of that code, as on the PC.
+/// - Keys the window keeps for itself: Print Screen saves a PNG of the
+///   screen (in the screenshot folder, as fieldbox-DATE-TIME.png),
+///   Alt+Enter switches full screen, Ctrl+Shift+V types the clipboard.
+/// - The mouse moves the driver's cursor to the cell under the host pointer,
+///   whatever the window's size, and the host pointer is hidden over the
+///   screen while the driver shows its own. A press is always seen by at
+///   least one poll of the driver before its release is applied, however
+///   quickly the two arrive.
+/// - The screen image is scaled by whole multiples to fit the window, or,
+///   with aspect43, stretched to the 4:3 picture the monitor showed. The
+///   window can be resized; its title is the program's name.
+/// - Closing the window ends the program as a hang-up of its terminal does:
+///   the window is put away, standard I/O is flushed and the process ends
+///   by SIGHUP with the signal's default action. A program that would rather
+///   decide gives onClose, which is then called instead.
+///
+/// Only changed cells are redrawn, and only their part of the window is sent
+/// to the display. A program polling for a key without pause sleeps in
+/// SDL's event wait after a few empty checks, and wakes for the blink.
 #ifndef FIELDBOX_WINDOW_WINDOW_HOST_HPP
 #define FIELDBOX_WINDOW_WINDOW_HOST_HPP
 
@@ -41,63 +42,112 @@
 #include <vector>
 
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/export.h"
 #include "fieldbox/host.hpp"
 #include "fieldbox/window/font.hpp"
 #include "fieldbox/window/screen_image.hpp"
 
+FIELDBOX_API_BEGIN
 struct SDL_Window;
 union SDL_Event;
 
 namespace fieldbox::window {
 
+struct SdlLibrary;  // the calls of SDL, opened at the first start()
+
+/// \addtogroup window
+/// @{
+
+/// How the window looks and what its close does.
 struct WindowOptions {
-  std::string title;  // empty: the program's name
-  // Whole multiples of the screen image the window starts at; 0 picks the
-  // largest that fits three quarters of the display.
+  /// The window's title; empty for the program's name.
+  std::string title;
+  /// Whole multiples of the screen image the window starts at; 0 picks the
+  /// largest that fits three quarters of the display.
   int scale = 0;
+  /// The screen stretched to the 4:3 picture of the monitor.
   bool aspect43 = false;
+  /// The window starts full screen.
   bool fullScreen = false;
+  /// Attribute bit 7 as bright background, not blink.
   bool brightBackground = false;
+  /// Where Print Screen saves its PNG files.
   std::string screenshotFolder = ".";
+  /// Called when the person closes the window, instead of ending the
+  /// program; empty for the hang-up described above.
   std::function<void()> onClose;
 };
 
-// The options from the words of FIELDBOX_WINDOW, separated by commas or
-// spaces: "4:3" (the monitor's aspect), "scale=N" (1 to 8), "fullscreen",
-// "bright" (bit 7 as bright background). A word not among them is named
-// in error and skipped.
+/// The environment variable of the window's options.
 inline constexpr const char* kWindowVariable = "FIELDBOX_WINDOW";
+
+/// The options from the words of FIELDBOX_WINDOW, separated by commas or
+/// spaces: "4:3" (the monitor's aspect), "scale=N" (1 to 8), "fullscreen",
+/// "bright" (bit 7 as bright background).
+/// \param words  the variable's value.
+/// \param[out] error  the words that are not options, named; empty when
+///   every word is one.
+/// \return the options; a word not among them is skipped.
 WindowOptions windowOptionsFrom(std::string_view words, std::string& error);
+
+/// The options from FIELDBOX_WINDOW as the environment has it.
+/// \param[out] error  the words that are not options, named.
+/// \return the options.
 WindowOptions windowOptionsFromEnvironment(std::string& error);
 
+/// The window: a host that shows a machine's screen and feeds it input.
 class WindowHost final : public Host {
  public:
+  /// A window not yet open.
+  /// \param options  how it looks and what its close does.
   explicit WindowHost(WindowOptions options = {});
+  /// Closes the window if it is open.
   ~WindowHost() override { stop(); }
 
-  // False, with the reason in error, when no font is installed or SDL
-  // cannot open a window (no display); nothing is left open then.
+  /// Opens the window on a machine and attaches itself as its host.
+  /// \param pc  the machine to show.
+  /// \param[out] error  why the window could not open: SDL missing (with
+  ///   the package to install), no font installed, or no display.
+  /// \return false when it could not open; nothing is left open then.
   bool start(EmulatedPc& pc, std::string& error);
-  // Detaches and closes the window.
+  /// Detaches from the machine and closes the window.
   void stop();
+  /// \return whether the window is open.
   bool running() const { return pc_ != nullptr; }
 
+  /// Feeds the machine what the window has received.
+  /// \param pc  the machine.
+  /// \param poll  what the machine is about to look at; a read waits here
+  ///   for a key.
   void pumpInput(EmulatedPc& pc, InputPoll poll) override;
+  /// Marks the screen changed; it is shown at most about 60 times a second.
+  /// \param pc  the machine.
   void screenChanged(EmulatedPc& pc) override;
 
-  // Shows the screen now if it may have changed.
+  /// Shows the screen now if it may have changed.
   void present();
+  /// Switches between a window and the full screen.
   void toggleFullScreen();
-  // A PNG of the screen as the window shows it, the cursor visible.
+  /// A PNG of the screen as the window shows it, the cursor visible.
+  /// \param path  the file to write.
+  /// \param[out] error  why it failed.
+  /// \return false when the window is not open or the file is not written.
   bool screenshot(const std::string& path, std::string& error);
 
   // --- for tests and tools -------------------------------------------------
+  /// \return SDL's number of the window; 0 while it is not open.
   std::uint32_t windowId() const;
-  const PixelBuffer& image() const { return image_; }  // the screen image last shown
+  /// \return the screen image last shown.
+  const PixelBuffer& image() const { return image_; }
+  /// \return the blink phase last shown.
   BlinkPhase shownPhase() const { return shownPhase_; }
-  PixelRect screenRect() const { return target_; }  // where the image lies in the window
+  /// \return where the image lies in the window.
+  PixelRect screenRect() const { return target_; }
+  /// \return the frames sent to the display so far.
   std::uint64_t framesShown() const { return framesShown_; }
+  /// \return the cells drawn so far.
   std::uint64_t cellsDrawn() const { return painter_.cellsDrawn(); }
+  /// \return the file Print Screen last saved; empty before the first.
   const std::string& lastScreenshot() const { return lastScreenshot_; }
 
  private:
@@ -134,6 +184,7 @@ class WindowHost final : public Host {
   void restoreTitle();
 
   WindowOptions options_;
+  const SdlLibrary* sdl_ = nullptr;
   EmulatedPc* pc_ = nullptr;
   const Font* font_ = nullptr;
   SDL_Window* window_ = nullptr;
@@ -192,13 +243,9 @@ class WindowHost final : public Host {
   Clock::time_point titleRestoreAt_{};
 };
 
-}  // namespace fieldbox::window
+/// @}
 
-// For a front-end choice that opens this library only when the window is
-// chosen (dlopen, then dlsym by these names): a started window on pc, with
-// the options of FIELDBOX_WINDOW, or null with the reason in error (at most
-// errorSize bytes with its zero); and its end, which closes the window.
-extern "C" fieldbox::Host* fieldbox_window_open(fieldbox::EmulatedPc* pc, char* error, std::size_t errorSize);
-extern "C" void fieldbox_window_close(fieldbox::Host* host);
+}  // namespace fieldbox::window
+FIELDBOX_API_END
 
 #endif  // FIELDBOX_WINDOW_WINDOW_HOST_HPP

@@ -335,5 +335,35 @@ TEST_F(OnXvfb, ClosingTheWindowEndsTheProgramAsAHangUp) {
 }
 #endif
 
+#ifdef FIELDBOX_FIELD_PROGRAM
+// A C program with no front-end code of its own, started with no terminal
+// (its input from /dev/null) on a display: the library's automatic choice
+// opens its window, and what is typed there comes back from GETSTRD.
+TEST_F(OnXvfb, AProgramWithNoTerminalOpensItsWindowByItself) {
+  const std::string result = (folder_ / "result.txt").string();
+  const std::string errors = (folder_ / "stderr.txt").string();
+  const pid_t program = test::spawnWith(
+      display->name(), {"sh", "-c", "exec \"$0\" \"$1\" </dev/null", FIELDBOX_FIELD_PROGRAM, result}, errors);
+  ASSERT_GT(program, 0);
+  unsigned long window = 0;
+  for (int i = 0; i < 500 && window == 0; ++i) {
+    window = display->windowOf(program);
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_NE(window, 0U) << "the program showed no window";
+  xdotoolNow({"windowfocus", "--sync", std::to_string(window), "type", "--delay", "20", "ada"});
+  xdotoolNow({"key", "Return"});
+  const int status = test::waitFor(program, 20);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "wait status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream file(result);
+  std::string line;
+  std::getline(file, line);
+  EXPECT_EQ(line, "exit 0 asked 1 field [ADA]");
+  std::ifstream said(errors);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>()), "");
+}
+#endif
+
 }  // namespace
 }  // namespace fieldbox::window

@@ -1,0 +1,46 @@
+#include "frontend/web_choice.hpp"
+
+#if FIELDBOX_HAVE_WEB
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "fieldbox/web/web_host.hpp"
+#endif
+
+namespace fieldbox::frontend {
+
+#if FIELDBOX_HAVE_WEB
+
+std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::string& error) {
+  web::WebOptions options;
+  if (!web::webAddressFrom(where, options, error)) return nullptr;
+  const char* words = std::getenv(web::kWebVariable);
+  std::string unknown;
+  if (!web::webOptionsFrom(words == nullptr ? "" : words, options, unknown)) {
+    (void)std::fprintf(stderr, "%s\n", unknown.c_str());
+  }
+  auto host = std::make_unique<web::WebHost>(std::move(options));
+  if (!host->start(pc, error)) {
+    // The choice's messages get the library's name in front when told.
+    constexpr std::string_view kPrefix = "fieldbox: ";
+    if (error.compare(0, kPrefix.size(), kPrefix) == 0) error.erase(0, kPrefix.size());
+    return nullptr;
+  }
+  return host;
+}
+
+#else
+
+std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::string& error) {
+  (void)pc;
+  (void)where;
+  error =
+      "the web front end is not part of this build (Boost's headers, Debian's libboost-dev, were missing when it was "
+      "built)";
+  return nullptr;
+}
+
+#endif
+
+}  // namespace fieldbox::frontend

@@ -1,0 +1,64 @@
+#include "frontend/window_choice.hpp"
+
+#if FIELDBOX_HAVE_SDL
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "fieldbox/window/window_host.hpp"
+#include "window/sdl_library.hpp"
+#endif
+
+namespace fieldbox::frontend {
+
+#if FIELDBOX_HAVE_SDL
+
+namespace {
+
+bool named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// The choice's messages get the library's name in front when they are
+// told; the window's own carry it already.
+std::string withoutPrefix(std::string message) {
+  constexpr std::string_view kPrefix = "fieldbox: ";
+  if (message.compare(0, kPrefix.size(), kPrefix) == 0) message.erase(0, kPrefix.size());
+  return message;
+}
+
+}  // namespace
+
+bool windowCanOpen() {
+  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY")) return false;
+  std::string ignored;
+  return window::sdlLibrary(ignored) != nullptr;
+}
+
+std::unique_ptr<Host> openWindow(EmulatedPc& pc, std::string& error) {
+  std::string unknown;
+  auto host = std::make_unique<window::WindowHost>(window::windowOptionsFromEnvironment(unknown));
+  if (!unknown.empty()) (void)std::fprintf(stderr, "%s\n", unknown.c_str());
+  if (!host->start(pc, error)) {
+    error = withoutPrefix(error);
+    return nullptr;
+  }
+  return host;
+}
+
+#else
+
+bool windowCanOpen() { return false; }
+
+std::unique_ptr<Host> openWindow(EmulatedPc& pc, std::string& error) {
+  (void)pc;
+  error =
+      "the window front end is not part of this build (SDL 2's headers, Debian's libsdl2-dev, were missing when it "
+      "was built)";
+  return nullptr;
+}
+
+#endif
+
+}  // namespace fieldbox::frontend
