@@ -134,12 +134,14 @@
     page.frames++;
   }
 
-  // The largest whole multiple of the screen's pixels that fits the window.
+  // The largest whole multiple of the screen's pixels that fits the window;
+  // a window smaller than the screen shows it smaller, in proportion.
   function fit() {
     if (!screen.width) return;
     const ratio = window.devicePixelRatio || 1;
-    const room = window.innerHeight - document.getElementById('bar').offsetHeight - 8;
-    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / screen.width, room * ratio / screen.height)));
+    const room = Math.max(1, window.innerHeight - document.getElementById('bar').offsetHeight - 8);
+    const across = window.innerWidth * ratio / screen.width, down = room * ratio / screen.height;
+    const scale = Math.min(across, down) >= 1 ? Math.floor(Math.min(across, down)) : Math.min(across, down);
     canvas.style.width = (screen.width * scale / ratio) + 'px';
     canvas.style.height = (screen.height * scale / ratio) + 'px';
   }
