@@ -148,8 +148,8 @@ int main() {
   const std::string socket = (folder / "tmux.sock").string();
   const std::string pidFile = (folder / "demo.pid").string();
   double terminalPercent = -1;
-  if (const pid_t started = spawn({"tmux", "-S", socket, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y",
-                                   "25", "echo $$ > " + pidFile + "; exec " FIELDBOX_DEMO},
+  if (const pid_t started = spawn({"tmux", "-S", socket, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
+                                   "echo $$ > " + pidFile + "; exec " FIELDBOX_DEMO},
                                   "/dev/null");
       started > 0) {
     ::waitpid(started, nullptr, 0);

@@ -97,16 +97,16 @@ struct CharacterKey {
 };
 
 constexpr std::array<CharacterKey, 47> kCharacterKeys = {{
-    {"KeyA", 'a'},        {"KeyB", 'b'},         {"KeyC", 'c'},      {"KeyD", 'd'},         {"KeyE", 'e'},
-    {"KeyF", 'f'},        {"KeyG", 'g'},         {"KeyH", 'h'},      {"KeyI", 'i'},         {"KeyJ", 'j'},
-    {"KeyK", 'k'},        {"KeyL", 'l'},         {"KeyM", 'm'},      {"KeyN", 'n'},         {"KeyO", 'o'},
-    {"KeyP", 'p'},        {"KeyQ", 'q'},         {"KeyR", 'r'},      {"KeyS", 's'},         {"KeyT", 't'},
-    {"KeyU", 'u'},        {"KeyV", 'v'},         {"KeyW", 'w'},      {"KeyX", 'x'},         {"KeyY", 'y'},
-    {"KeyZ", 'z'},        {"Digit1", '1'},       {"Digit2", '2'},    {"Digit3", '3'},       {"Digit4", '4'},
-    {"Digit5", '5'},      {"Digit6", '6'},       {"Digit7", '7'},    {"Digit8", '8'},       {"Digit9", '9'},
-    {"Digit0", '0'},      {"Minus", '-'},        {"Equal", '='},     {"BracketLeft", '['},  {"BracketRight", ']'},
-    {"Backslash", '\\'},  {"Semicolon", ';'},    {"Quote", '\''},    {"Backquote", '`'},    {"Comma", ','},
-    {"Period", '.'},      {"Slash", '/'},
+    {"KeyA", 'a'},       {"KeyB", 'b'},      {"KeyC", 'c'},   {"KeyD", 'd'},        {"KeyE", 'e'},
+    {"KeyF", 'f'},       {"KeyG", 'g'},      {"KeyH", 'h'},   {"KeyI", 'i'},        {"KeyJ", 'j'},
+    {"KeyK", 'k'},       {"KeyL", 'l'},      {"KeyM", 'm'},   {"KeyN", 'n'},        {"KeyO", 'o'},
+    {"KeyP", 'p'},       {"KeyQ", 'q'},      {"KeyR", 'r'},   {"KeyS", 's'},        {"KeyT", 't'},
+    {"KeyU", 'u'},       {"KeyV", 'v'},      {"KeyW", 'w'},   {"KeyX", 'x'},        {"KeyY", 'y'},
+    {"KeyZ", 'z'},       {"Digit1", '1'},    {"Digit2", '2'}, {"Digit3", '3'},      {"Digit4", '4'},
+    {"Digit5", '5'},     {"Digit6", '6'},    {"Digit7", '7'}, {"Digit8", '8'},      {"Digit9", '9'},
+    {"Digit0", '0'},     {"Minus", '-'},     {"Equal", '='},  {"BracketLeft", '['}, {"BracketRight", ']'},
+    {"Backslash", '\\'}, {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'},   {"Comma", ','},
+    {"Period", '.'},     {"Slash", '/'},
 }};
 
 // The 102nd key of international keyboards, between the left Shift and Z.

@@ -292,8 +292,8 @@ void SoundEncoder::add(const SpeakerEvent& event) {
   const std::uint64_t cycles = event.time > base_ ? event.time - base_ : 0;
   // Whole seconds first, so the product cannot overflow however long the
   // program runs.
-  const std::uint64_t micros = cycles / kCyclesPerSecond * kMicrosPerSecond +
-                               cycles % kCyclesPerSecond * kMicrosPerSecond / kCyclesPerSecond;
+  const std::uint64_t micros =
+      cycles / kCyclesPerSecond * kMicrosPerSecond + cycles % kCyclesPerSecond * kMicrosPerSecond / kCyclesPerSecond;
   if (count_ == 0) {
     constexpr std::size_t kHead = 11;  // type, flags, count, the first time
     message_.assign(kHead, 0);

@@ -30,10 +30,10 @@ using namespace std::chrono_literals;
 using SharedMessage = std::shared_ptr<const Message>;
 
 constexpr std::string_view kServerName = "fieldbox";
-constexpr auto kRequestTime = 30s;    // to send a whole request
-constexpr auto kHandshakeTime = 30s;  // to finish the WebSocket's opening or closing
-constexpr auto kIdleTime = 60s;       // a socket silent this long (pings unanswered) is closed
-constexpr auto kCloseGrace = 1s;      // for the viewers to take the last messages at the end
+constexpr auto kRequestTime = 30s;           // to send a whole request
+constexpr auto kHandshakeTime = 30s;         // to finish the WebSocket's opening or closing
+constexpr auto kIdleTime = 60s;              // a socket silent this long (pings unanswered) is closed
+constexpr auto kCloseGrace = 1s;             // for the viewers to take the last messages at the end
 constexpr std::size_t kMaxConnections = 16;  // HTTP connections open at once, viewers aside
 constexpr std::size_t kHeaderLimit = 8192;
 constexpr unsigned kRequestsPerConnection = 64;
@@ -153,9 +153,8 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
   }
 
   void read() {
-    socket_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-      self->received(error);
-    });
+    socket_.async_read(buffer_,
+                       [self = shared_from_this()](beast::error_code error, std::size_t) { self->received(error); });
   }
 
   void received(beast::error_code error) {
@@ -209,10 +208,8 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
 
   void write() {
     writing_ = true;
-    socket_.async_write(net::buffer(*queue_.front()), [self = shared_from_this()](beast::error_code error,
-                                                                                  std::size_t) {
-      self->written(error);
-    });
+    socket_.async_write(net::buffer(*queue_.front()),
+                        [self = shared_from_this()](beast::error_code error, std::size_t) { self->written(error); });
   }
 
   void written(beast::error_code error) {
@@ -264,9 +261,7 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(tcp::socket socket, Server::Core& core) : stream_(std::move(socket)), core_(core) {
-    ++core_.connections;
-  }
+  HttpSession(tcp::socket socket, Server::Core& core) : stream_(std::move(socket)), core_(core) { ++core_.connections; }
   ~HttpSession() { --core_.connections; }
   HttpSession(const HttpSession&) = delete;
   HttpSession& operator=(const HttpSession&) = delete;
@@ -312,7 +307,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         }
         return;
       }
-      case Verdict::notFound: respond(http::status::not_found, "fieldbox: no such file\n", request.keep_alive()); return;
+      case Verdict::notFound:
+        respond(http::status::not_found, "fieldbox: no such file\n", request.keep_alive());
+        return;
       case Verdict::badMethod:
         respond(http::status::method_not_allowed, "fieldbox: only GET is served\n", false);
         return;
@@ -343,14 +340,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     response->keep_alive(keepAlive && ++served_ < kRequestsPerConnection);
     if (!head) response->body() = std::string(body);
     response->content_length(body.size());
-    http::async_write(stream_, *response,
-                      [self = shared_from_this(), response](beast::error_code error, std::size_t) {
-                        if (error || !response->keep_alive()) {
-                          self->stream_.socket().shutdown(tcp::socket::shutdown_send, error);
-                          return;
-                        }
-                        self->read();
-                      });
+    http::async_write(stream_, *response, [self = shared_from_this(), response](beast::error_code error, std::size_t) {
+      if (error || !response->keep_alive()) {
+        self->stream_.socket().shutdown(tcp::socket::shutdown_send, error);
+        return;
+      }
+      self->read();
+    });
   }
 
   beast::tcp_stream stream_;
@@ -387,7 +383,8 @@ void Server::Core::join(const std::shared_ptr<Viewer>& viewer) {
 }
 
 void Server::Core::leave(const Viewer* viewer) {
-  const auto found = std::find_if(viewers.begin(), viewers.end(), [viewer](const auto& v) { return v.get() == viewer; });
+  const auto found =
+      std::find_if(viewers.begin(), viewers.end(), [viewer](const auto& v) { return v.get() == viewer; });
   if (found == viewers.end()) return;
   const bool inControl = found == viewers.begin();
   viewers.erase(found);

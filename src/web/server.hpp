@@ -79,9 +79,9 @@ class Server {
 
   // From the program's thread; each is carried out on the I/O thread, in
   // the order given.
-  void broadcast(Message message);  // to every viewer that has the whole screen
+  void broadcast(Message message);                // to every viewer that has the whole screen
   void sendWhole(std::vector<Message> messages);  // to the viewers that wait for it
-  void sendScreenshot(Message message);            // to the viewers that asked
+  void sendScreenshot(Message message);           // to the viewers that asked
 
   // The I/O thread's side.
   struct Core;

@@ -265,8 +265,7 @@ void WebHost::screenChanged(EmulatedPc& pc) {
 namespace {
 
 bool blinkDue(const WebHost::State& s) {
-  return s.exchange.viewers > 0 && s.encoder.blinks() &&
-         window::blinkPhaseAt(Clock::now() - s.started) != s.shownPhase;
+  return s.exchange.viewers > 0 && s.encoder.blinks() && window::blinkPhaseAt(Clock::now() - s.started) != s.shownPhase;
 }
 
 // What the pages asked for since the last look: the controlling page's

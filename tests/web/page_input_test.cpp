@@ -77,8 +77,8 @@ class Input : public test::MachineTest {
 };
 
 TEST_F(Input, ACharacterKeyTypesTheLayoutsCharacterWithTheKeysScanCode) {
-  tap("KeyQ", "a");       // a French keyboard's A, where the US one has Q
-  tap("Digit2", "\xC3\xA9");  // é on the same keyboard's 2
+  tap("KeyQ", "a");            // a French keyboard's A, where the US one has Q
+  tap("Digit2", "\xC3\xA9");   // é on the same keyboard's 2
   tap("BracketLeft", "Dead");  // a dead key types nothing
   EXPECT_EQ(typed(), (std::vector<Keystroke>{{'a', 0x10}, {0x82, 0x03}}));
 }

@@ -150,10 +150,10 @@ TEST(Sound, EventsGoAsMicrosecondsAfterTheOneBefore) {
   sound.add({1000 + kCyclesPerSecond / 2, SpeakerOutput::tone, 1193});
   sound.add({1000 + kCyclesPerSecond, SpeakerOutput::retune, 2386});
   const Message message = sound.take();
-  EXPECT_EQ(message, bytes({5, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0,      // restart, three events from 0
-                            0, 0, 0, 0, 0, 0, 0, 0, 0,            // at once: low
-                            0x20, 0xA1, 7, 0, 2, 0xA9, 4, 0, 0,   // half a second later: a tone of divisor 1193
-                            0x20, 0xA1, 7, 0, 3, 0x52, 9, 0, 0}));  // as long again: retuned
+  EXPECT_EQ(message, bytes({5,    1,    3, 0, 0, 0,    0, 0, 0, 0, 0,  // restart, three events from 0
+                            0,    0,    0, 0, 0, 0,    0, 0, 0,        // at once: low
+                            0x20, 0xA1, 7, 0, 2, 0xA9, 4, 0, 0,        // half a second later: a tone of divisor 1193
+                            0x20, 0xA1, 7, 0, 3, 0x52, 9, 0, 0}));     // as long again: retuned
   EXPECT_FALSE(sound.pending());
   sound.add({1000 + kCyclesPerSecond * 5, SpeakerOutput::low, 0});
   const Message later = sound.take();
@@ -191,20 +191,20 @@ TEST(PageMessages, AnythingElseIsRefused) {
       {},
       bytes({0}),
       bytes({9}),
-      bytes({1, 1, 0, 0, 0}),                       // no code
-      bytes({1, 1, 0, 4, 'K', 'e', 'y'}),           // the code cut short
-      bytes({1, 1, 0, 4, 'K', 'e', 'y', 'A', 2, 'A'}),  // the key cut short
-      bytes({1, 1, 0, 4, 'K', 'e', 'y', 'A', 0, 0}),    // a byte after the key
-      bytes({1, 1, 0, 4, 'K', 'e', '/', 'A', 0}),   // not a code name
+      bytes({1, 1, 0, 0, 0}),                            // no code
+      bytes({1, 1, 0, 4, 'K', 'e', 'y'}),                // the code cut short
+      bytes({1, 1, 0, 4, 'K', 'e', 'y', 'A', 2, 'A'}),   // the key cut short
+      bytes({1, 1, 0, 4, 'K', 'e', 'y', 'A', 0, 0}),     // a byte after the key
+      bytes({1, 1, 0, 4, 'K', 'e', '/', 'A', 0}),        // not a code name
       bytes({1, 1, 0, 4, 'K', 'e', 'y', 'A', 1, 0xFF}),  // not UTF-8
       bytes({1, 1, 0x08, 4, 'K', 'e', 'y', 'A', 0}),     // a lock bit that is none
       bytes({2, 0x07}),
       bytes({2, 0x08, 0}),
-      bytes({2, 0, 0x01}),                          // the down flag is no modifier
-      bytes({3, 3, 0, 0, 0, 0, 0}),                 // no such kind
-      bytes({3, 0, 3, 0, 0, 0, 0}),                 // no such button
+      bytes({2, 0, 0x01}),           // the down flag is no modifier
+      bytes({3, 3, 0, 0, 0, 0, 0}),  // no such kind
+      bytes({3, 0, 3, 0, 0, 0, 0}),  // no such button
       bytes({3, 0, 0, 0, 0, 0}),
-      bytes({4, 0xC3}),                             // UTF-8 cut short
+      bytes({4, 0xC3}),  // UTF-8 cut short
       bytes({5, 0}),
   };
   for (const auto& message : refused) {
