@@ -132,6 +132,44 @@ class InChromium(unittest.TestCase):
         wait_until(lambda: self.browser.page("fieldboxPage.ended()"), what="the page to say the program ended")
 
 
+    def test_the_speaker_goes_to_the_page_as_timed_events(self):
+        demo = self.serve(DEMO)
+        page = harness.Socket(demo.port, "/%s/socket" % demo.token, "http://127.0.0.1:%d" % demo.port)
+        self.addCleanup(page.close)
+        page.screen_until("fieldbox demo")
+        page.send_frame(harness.key_message("F3"))
+        # GLISSANDO 200 2000, then 2000 200: tones retuned from the divisor of
+        # 200 Hz to that of 2000 Hz and back, in time order, at the pace the
+        # program plays them.
+        events, started = [], time.monotonic()
+        while time.monotonic() - started < 20:
+            message = page.messages_until(lambda m: m[0] in (3, 5), 20)
+            if message[0] == 3:
+                if "played GLISSANDO" in "".join(page.screen.rows()):
+                    break
+                continue
+            at = int.from_bytes(message[3:11], "little")
+            for i in range(message[2]):
+                event = message[11 + 9 * i:20 + 9 * i]
+                at += int.from_bytes(event[0:4], "little")
+                events.append((at, event[4], int.from_bytes(event[5:9], "little")))
+        divisors = [divisor for _, output, divisor in events if output in (2, 3)]
+        self.assertTrue(divisors, "no tone came")
+        self.assertEqual(max(divisors), 1193181 // 200)
+        self.assertEqual(min(divisors), 1193181 // 2000)
+        times = [at for at, _, _ in events]
+        self.assertEqual(times, sorted(times))
+        self.assertGreater(times[-1] - times[0], 100_000)  # microseconds: played, not dumped
+
+    def test_the_page_plays_the_gunshots_through_web_audio(self):
+        demo = self.serve(DEMO)
+        self.show(demo)
+        self.wait_for_text("fieldbox demo")
+        self.browser.keys(("down", "\ue032"), ("up", "\ue032"))  # F2: GUN 2
+        wait_until(lambda: self.browser.page("fieldboxPage.audio()") == "running", 10, what="the page's audio")
+        self.wait_for_text("played GUN 2")
+        wait_until(lambda: self.browser.page("fieldboxPage.soundEvents()") > 0, 10, what="speaker events played")
+
     def test_a_program_with_no_front_end_code_is_served_when_the_variable_says_so(self):
         port = harness.free_port()
         with tempfile.TemporaryDirectory() as folder:

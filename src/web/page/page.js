@@ -25,7 +25,7 @@
     glyphs: null, columns: 0, rows: 0, dotWidth: 1, text: true, width: 0, height: 0,
     image: null, pixels: null, characters: null, colours: null, flags: null,
   };
-  const page = { socket: null, role: 0, ended: false, tries: 0, frames: 0, locks: -1, lastShot: null, shots: 0 };
+  const page = { socket: null, role: 0, ended: false, tries: 0, frames: 0, locks: -1, lastShot: null, shots: 0, sounds: 0 };
   const encoder = new TextEncoder();
 
   function say(text) { statusLine.textContent = text; }
@@ -200,6 +200,7 @@
         sound.offset += audio.currentTime + 0.01 - when;
         when = audio.currentTime + 0.01;
       }
+      page.sounds++;
       const frequency = divisor > 0 ? screen.clock / divisor : 0;
       if (output === 2 || output === 3) sound.tone.frequency.setValueAtTime(Math.min(frequency, 22000), when);
       if (output === 3) continue;
@@ -378,12 +379,15 @@
 
   // What the page shows, for tests and tools: the characters as text
   // (printable ASCII as itself, anything else as '.'), the cells' colours
-  // and flags, the role, and the last screenshot's PNG in base64.
+  // and flags, the role, the speaker events scheduled and the state of the
+  // page's audio, and the last screenshot's PNG in base64.
   window.fieldboxPage = {
     ready: () => screen.pixels !== null && screen.glyphs !== null && page.frames > 0,
     role: () => page.role,
     frames: () => page.frames,
     screenshots: () => page.shots,
+    soundEvents: () => page.sounds,
+    audio: () => (sound.context ? sound.context.state : 'none'),
     ended: () => page.ended,
     text: () => {
       const rows = [];
