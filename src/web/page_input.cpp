@@ -14,9 +14,9 @@ namespace {
 using console::ModifierKey;
 
 std::uint8_t heldModifiers(std::uint8_t flags) {
-  return static_cast<std::uint8_t>(((flags & KeyFlag::shift) != 0 ? console::kModShift : 0) |
-                                   ((flags & KeyFlag::ctrl) != 0 ? console::kModCtrl : 0) |
-                                   ((flags & KeyFlag::alt) != 0 ? console::kModAlt : 0));
+  return static_cast<std::uint8_t>(((flags & kKeyShift) != 0 ? console::kModShift : 0) |
+                                   ((flags & kKeyCtrl) != 0 ? console::kModCtrl : 0) |
+                                   ((flags & kKeyAlt) != 0 ? console::kModAlt : 0));
 }
 
 // The screen character of a key's text when it is one character, or none
@@ -45,7 +45,7 @@ void PageInput::apply(const PageEvent& event, const window::ScreenSnapshot& scre
     case PageEvent::Kind::key: key(event); break;
     case PageEvent::Kind::locks:
       locks(event.locks);
-      if ((event.flags & KeyFlag::held) == 0) {
+      if ((event.flags & kKeyHeld) == 0) {
         for (const ModifierKey held : kHeldKeys) shiftKeys_.keyUp(held);
       } else {
         shiftKeys_.hold(heldModifiers(event.flags));
@@ -63,18 +63,18 @@ void PageInput::apply(const PageEvent& event, const window::ScreenSnapshot& scre
 }
 
 void PageInput::locks(std::uint8_t lockBits) {
-  shiftKeys_.setLock(ModifierKey::capsLock, (lockBits & LockBit::caps) != 0);
-  shiftKeys_.setLock(ModifierKey::numLock, (lockBits & LockBit::num) != 0);
-  shiftKeys_.setLock(ModifierKey::scrollLock, (lockBits & LockBit::scroll) != 0);
+  shiftKeys_.setLock(ModifierKey::capsLock, (lockBits & kLockCaps) != 0);
+  shiftKeys_.setLock(ModifierKey::numLock, (lockBits & kLockNum) != 0);
+  shiftKeys_.setLock(ModifierKey::scrollLock, (lockBits & kLockScroll) != 0);
 }
 
 void PageInput::key(const PageEvent& event) {
   // The locks as the user's keyboard has them, on every key: the page
   // knows them, the program only follows.
   locks(event.locks);
-  const bool down = (event.flags & KeyFlag::down) != 0;
+  const bool down = (event.flags & kKeyDown) != 0;
   const std::uint8_t held = heldModifiers(event.flags);
-  const KeyAction action = keyAction(event.code, held, (event.locks & LockBit::num) != 0);
+  const KeyAction action = keyAction(event.code, held, (event.locks & kLockNum) != 0);
   if (!down) {
     if (action.role != KeyRole::modifier) return;
     shiftKeys_.keyUp(action.modifier);
@@ -89,7 +89,7 @@ void PageInput::key(const PageEvent& event) {
     return;
   }
   // AltGr types the character the layout puts on the key.
-  if ((event.flags & KeyFlag::altGraph) != 0 && action.role != KeyRole::modifier && action.role != KeyRole::lock) {
+  if ((event.flags & kKeyAltGraph) != 0 && action.role != KeyRole::modifier && action.role != KeyRole::lock) {
     if (const std::optional<std::uint8_t> character = typedCharacter(event.text)) {
       typeKey({*character, action.key.scanCode});
       return;

@@ -72,7 +72,7 @@ std::uint8_t underlineLine(const window::Font& font) {
   look.underline = true;
   window::drawCell(look, font, geometry, 0, 0, underlined);
   for (int y = 0; y < geometry.height; ++y) {
-    const auto from = static_cast<std::size_t>(y * geometry.width);
+    const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(geometry.width);
     if (!std::equal(plain.pixels.begin() + static_cast<std::ptrdiff_t>(from),
                     plain.pixels.begin() + static_cast<std::ptrdiff_t>(from) + geometry.width,
                     underlined.pixels.begin() + static_cast<std::ptrdiff_t>(from))) {
@@ -98,7 +98,7 @@ std::optional<PageEvent> parsePageMessage(std::span<const std::uint8_t> message)
       if (keyLength > kMaxKeyText || message.size() != kHead + codeLength + 1 + keyLength) return std::nullopt;
       const auto code = message.subspan(kHead, codeLength);
       const auto key = message.subspan(kHead + codeLength + 1, keyLength);
-      if (!isCodeName(code) || !isUtf8(key) || (message[2] & ~LockBit::all) != 0) return std::nullopt;
+      if (!isCodeName(code) || !isUtf8(key) || (message[2] & ~kLockAll) != 0) return std::nullopt;
       event.kind = PageEvent::Kind::key;
       event.flags = message[1];
       event.locks = message[2];
@@ -107,7 +107,7 @@ std::optional<PageEvent> parsePageMessage(std::span<const std::uint8_t> message)
       return event;
     }
     case FromPage::locks:
-      if (message.size() != 3 || (message[1] & ~LockBit::all) != 0 || (message[2] & ~KeyFlag::held) != 0) {
+      if (message.size() != 3 || (message[1] & ~kLockAll) != 0 || (message[2] & ~kKeyHeld) != 0) {
         return std::nullopt;
       }
       event.kind = PageEvent::Kind::locks;
@@ -196,8 +196,8 @@ Message ScreenEncoder::pointerMessage(bool hidden) {
 void ScreenEncoder::appendCell(Message& out, const window::CellLook& look) {
   out.push_back(look.character);
   out.push_back(static_cast<std::uint8_t>((look.foreground & 0x0F) | (look.background & 0x0F) << 4));
-  auto flags = static_cast<std::uint8_t>((look.underline ? CellFlag::underline : 0) |
-                                         (look.cursor ? CellFlag::cursor : 0) | (look.cursorColour & 0x0F) << 4);
+  auto flags = static_cast<std::uint8_t>((look.underline ? kCellUnderline : 0) | (look.cursor ? kCellCursor : 0) |
+                                         (look.cursorColour & 0x0F) << 4);
   out.push_back(flags);
   if (look.cursor) {
     out.push_back(look.cursorFirst);

@@ -58,7 +58,7 @@ class Input : public test::MachineTest {
     event.kind = PageEvent::Kind::key;
     event.code = std::move(code);
     event.text = std::move(text);
-    event.flags = static_cast<std::uint8_t>(flags | (down ? KeyFlag::down : 0));
+    event.flags = static_cast<std::uint8_t>(flags | (down ? kKeyDown : 0));
     event.locks = locks;
     send(event);
   }
@@ -84,42 +84,42 @@ TEST_F(Input, ACharacterKeyTypesTheLayoutsCharacterWithTheKeysScanCode) {
 }
 
 TEST_F(Input, TheLocksFollowTheUsersOwnStateOnEveryKey) {
-  tap("CapsLock", "CapsLock", 0, LockBit::caps);
+  tap("CapsLock", "CapsLock", 0, kLockCaps);
   EXPECT_EQ(pc.keyboard().flags() & kKeyFlagLocks, kKeyFlagCapsLock);
-  tap("KeyA", "A", 0, LockBit::caps | LockBit::num | LockBit::scroll);
+  tap("KeyA", "A", 0, kLockCaps | kLockNum | kLockScroll);
   EXPECT_EQ(pc.keyboard().flags() & kKeyFlagLocks, kKeyFlagLocks);
   // The lock key itself toggles nothing: the state it brings does.
-  tap("NumLock", "NumLock", 0, LockBit::caps | LockBit::num | LockBit::scroll);
+  tap("NumLock", "NumLock", 0, kLockCaps | kLockNum | kLockScroll);
   EXPECT_EQ(pc.keyboard().flags() & kKeyFlagLocks, kKeyFlagLocks);
   tap("CapsLock", "CapsLock", 0, 0);
   EXPECT_EQ(pc.keyboard().flags() & kKeyFlagLocks, 0);
 }
 
 TEST_F(Input, ModifiersAreHeldBySideAndLetGoWhenThePageLosesTheKeyboard) {
-  key("ShiftRight", "Shift", true, KeyFlag::shift);
-  key("ControlLeft", "Control", true, KeyFlag::shift | KeyFlag::ctrl);
+  key("ShiftRight", "Shift", true, kKeyShift);
+  key("ControlLeft", "Control", true, kKeyShift | kKeyCtrl);
   EXPECT_EQ(pc.keyboard().flags() & 0x0F, kKeyFlagRightShift | kKeyFlagCtrl);
   PageEvent blur;
   blur.kind = PageEvent::Kind::locks;
   send(blur);
   EXPECT_EQ(pc.keyboard().flags() & 0x0F, 0);
-  key("AltLeft", "Alt", true, KeyFlag::alt);
+  key("AltLeft", "Alt", true, kKeyAlt);
   input.letGo();
   EXPECT_EQ(pc.keyboard().flags() & 0x0F, 0);
 }
 
 TEST_F(Input, AltWithKeypadDigitsTypesThatCodeWhenAltGoesUp) {
-  key("AltLeft", "Alt", true, KeyFlag::alt);
-  tap("Numpad1", "1", KeyFlag::alt);
-  tap("Numpad3", "3", KeyFlag::alt);
-  tap("Numpad0", "0", KeyFlag::alt);
+  key("AltLeft", "Alt", true, kKeyAlt);
+  tap("Numpad1", "1", kKeyAlt);
+  tap("Numpad3", "3", kKeyAlt);
+  tap("Numpad0", "0", kKeyAlt);
   EXPECT_TRUE(typed().empty());
   key("AltLeft", "Alt", false, 0);
   EXPECT_EQ(typed(), (std::vector<Keystroke>{{130, 0}}));
 }
 
 TEST_F(Input, AltGraphTypesTheCharacterOnTheKey) {
-  tap("KeyQ", "@", KeyFlag::altGraph | KeyFlag::ctrl | KeyFlag::alt);
+  tap("KeyQ", "@", kKeyAltGraph | kKeyCtrl | kKeyAlt);
   EXPECT_EQ(typed(), (std::vector<Keystroke>{{'@', 0x10}}));
 }
 

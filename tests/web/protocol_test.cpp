@@ -15,7 +15,6 @@ namespace fieldbox::web {
 namespace {
 
 using window::BlinkPhase;
-using window::ScreenSnapshot;
 
 std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
   std::vector<std::uint8_t> out;

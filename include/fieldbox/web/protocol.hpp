@@ -32,7 +32,7 @@
 //   ended       type 8: the program has let the screen go.
 //
 // From the page, at most kMaxPageMessage bytes each:
-//   key         type 1, flags (KeyFlag), the lock states (LockBit), the
+//   key         type 1, flags (kKey...), the lock states (kLock...), the
 //               length and bytes of KeyboardEvent.code, the length and
 //               UTF-8 bytes of KeyboardEvent.key.
 //   locks       type 2, the lock states, the modifiers held (KeyFlag bits
@@ -85,28 +85,23 @@ enum class FromPage : std::uint8_t {
 enum class Role : std::uint8_t { watching = 0, control = 1 };
 
 // The key message's flags.
-namespace KeyFlag {
-inline constexpr std::uint8_t down = 0x01;  // else up
-inline constexpr std::uint8_t repeat = 0x02;
-inline constexpr std::uint8_t shift = 0x04;
-inline constexpr std::uint8_t ctrl = 0x08;
-inline constexpr std::uint8_t alt = 0x10;
-inline constexpr std::uint8_t altGraph = 0x20;
-inline constexpr std::uint8_t held = shift | ctrl | alt;
-}  // namespace KeyFlag
+inline constexpr std::uint8_t kKeyDown = 0x01;  // else up
+inline constexpr std::uint8_t kKeyRepeat = 0x02;
+inline constexpr std::uint8_t kKeyShift = 0x04;
+inline constexpr std::uint8_t kKeyCtrl = 0x08;
+inline constexpr std::uint8_t kKeyAlt = 0x10;
+inline constexpr std::uint8_t kKeyAltGraph = 0x20;
+inline constexpr std::uint8_t kKeyHeld = kKeyShift | kKeyCtrl | kKeyAlt;
 
 // The lock states, as getModifierState reports them.
-namespace LockBit {
-inline constexpr std::uint8_t caps = 0x01;
-inline constexpr std::uint8_t num = 0x02;
-inline constexpr std::uint8_t scroll = 0x04;
-inline constexpr std::uint8_t all = caps | num | scroll;
-}  // namespace LockBit
+inline constexpr std::uint8_t kLockCaps = 0x01;
+inline constexpr std::uint8_t kLockNum = 0x02;
+inline constexpr std::uint8_t kLockScroll = 0x04;
+inline constexpr std::uint8_t kLockAll = kLockCaps | kLockNum | kLockScroll;
 
-namespace CellFlag {
-inline constexpr std::uint8_t underline = 0x01;
-inline constexpr std::uint8_t cursor = 0x02;
-}  // namespace CellFlag
+// A cell's flags.
+inline constexpr std::uint8_t kCellUnderline = 0x01;
+inline constexpr std::uint8_t kCellCursor = 0x02;
 
 inline constexpr std::size_t kMaxPaste = 4096;
 inline constexpr std::size_t kMaxKeyText = 32;  // bytes of a code or a key name
@@ -116,8 +111,8 @@ inline constexpr std::size_t kMaxPageMessage = 1 + kMaxPaste;
 
 struct PageEvent {
   enum class Kind : std::uint8_t { key, locks, mouse, paste, screenshot } kind = Kind::key;
-  std::uint8_t flags = 0;  // key: KeyFlag bits; locks: the modifiers held
-  std::uint8_t locks = 0;  // LockBit bits
+  std::uint8_t flags = 0;  // key: kKey bits; locks: the modifiers held
+  std::uint8_t locks = 0;  // kLock bits
   std::string code;        // key: KeyboardEvent.code
   std::string text;        // key: KeyboardEvent.key; paste: the text
   std::uint8_t mouseKind = 0;
