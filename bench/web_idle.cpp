@@ -1,7 +1,9 @@
 // The processor time the demo takes while it waits for a key with its
 // screen served to a page that headless Chromium keeps open, against the
 // same demo in a tmux pane, each measured from /proc over the same span
-// after it has settled. Goal: below 1 % of a core for the served demo.
+// after it has settled; and the entry form served, whose cursor blinks, so
+// that the program sends the page a change some nine times a second.
+// Goal: below 1 % of a core for the served programs.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -105,13 +107,11 @@ int connectionsTo(unsigned port) {
   return count;
 }
 
-}  // namespace
-
-int main() {
-  const fs::path folder = fs::temp_directory_path() / ("fieldbox-web-idle-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  const std::string errors = (folder / "demo.txt").string();
-  const pid_t demo = spawn({FIELDBOX_DEMO, "--web"}, errors);
+// The share of a core the program takes served to a page in Chromium;
+// connected tells whether the page's socket was seen.
+double servedPercent(const std::string& program, const fs::path& folder, bool& connected) {
+  const std::string errors = (folder / "program.txt").string();
+  const pid_t served = spawn({program, "--web"}, errors);
   std::string url;
   for (int i = 0; i < 200 && url.empty(); ++i) {
     const std::string text = textOf(errors);
@@ -121,10 +121,10 @@ int main() {
     }
     std::this_thread::sleep_for(20ms);
   }
+  connected = false;
   if (url.empty()) {
-    (void)std::fprintf(stderr, "bench_web_idle: the demo printed no address\n");
-    end(demo);
-    return 1;
+    end(served);
+    return -1;
   }
   const unsigned port = static_cast<unsigned>(std::stoul(url.substr(url.rfind(':') + 1)));
   std::vector<std::string> browser = {"chromium",
@@ -140,10 +140,24 @@ int main() {
   const pid_t chromium = spawn(browser, (folder / "chromium.txt").string());
   for (int i = 0; i < 500 && connectionsTo(port) == 0; ++i) std::this_thread::sleep_for(20ms);
   std::this_thread::sleep_for(kSettle);
-  const bool connected = connectionsTo(port) > 0;
-  const double webPercent = idlePercent(demo);
+  connected = connectionsTo(port) > 0;
+  const double percent = idlePercent(served);
   end(chromium);
-  end(demo);
+  end(served);
+  std::error_code ignored;
+  fs::remove_all(folder / "profile", ignored);
+  return percent;
+}
+
+}  // namespace
+
+int main() {
+  const fs::path folder = fs::temp_directory_path() / ("fieldbox-web-idle-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  bool demoConnected = false;
+  bool entryConnected = false;
+  const double webPercent = servedPercent(FIELDBOX_DEMO, folder, demoConnected);
+  const double entryPercent = servedPercent(FIELDBOX_ENTRY, folder, entryConnected);
 
   // The peer: the same program in a terminal, in a tmux server of its own.
   const std::string socket = (folder / "tmux.sock").string();
@@ -170,7 +184,9 @@ int main() {
 
   std::printf("idle CPU of the demo waiting for a key, over %lld s:\n", static_cast<long long>(kSpan.count()));
   std::printf("  served to a page in headless Chromium%s: %.2f %% of a core (goal below 1 %%)\n",
-              connected ? "" : " (NOT CONNECTED)", webPercent);
+              demoConnected ? "" : " (NOT CONNECTED)", webPercent);
+  std::printf("  the entry form served, its cursor blinking%s: %.2f %% of a core (goal below 1 %%)\n",
+              entryConnected ? "" : " (NOT CONNECTED)", entryPercent);
   std::printf("  terminal (tmux pane), the peer:        %.2f %% of a core\n", terminalPercent);
-  return connected ? 0 : 1;
+  return demoConnected && entryConnected ? 0 : 1;
 }
