@@ -118,8 +118,9 @@ void BM_STRIPPICTURE(benchmark::State& state, const Picture* picture) {
     benchmark::DoNotOptimize(length);
     benchmark::ClobberMemory();
   }
-  if (work != picture->stripped || length != picture->strippedLength)
+  if (work != picture->stripped || length != picture->strippedLength) {
     state.SkipWithError("STRIPPICTURE gave another text");
+  }
 }
 
 void BM_StripByHand(benchmark::State& state, const Picture* picture, Integer (*strip)(char*)) {
@@ -144,7 +145,7 @@ void BM_MergeItems(benchmark::State& state, const Picture* picture) {
   const fieldbox::ConstString body(picture->fieldTemplate.data() + 1, picture->fieldTemplate.size() - 1);
   for (auto _ : state) {
     std::memcpy(work.data(), picture->raw.data(), work.size());
-    fieldbox::picture::mergeItems(work.data(), work.size(), body);
+    fieldbox::detail::picture::mergeItems(work.data(), work.size(), body);
     benchmark::DoNotOptimize(work.data());
     benchmark::ClobberMemory();
   }
@@ -157,7 +158,7 @@ void BM_StripItems(benchmark::State& state, const Picture* picture) {
   std::size_t length = 0;
   for (auto _ : state) {
     std::memcpy(work.data(), picture->laidOut.data(), work.size());
-    length = fieldbox::picture::stripItems(work.data(), work.size(), body);
+    length = fieldbox::detail::picture::stripItems(work.data(), work.size(), body);
     benchmark::DoNotOptimize(work.data());
     benchmark::DoNotOptimize(length);
     benchmark::ClobberMemory();

@@ -115,7 +115,7 @@ std::vector<Record<Length>> randomRecords(std::size_t n) {
 
 template <std::size_t Length>
 bool recordLess(const Record<Length>& a, const Record<Length>& b) {
-  return fieldbox::sorting::textLess(a.data(), b.data(), Length);
+  return fieldbox::detail::sorting::textLess(a.data(), b.data(), Length);
 }
 
 template <std::size_t Length>
@@ -124,6 +124,7 @@ void BM_BSORTS(benchmark::State& state) {
   const auto source = randomRecords<Length>(n);
   std::vector<Record<Length>> work(n);
   std::vector<String> strings;
+  strings.reserve(work.size());
   for (auto& r : work) strings.emplace_back(r.data(), r.size());
   const auto count = static_cast<Integer>(n);
   for (auto _ : state) {

@@ -31,7 +31,7 @@ fi
 mapfile -t units < <(git ls-files '*.c' '*.cpp' | grep -v '^fuzz/')
 echo "lint: clang-tidy over ${#units[@]} files"
 printf '%s\n' "${units[@]}" |
-  xargs -P "$jobs" -n 4 "$tidy" -p "$build" --quiet --warnings-as-errors='*' 2>&1 |
+  xargs -P "$jobs" -n 4 "$tidy" -p "$build" --quiet --warnings-as-errors='*' --extra-arg=-Wno-unknown-warning-option 2>&1 |
   grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' |
   tee "$build/lint.log" || true
 if grep -q -E ': (warning|error):' "$build/lint.log"; then

@@ -58,14 +58,9 @@ class FrontEnd {
       if (attached == "window") sound_ = std::make_unique<fieldbox::window::SdlAudioSink>();
 #endif
       if (attached == "terminal") sound_ = std::make_unique<fieldbox::console::PlaybackSink>();
+      // The pages of the web front end play the speaker as the library
+      // attached it.
       if (sound_) fieldbox::defaultPc().speaker().attachSink(sound_.get());
-#if FIELDBOX_HAVE_WEB
-      // The page plays the speaker itself.
-      if (auto* web = dynamic_cast<fieldbox::web::WebHost*>(fieldbox::defaultPc().host())) {
-        fieldbox::defaultPc().speaker().attachSink(&web->audio());
-        webSound_ = true;
-      }
-#endif
     }
     return true;
   }
@@ -85,16 +80,14 @@ class FrontEnd {
   void stop() {
     if (!started_) return;
     started_ = false;
-    if (sound_ || webSound_) fieldbox::defaultPc().speaker().attachSink(nullptr);
+    if (sound_) fieldbox::defaultPc().speaker().attachSink(nullptr);
     sound_.reset();
-    webSound_ = false;
     fieldbox::frontend::detach();
   }
 
  private:
   static constexpr std::string_view kPrefix = "fieldbox: ";
   bool started_ = false;
-  bool webSound_ = false;
   std::unique_ptr<fieldbox::AudioSink> sound_;
 };
 

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/options.hpp"
 #include "common/output.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
@@ -22,13 +24,31 @@ constexpr std::size_t kNameLength = 12;
 constexpr Integer kHiddenAndSystem = 0x06;
 constexpr Integer kOptionHiddenAndSystem = 0x065F;
 
-void usage(std::FILE* to) {
-  (void)std::fprintf(to,
-                     "usage: fieldbox-dir [--hidden] FOLDER [PATTERN]\n"
-                     "Lists the directories of FOLDER, mounted as drive C:, breadth-first,\n"
-                     "and under each the files that match the DOS pattern PATTERN (default *.*).\n"
-                     "  --hidden  also list hidden and system directories and files\n"
-                     "  --help    show this text\n");
+constexpr apps::Program kProgram = {"fieldbox-dir",
+                                    "usage: fieldbox-dir [--hidden] [--host-names] FOLDER [PATTERN]\n"
+                                    "Lists the directories of FOLDER, mounted as drive C:, breadth-first,\n"
+                                    "and under each the files that match the DOS pattern PATTERN (default *.*),\n"
+                                    "a name with the wildcards * and ? such as *.TXT or REPORT??.*.\n"
+                                    "  --hidden      also list hidden and system directories and files\n"
+                                    "  --host-names  show beside each DOS name the host name it stands for\n"
+                                    "  --help, --version\n"};
+
+// What a DOS name may not hold, beside the control characters, and so no
+// pattern of names either.
+constexpr std::string_view kNotInNames = "\"+,/:;<=>[\\]|";
+
+// Why pattern is no DOS name pattern, or nothing.
+std::optional<std::string> faultOf(std::string_view pattern) {
+  if (pattern.empty()) return "the pattern is empty";
+  for (const char c : pattern) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F) return apps::formatted("the pattern holds the byte %02Xh", byte);
+    if (kNotInNames.find(c) != std::string_view::npos) {
+      return apps::formatted("the pattern '%.*s' holds '%c', which no DOS name may", static_cast<int>(pattern.size()),
+                             pattern.data(), c);
+    }
+  }
+  return std::nullopt;
 }
 
 // A BASIC string array: fixed-length elements, grown and listed again
@@ -67,6 +87,16 @@ std::vector<std::string> directories(bool hidden, int& status) {
   }
 }
 
+// The DOS name in the 12-character layout: the base, and the extension
+// after its dot ("CONFIG  .SYS" is CONFIG.SYS).
+std::string dosNameOf(const std::string& layout) {
+  const std::size_t dot = layout.find('.', 1);
+  if (dot == std::string::npos || layout.compare(0, 2, "..") == 0) return layout;
+  std::string base = layout.substr(0, dot);
+  base.erase(base.find_last_not_of(' ') + 1);
+  return base + layout.substr(dot);
+}
+
 std::vector<std::string> files(const std::string& search, bool hidden, int& status) {
   for (std::size_t count = 256;; count *= 2) {
     Array array(count, kNameLength, ' ');
@@ -87,27 +117,25 @@ std::vector<std::string> files(const std::string& search, bool hidden, int& stat
 
 int main(int argc, char** argv) {
   bool hidden = false;
+  bool hostNames = false;
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      usage(stdout);
-      return 0;
-    }
+    if (const auto status = apps::standardOption(kProgram, arg)) return *status;
     if (arg == "--hidden") {
       hidden = true;
+    } else if (arg == "--host-names") {
+      hostNames = true;
     } else if (!arg.empty() && arg.front() == '-') {
-      usage(stderr);
-      return 2;
+      return apps::badUsage(kProgram, "unknown option " + std::string(arg));
     } else {
       positional.emplace_back(arg);
     }
   }
-  if (positional.empty() || positional.size() > 2) {
-    usage(stderr);
-    return 2;
-  }
+  if (positional.empty() || positional.size() > 2)
+    return apps::badUsage(kProgram, "name a folder, and a pattern if any");
   const std::string pattern = positional.size() > 1 ? positional[1] : "*.*";
+  if (const auto fault = faultOf(pattern)) return apps::badUsage(kProgram, *fault);
   try {
     fieldbox::defaultPc().disk().mount('C', positional[0]);
   } catch (const std::exception& e) {
@@ -124,12 +152,23 @@ int main(int argc, char** argv) {
   }
   for (std::size_t i = 0; i < tree.size(); ++i) {
     const std::string dos = i == 0 ? std::string("C:\\") : "C:" + tree[i];
-    (void)std::printf("%s\n", dos.c_str());
+    std::string heading = dos;
+    if (hostNames && i != 0) heading += "  " + fieldbox::defaultPc().disk().hostName('C', tree[i]).value_or("?");
+    (void)std::printf("%s\n", heading.c_str());
     std::string search = dos;
     if (search.back() != '\\') search += '\\';
     search += pattern;
     int fileStatus = 0;
-    for (const auto& name : files(search, hidden, fileStatus)) (void)std::printf("    %s\n", name.c_str());
+    for (const auto& name : files(search, hidden, fileStatus)) {
+      std::string line = "    " + name;
+      if (hostNames) {
+        const std::string path = (i == 0 ? std::string{} : tree[i]) + "\\" + dosNameOf(name);
+        const auto host = fieldbox::defaultPc().disk().hostName('C', path);
+        line.resize(4 + kNameLength, ' ');
+        line += "  " + host.value_or("?");
+      }
+      (void)std::printf("%s\n", line.c_str());
+    }
     if (fileStatus != 0) apps::complain("fieldbox-dir: ALLFILES status %d for %s\n", fileStatus, search.c_str());
   }
   (void)std::printf("%zu directories\n", tree.size());

@@ -6,10 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "common/options.hpp"
 #include "common/output.hpp"
 #include "fieldbox/fieldbox.hpp"
 
 namespace {
+
+constexpr apps::Program kProgram = {"fieldbox-print",
+                                    "usage: fieldbox-print\n"
+                                    "Calls the text, number and machine routines on the default machine and\n"
+                                    "prints what each gives back, one line each, between bars.\n"
+                                    "  --help, --version\n"};
 
 using fieldbox::Integer;
 
@@ -97,7 +104,14 @@ void printMachine() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // No arguments but the standard options.
+  if (argc > 1) {
+    if (argc == 2) {
+      if (const auto status = apps::standardOption(kProgram, argv[1])) return *status;
+    }
+    return apps::badUsage(kProgram, std::string("unknown argument ") + argv[argc > 2 ? 2 : 1]);
+  }
   printCase();
   printJustification();
   printDateAndTime();

@@ -6,11 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "common/options.hpp"
 #include "common/output.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/fieldbox.hpp"
 
 namespace {
+
+constexpr apps::Program kProgram = {"fieldbox-screen-sample",
+                                    "usage: fieldbox-screen-sample\n"
+                                    "Draws a box and a grid on an emulated screen, as a BASIC program would after\n"
+                                    "LOCATE, and prints the page as text (line characters as their look-alikes).\n"
+                                    "  --help, --version\n"};
 
 using fieldbox::Integer;
 
@@ -52,7 +59,14 @@ void label(std::uint8_t row, std::uint8_t column, std::string_view text) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // No arguments but the standard options.
+  if (argc > 1) {
+    if (argc == 2) {
+      if (const auto status = apps::standardOption(kProgram, argv[1])) return *status;
+    }
+    return apps::badUsage(kProgram, std::string("unknown argument ") + argv[argc > 2 ? 2 : 1]);
+  }
   fieldbox::EmulatedPc pc;
   fieldbox::setPlatform(pc);
 

@@ -90,8 +90,9 @@ std::vector<DosEntry> ownEntries(bool root, std::string_view label, const detail
   entry.date = folder.date;
   const auto offer = [&](std::string_view name, const FcbName& form) {
     setName(entry, name);
-    if (attributeMatches(entry.attribute, attribute) && detail::dosnames::templateMatches(wanted, form))
+    if (attributeMatches(entry.attribute, attribute) && detail::dosnames::templateMatches(wanted, form)) {
       own.push_back(entry);
+    }
   };
   if (!root) {
     offer(".", detail::dosnames::fcbForm("."));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "fieldbox/console/playback_sink.hpp"
 #include "fieldbox/frontend.hpp"
 #include "frontend/script_file.hpp"
 #include "frontend/web_choice.hpp"
@@ -30,7 +31,13 @@ std::string_view nameOf(Kind kind) {
   return "";
 }
 
-void tell(const std::string& message) { (void)std::fprintf(stderr, "fieldbox: %s\n", message.c_str()); }
+// One line on stderr with the library's name in front, once: the front
+// ends' own reasons may carry it already.
+void tell(std::string_view message) {
+  constexpr std::string_view kPrefix = "fieldbox: ";
+  if (message.substr(0, kPrefix.size()) == kPrefix) message.remove_prefix(kPrefix.size());
+  (void)std::fprintf(stderr, "fieldbox: %.*s\n", static_cast<int>(message.size()), message.data());
+}
 
 bool bothTerminals() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
@@ -92,7 +99,10 @@ bool FrontEnds::attach(std::string& error) {
 Host* FrontEnds::hostFor(EmulatedPc& pc) {
   if (attaching_ || &pc != &pc_) return nullptr;
   std::string error;
-  if (!attach(error)) tell(error + "; the program runs with no front end");
+  if (!attach(error)) {
+    const bool stopped = !error.empty() && error.back() == '.';
+    tell(error + (stopped ? " " : ". ") + "The program runs with no front end.");
+  }
   return pc_.host();
 }
 
@@ -115,12 +125,8 @@ Host* FrontEnds::startTerminal(std::string& error) {
   if (!terminal_) terminal_ = std::make_unique<console::TerminalHost>();
   if (!terminal_->start(pc_, error)) return nullptr;
   attached_ = Kind::terminal;
-  // Registered after the terminal session's own handler, so it runs first:
-  // the last frame is shown before the terminal is put back.
-  if (!exitHookSet_) {
-    exitHookSet_ = true;
-    (void)std::atexit([] { frontEnds().detach(); });
-  }
+  holdExit();
+  attachSound([]() -> std::unique_ptr<AudioSink> { return std::make_unique<console::PlaybackSink>(); });
   return terminal_.get();
 }
 
@@ -150,25 +156,20 @@ Host* FrontEnds::startWindow(std::string& error) {
   window_ = openWindow(pc_, error);
   if (!window_) return nullptr;
   attached_ = Kind::window;
-  if (!exitHookSet_) {
-    exitHookSet_ = true;
-    (void)frontEnds();
-    (void)std::atexit([] { frontEnds().detach(); });
-  }
+  holdExit();
+  attachSound(openWindowSound);
   return window_.get();
 }
 
 // At exit the pages are told the program has ended and their connections
-// closed, while the font and the server are still there.
+// closed, while the font and the server are still there. The pages play
+// the speaker.
 Host* FrontEnds::startWeb(const std::string& where, std::string& error) {
   web_ = openWeb(pc_, where, error);
   if (!web_) return nullptr;
   attached_ = Kind::web;
-  if (!exitHookSet_) {
-    exitHookSet_ = true;
-    (void)frontEnds();
-    (void)std::atexit([] { frontEnds().detach(); });
-  }
+  holdExit();
+  attachSound([this] { return webSound(*web_); });
   return web_.get();
 }
 
@@ -178,7 +179,29 @@ Host* FrontEnds::none() {
   return none_.get();
 }
 
+void FrontEnds::holdExit() {
+  if (exitHookSet_ || this != &frontEnds()) return;
+  exitHookSet_ = true;
+  // Registered after the terminal session's own handler, so it runs first
+  // and the last frame is shown before the terminal is put back; and after
+  // the default machine was built, so it runs before the machine goes.
+  (void)std::atexit([] { frontEnds().detach(); });
+}
+
+void FrontEnds::attachSound(FirstSoundSink::Open open) {
+  Speaker& speaker = pc_.speaker();
+  if (speaker.sink() != nullptr && speaker.sink() != sound_.get()) return;
+  sound_ = std::make_unique<FirstSoundSink>(std::move(open));
+  speaker.attachSink(sound_.get());
+}
+
+void FrontEnds::detachSound() {
+  if (sound_ && pc_.speaker().sink() == sound_.get()) pc_.speaker().attachSink(nullptr);
+  sound_.reset();
+}
+
 void FrontEnds::detach() {
+  detachSound();
   if (terminal_ && terminal_->running()) terminal_->stop();
   window_.reset();
   web_.reset();

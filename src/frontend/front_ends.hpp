@@ -12,6 +12,7 @@
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/host.hpp"
 #include "fieldbox/testing/scripted_host.hpp"
+#include "frontend/first_sound_sink.hpp"
 #include "frontend/no_input_host.hpp"
 
 namespace fieldbox::frontend {
@@ -47,6 +48,13 @@ class FrontEnds final : public HostSource {
   Host* startWindow(std::string& error);
   Host* startWeb(const std::string& where, std::string& error);
   Host* none();
+  // Registers, once, the exit step that shows the last frame and puts the
+  // terminal back, or closes the window, before the machine goes.
+  void holdExit();
+  // The speaker's sound through the front end just attached, unless the
+  // program gave the speaker a sink of its own.
+  void attachSound(FirstSoundSink::Open open);
+  void detachSound();
 
   EmulatedPc& pc_;
   Choice chosen_;
@@ -59,6 +67,7 @@ class FrontEnds final : public HostSource {
   std::unique_ptr<NoInputHost> none_;
   std::unique_ptr<Host> window_;
   std::unique_ptr<Host> web_;
+  std::unique_ptr<FirstSoundSink> sound_;
 };
 
 // The default machine's front ends.

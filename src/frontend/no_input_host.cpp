@@ -22,8 +22,9 @@ constexpr std::chrono::milliseconds kPauseBeforeAnotherEscape{50};
 std::string noInputMessage(const char* routine) {
   const std::string who = routine != nullptr ? routine : std::string("the program");
   return "fieldbox: " + who +
-         " waits for a key, but nothing can give one: standard input is not a terminal and no front end was "
-         "chosen. The wait ends as if Esc were pressed. Run the program in a terminal, or set FIELDBOX_FRONTEND "
+         " waits for a key, but nothing can give one: no terminal, window or script is attached (standard "
+         "input and output are not both a terminal, or the front end chosen could not start). The wait ends as if Esc "
+         "were pressed. Run the program in a terminal, or set FIELDBOX_FRONTEND "
          "(terminal, window, script:FILE) or call fieldbox_frontend_choose().";
 }
 

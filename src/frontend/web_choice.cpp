@@ -12,6 +12,30 @@ namespace fieldbox::frontend {
 
 #if FIELDBOX_HAVE_WEB
 
+namespace {
+
+// The host's own sink, lent to the speaker.
+class PageSound final : public AudioSink {
+ public:
+  explicit PageSound(AudioSink& pages) : pages_(pages) {}
+  void attached(const SpeakerEvent& current, HostClock::time_point hostTime) override {
+    pages_.attached(current, hostTime);
+  }
+  void changed(const SpeakerEvent& event) override { pages_.changed(event); }
+  void reached(std::uint64_t time) override { pages_.reached(time); }
+  void detached(std::uint64_t time) override { pages_.detached(time); }
+  bool playsInRealTime() const override { return pages_.playsInRealTime(); }
+
+ private:
+  AudioSink& pages_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioSink> webSound(Host& web) {
+  return std::make_unique<PageSound>(dynamic_cast<web::WebHost&>(web).audio());
+}
+
 std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::string& error) {
   web::WebOptions options;
   if (!web::webAddressFrom(where, options, error)) return nullptr;
@@ -31,6 +55,11 @@ std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::str
 }
 
 #else
+
+std::unique_ptr<AudioSink> webSound(Host& web) {
+  (void)web;
+  return nullptr;
+}
 
 std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::string& error) {
   (void)pc;

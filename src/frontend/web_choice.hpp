@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "fieldbox/emulated/audio.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/host.hpp"
 
@@ -17,6 +18,10 @@ namespace fieldbox::frontend {
 // it does not know are told on stderr), attached as pc's host; or null
 // with the reason in error. Destroying it stops serving.
 std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::string& error);
+
+// The speaker as the pages of a host openWeb gave play it; the host must
+// outlive it.
+std::unique_ptr<AudioSink> webSound(Host& web);
 
 }  // namespace fieldbox::frontend
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fieldbox/window/sdl_audio_sink.hpp"
 #include "fieldbox/window/window_host.hpp"
 #include "window/sdl_library.hpp"
 #endif
@@ -47,6 +48,8 @@ std::unique_ptr<Host> openWindow(EmulatedPc& pc, std::string& error) {
   return host;
 }
 
+std::unique_ptr<AudioSink> openWindowSound() { return std::make_unique<window::SdlAudioSink>(); }
+
 #else
 
 bool windowCanOpen() { return false; }
@@ -58,6 +61,8 @@ std::unique_ptr<Host> openWindow(EmulatedPc& pc, std::string& error) {
       "was built)";
   return nullptr;
 }
+
+std::unique_ptr<AudioSink> openWindowSound() { return nullptr; }
 
 #endif
 

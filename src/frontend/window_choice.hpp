@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "fieldbox/emulated/audio.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/host.hpp"
 
@@ -21,6 +22,10 @@ bool windowCanOpen();
 // does not know are told on stderr), attached as pc's host; or null with
 // the reason in error. Destroying it closes the window.
 std::unique_ptr<Host> openWindow(EmulatedPc& pc, std::string& error);
+
+// The window's sound: the speaker through SDL's audio (silent where no
+// device opens).
+std::unique_ptr<AudioSink> openWindowSound();
 
 }  // namespace fieldbox::frontend
 

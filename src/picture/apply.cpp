@@ -26,7 +26,7 @@ namespace fieldbox {
 
 namespace {
 
-using picture::readItem;
+using detail::picture::readItem;
 
 // The common start: nothing to do for an empty string or template, and
 // otherwise the general table in force.
@@ -125,7 +125,7 @@ template <typename Visit>
   while (position < size && offset < end) {
     const auto c = static_cast<std::uint8_t>(bytes[offset]);
     if (c != kRunMark) {
-      visit(position, 1, picture::isGeneralClassCode(c), static_cast<char>(c));
+      visit(position, 1, detail::picture::isGeneralClassCode(c), static_cast<char>(c));
       ++position;
       ++offset;
       continue;
@@ -134,7 +134,7 @@ template <typename Visit>
     if (!item) break;
     offset += item->size;
     const std::size_t count = std::min<std::size_t>(item->count, size - position);
-    visit(position, count, picture::isGeneralClassCode(item->character), static_cast<char>(item->character));
+    visit(position, count, detail::picture::isGeneralClassCode(item->character), static_cast<char>(item->character));
     position += count;
   }
   return position;
@@ -142,7 +142,7 @@ template <typename Visit>
 
 }  // namespace
 
-namespace picture {
+namespace detail::picture {
 
 // The insertions at the literal positions, one after another, leave at each
 // literal position its literal and at each input position the next
@@ -220,20 +220,21 @@ void meshBody(String dataText, ConstString body, ApplyWay way) {
   }
 }
 
-}  // namespace picture
+}  // namespace detail::picture
 
 namespace {
 
-picture::ApplyWay wayFor(String dataText) {
-  static const bool lanes = picture::lanesAvailable();
-  return lanes && dataText.size() <= picture::kLanes ? picture::ApplyWay::lanes : picture::ApplyWay::items;
+detail::picture::ApplyWay wayFor(String dataText) {
+  static const bool lanes = detail::picture::lanesAvailable();
+  return lanes && dataText.size() <= detail::picture::kLanes ? detail::picture::ApplyWay::lanes
+                                                             : detail::picture::ApplyWay::items;
 }
 
 }  // namespace
 
 void MERGEPICTURE(String dataText, ConstString fieldTemplate) {
   if (!startApplying(dataText, fieldTemplate)) return;
-  picture::mergeBody(dataText, fieldTemplate.subspan(1), wayFor(dataText));
+  detail::picture::mergeBody(dataText, fieldTemplate.subspan(1), wayFor(dataText));
 }
 
 void STRIPPICTURE(String dataText, ConstString fieldTemplate, Integer& strippedLength) {
@@ -245,12 +246,12 @@ void STRIPPICTURE(String dataText, ConstString fieldTemplate, Integer& strippedL
     strippedLength = countWord(dataText.size());
     return;
   }
-  strippedLength = countWord(picture::stripBody(dataText, fieldTemplate.subspan(1), wayFor(dataText)));
+  strippedLength = countWord(detail::picture::stripBody(dataText, fieldTemplate.subspan(1), wayFor(dataText)));
 }
 
 void MESHPICTURE(String dataText, ConstString fieldTemplate) {
   if (!startApplying(dataText, fieldTemplate)) return;
-  picture::meshBody(dataText, fieldTemplate.subspan(1), wayFor(dataText));
+  detail::picture::meshBody(dataText, fieldTemplate.subspan(1), wayFor(dataText));
 }
 
 }  // namespace fieldbox

@@ -17,7 +17,7 @@
 
 #define FIELDBOX_LANES __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
 
-namespace fieldbox::picture {
+namespace fieldbox::detail::picture {
 
 namespace {
 
@@ -53,7 +53,7 @@ struct Lanes {
 // a class code's positions are input lanes; a literal's character is laid
 // into its lanes. Items hold lanes apart, so each literal is laid down on
 // its own and joined in: no item waits for the one before.
-FIELDBOX_LANES [[gnu::always_inline]] inline Lanes layOutItems(ConstString body, std::size_t n) {
+[[gnu::always_inline]] FIELDBOX_LANES inline Lanes layOutItems(ConstString body, std::size_t n) {
   __m512i characters = _mm512_setzero_si512();
   std::uint64_t input = 0;
   const char* const items = body.data();
@@ -83,7 +83,7 @@ FIELDBOX_LANES [[gnu::always_inline]] inline Lanes layOutItems(ConstString body,
 }
 
 // A body of plain items is its own characters, tested 64 at a time.
-FIELDBOX_LANES [[gnu::always_inline]] inline Lanes layOut(ConstString body, std::size_t n) {
+[[gnu::always_inline]] FIELDBOX_LANES inline Lanes layOut(ConstString body, std::size_t n) {
   const std::size_t plain = std::min(body.size(), n);
   const std::uint64_t plainLanes = lowLanes(plain);
   const __m512i characters = _mm512_maskz_loadu_epi8(plainLanes, body.data());
@@ -131,19 +131,19 @@ FIELDBOX_LANES void meshLanes(char* text, std::size_t n, ConstString body) {
   _mm512_mask_storeu_epi8(text, textLanes, _mm512_mask_blend_epi8(lanes.input, lanes.characters, laidOut));
 }
 
-}  // namespace fieldbox::picture
+}  // namespace fieldbox::detail::picture
 
 #undef FIELDBOX_LANES
 
 #else
 
-namespace fieldbox::picture {
+namespace fieldbox::detail::picture {
 
 bool lanesAvailable() { return false; }
 void mergeLanes(char*, std::size_t, ConstString) {}
 std::size_t stripLanes(char*, std::size_t, ConstString) { return 0; }
 void meshLanes(char*, std::size_t, ConstString) {}
 
-}  // namespace fieldbox::picture
+}  // namespace fieldbox::detail::picture
 
 #endif

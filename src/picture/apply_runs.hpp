@@ -10,7 +10,7 @@
 
 #include "fieldbox/types.hpp"
 
-namespace fieldbox::picture {
+namespace fieldbox::detail::picture {
 
 enum class ApplyWay : unsigned char { items, lanes };
 
@@ -37,6 +37,6 @@ void mergeLanes(char* text, std::size_t n, ConstString body);
 std::size_t stripLanes(char* text, std::size_t n, ConstString body);
 void meshLanes(char* text, std::size_t n, ConstString body);
 
-}  // namespace fieldbox::picture
+}  // namespace fieldbox::detail::picture
 
 #endif  // FIELDBOX_SRC_PICTURE_APPLY_RUNS_HPP

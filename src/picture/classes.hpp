@@ -11,7 +11,7 @@
 
 #include "fieldbox/picture.hpp"
 
-namespace fieldbox::picture {
+namespace fieldbox::detail::picture {
 
 struct BodyItem {
   std::uint8_t character;
@@ -99,6 +99,6 @@ inline const CharacterClass* findClass(std::uint8_t templateChar, bool numeric) 
 
 inline bool isGeneralClassCode(std::uint8_t templateChar) { return kGeneralPlaces[templateChar] != 0; }
 
-}  // namespace fieldbox::picture
+}  // namespace fieldbox::detail::picture
 
 #endif  // FIELDBOX_SRC_PICTURE_CLASSES_HPP

@@ -14,23 +14,26 @@ namespace fieldbox {
 
 namespace {
 
-using picture::CharacterClass;
-using picture::Conversion;
-using picture::readItem;
+using detail::picture::CharacterClass;
+using detail::picture::Conversion;
+using detail::picture::readItem;
 
 bool numericInForce() { return ACTIVET != 0; }
 
-std::uint8_t defaultInForce() { return numericInForce() ? picture::kNumericDefault : picture::kGeneralDefault; }
+std::uint8_t defaultInForce() {
+  return numericInForce() ? detail::picture::kNumericDefault : detail::picture::kGeneralDefault;
+}
 
 bool within(std::uint8_t c, char low, char high) {
   return c >= static_cast<std::uint8_t>(low) && c <= static_cast<std::uint8_t>(high);
 }
 
 bool inSet(std::uint8_t c, std::uint8_t accepts) {
-  using namespace picture;
+  using namespace detail::picture;
   return ((accepts & kDigits) != 0 && within(c, '0', '9')) || ((accepts & kSigns) != 0 && (c == '+' || c == '-')) ||
          ((accepts & kExponents) != 0 && (c == 'E' || c == 'D')) ||
-         ((accepts & kCapitals) != 0 && letters::isCapital(c)) || ((accepts & kSmalls) != 0 && letters::isSmall(c)) ||
+         ((accepts & kCapitals) != 0 && detail::letters::isCapital(c)) ||
+         ((accepts & kSmalls) != 0 && detail::letters::isSmall(c)) ||
          ((accepts & kYesNo) != 0 && (c == 'Y' || c == 'N')) || ((accepts & kPrintable) != 0 && within(c, ' ', '~'));
 }
 
@@ -68,15 +71,17 @@ std::uint8_t GETMASKC(ConstString templateBody, std::size_t position) {
   return defaultInForce();
 }
 
-bool CHKTEMP(std::uint8_t templateChar) { return picture::findClass(templateChar, numericInForce()) != nullptr; }
+bool CHKTEMP(std::uint8_t templateChar) {
+  return detail::picture::findClass(templateChar, numericInForce()) != nullptr;
+}
 
 ClassTest TESTCHAR(std::uint8_t templateChar, std::uint8_t character) {
-  const CharacterClass* c = picture::findClass(templateChar, numericInForce());
+  const CharacterClass* c = detail::picture::findClass(templateChar, numericInForce());
   if (c == nullptr) return {false, character};
   switch (c->conversion) {
     case Conversion::none: break;
-    case Conversion::capital: character = letters::toCapital(character); break;
-    case Conversion::small: character = letters::toSmall(character); break;
+    case Conversion::capital: character = detail::letters::toCapital(character); break;
+    case Conversion::small: character = detail::letters::toSmall(character); break;
   }
   return {inSet(character, c->accepts), character};
 }

@@ -44,7 +44,7 @@ void BSORTS(int16_t* itemCount, fieldbox_string* strings, int16_t* ascending) {
   const auto count = static_cast<std::uint16_t>(*itemCount);
   const bool up = *ascending != 0;
   if (strings == nullptr) return;
-  sorting::sortStrings(count, up, [strings](std::size_t i) { return toString(&strings[i]); });
+  detail::sorting::sortStrings(count, up, [strings](std::size_t i) { return toString(&strings[i]); });
 }
 
 }  // extern "C"

@@ -30,8 +30,8 @@ template <std::uint8_t (*Convert)(std::uint8_t)>
 void convertPlain(char* text, std::size_t size) {
   convertEach<Convert>(text, size);
 }
-constexpr Converters kPlain{
-    {convertPlain<letters::toSmall>, convertPlain<letters::toCapital>, convertPlain<letters::swapCase>}};
+constexpr Converters kPlain{{convertPlain<detail::letters::toSmall>, convertPlain<detail::letters::toCapital>,
+                             convertPlain<detail::letters::swapCase>}};
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same loops built for 32-byte and 64-byte registers: 32 or 64 bytes a
@@ -44,10 +44,10 @@ template <std::uint8_t (*Convert)(std::uint8_t)>
 __attribute__((target("avx512bw"))) void convertWidest(char* text, std::size_t size) {
   convertEach<Convert>(text, size);
 }
-constexpr Converters kWide{
-    {convertWide<letters::toSmall>, convertWide<letters::toCapital>, convertWide<letters::swapCase>}};
-constexpr Converters kWidest{
-    {convertWidest<letters::toSmall>, convertWidest<letters::toCapital>, convertWidest<letters::swapCase>}};
+constexpr Converters kWide{{convertWide<detail::letters::toSmall>, convertWide<detail::letters::toCapital>,
+                            convertWide<detail::letters::swapCase>}};
+constexpr Converters kWidest{{convertWidest<detail::letters::toSmall>, convertWidest<detail::letters::toCapital>,
+                              convertWidest<detail::letters::swapCase>}};
 #else
 constexpr Converters kWide = kPlain;
 constexpr Converters kWidest = kPlain;
@@ -64,9 +64,9 @@ const Converters& convertersFor(VectorWidth width) {
 
 }  // namespace
 
-std::uint8_t XUPCASEX(std::uint8_t character) { return letters::toCapital(character); }
+std::uint8_t XUPCASEX(std::uint8_t character) { return detail::letters::toCapital(character); }
 
-std::uint8_t XLOCASEX(std::uint8_t character) { return letters::toSmall(character); }
+std::uint8_t XLOCASEX(std::uint8_t character) { return detail::letters::toSmall(character); }
 
 // Mode 2 tests each byte once, so a converted byte is never converted back.
 void CONVERT(std::span<char> run, std::uint8_t caseMode) { convertRunAt(vectorWidth(), run, caseMode); }

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace fieldbox::letters {
+namespace fieldbox::detail::letters {
 
 inline constexpr std::uint8_t kCaseBit = 0x20;  // the one bit between "A" and "a"
 inline constexpr std::uint8_t kLetterCount = 'Z' - 'A' + 1;
@@ -25,6 +25,6 @@ constexpr std::uint8_t toCapital(std::uint8_t c) { return static_cast<std::uint8
 constexpr std::uint8_t toSmall(std::uint8_t c) { return static_cast<std::uint8_t>(c + (isCapital(c) ? kCaseBit : 0)); }
 constexpr std::uint8_t swapCase(std::uint8_t c) { return static_cast<std::uint8_t>(c ^ (isLetter(c) ? kCaseBit : 0)); }
 
-}  // namespace fieldbox::letters
+}  // namespace fieldbox::detail::letters
 
 #endif  // FIELDBOX_SRC_TEXT_LETTERS_HPP

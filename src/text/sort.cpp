@@ -20,13 +20,13 @@ void BSORTN(const Integer& itemCount, IntegerArray numbers, const Integer& ascen
   // Both read before anything moves: either may be an element of the array.
   const std::size_t count = itemsToSort(itemCount, numbers.size());
   const bool up = ascending != 0;
-  sorting::sortIntegers(numbers.data(), count, up);
+  detail::sorting::sortIntegers(numbers.data(), count, up);
 }
 
 void BSORTS(const Integer& itemCount, StringArray strings, const Integer& ascending) {
   const std::size_t count = itemsToSort(itemCount, strings.size());
   const bool up = ascending != 0;
-  sorting::sortStrings(count, up, [strings](std::size_t i) { return strings[i]; });
+  detail::sorting::sortStrings(count, up, [strings](std::size_t i) { return strings[i]; });
 }
 
 }  // namespace fieldbox

@@ -32,7 +32,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace fieldbox::sorting {
+namespace fieldbox::detail::sorting {
 
 // --- the comparison sort -------------------------------------------------------
 //
@@ -823,6 +823,6 @@ void sortStrings(std::size_t count, bool ascending, Element element, StringTunin
   }
 }
 
-}  // namespace fieldbox::sorting
+}  // namespace fieldbox::detail::sorting
 
 #endif  // FIELDBOX_SRC_TEXT_SORT_CORE_HPP

@@ -219,7 +219,7 @@ TEST_F(ApplyPictureTest, MatchTheStepsOnePositionAtATime) {
   };
   ACTIVET = 0;  // the steps read the general table, as the routines set it
   std::mt19937 random(1989);
-  const std::string characters = std::string("9#EABNXUL$*.,-/() ~\x00\x1B\xE9", 23);
+  const std::string characters = std::string("9#EABNXUL$*.,-/() ~\x00\x1B\xE9", 22);
   for (int round = 0; round < 3000; ++round) {
     std::string fieldTemplate(1, static_cast<char>(random() % 8));
     const std::size_t items = random() % 14;
@@ -232,8 +232,9 @@ TEST_F(ApplyPictureTest, MatchTheStepsOnePositionAtATime) {
         fieldTemplate += c;
       }
     }
-    if (random() % 6 == 0)
+    if (random() % 6 == 0) {
       fieldTemplate.resize(fieldTemplate.size() - std::min<std::size_t>(random() % 3, fieldTemplate.size() - 1));
+    }
     const std::size_t length = random() % 6 == 0 ? random() % 400 : random() % 3 == 0 ? random() % 80 : random() % 24;
     std::string data(length, ' ');
     for (auto& c : data) c = static_cast<char>(random() % 4 == 0 ? random() : '0' + random() % 10);
@@ -249,17 +250,20 @@ TEST_F(ApplyPictureTest, MatchTheStepsOnePositionAtATime) {
     ASSERT_EQ(mesh(data, fieldTemplate), meshed) << shown;
     // Both ways of applying a body, whichever the routines took.
     if (data.empty()) continue;
-    for (const picture::ApplyWay way : {picture::ApplyWay::items, picture::ApplyWay::lanes}) {
-      if (way == picture::ApplyWay::lanes && (!picture::lanesAvailable() || data.size() > picture::kLanes)) continue;
-      const auto name = way == picture::ApplyWay::lanes ? "lanes " : "items ";
+    for (const detail::picture::ApplyWay way : {detail::picture::ApplyWay::items, detail::picture::ApplyWay::lanes}) {
+      if (way == detail::picture::ApplyWay::lanes &&
+          (!detail::picture::lanesAvailable() || data.size() > detail::picture::kLanes))
+        continue;
+      const auto name = way == detail::picture::ApplyWay::lanes ? "lanes " : "items ";
       Variable v(data);
-      picture::mergeBody(v.span(), body, way);
+      detail::picture::mergeBody(v.span(), body, way);
       ASSERT_EQ(v.text(), merged) << name << shown;
       Variable w(data);
-      ASSERT_EQ(picture::stripBody(w.span(), body, way), static_cast<std::size_t>(stripped.length)) << name << shown;
+      ASSERT_EQ(detail::picture::stripBody(w.span(), body, way), static_cast<std::size_t>(stripped.length))
+          << name << shown;
       ASSERT_EQ(w.text(), stripped.text) << name << shown;
       Variable m(data);
-      picture::meshBody(m.span(), body, way);
+      detail::picture::meshBody(m.span(), body, way);
       ASSERT_EQ(m.text(), meshed) << name << shown;
       ASSERT_TRUE(v.guardsIntact() && w.guardsIntact() && m.guardsIntact()) << name << shown;
     }

@@ -214,7 +214,7 @@ TEST_F(SortTest, BsortnGivesTheBubbleSortOrderOnRandomArrays) {
 // counting; and arrays of few values, of one high byte (one long stretch),
 // and of anything.
 TEST_F(SortTest, EveryIntegerPathGivesTheBubbleSortOrder) {
-  const sorting::IntegerTuning tunings[] = {
+  const detail::sorting::IntegerTuning tunings[] = {
       {},         // as the routine runs
       {1, 0},     // stretches by high byte, each one counted
       {1, 8},     // stretches by high byte, the short ones through the buffer
@@ -239,7 +239,7 @@ TEST_F(SortTest, EveryIntegerPathGivesTheBubbleSortOrder) {
       bubbleIntegers(expected, n, ascending);
       for (const auto& tuning : tunings) {
         std::vector<Integer> got = a;
-        sorting::sortIntegers(got.data(), n, ascending, tuning);
+        detail::sorting::sortIntegers(got.data(), n, ascending, tuning);
         ASSERT_EQ(got, expected) << "round " << round << " n " << n << " tuning " << tuning.insertionMaximum << ","
                                  << tuning.stageMaximum;
       }
@@ -266,7 +266,7 @@ TEST_F(SortTest, EveryPathOfTheComparisonSortGivesTheSameOrder) {
   };
   for (std::size_t n : {17u, 18u, 33u, 100u, 257u, 1000u}) {
     for (auto& input : patterns(n)) {
-      for (std::size_t depth : {std::size_t{0}, std::size_t{1}, std::size_t{3}, sorting::depthLimit(n)}) {
+      for (std::size_t depth : {std::size_t{0}, std::size_t{1}, std::size_t{3}, detail::sorting::depthLimit(n)}) {
         for (bool ascending : {false, true}) {
           std::vector<Integer> expected = input;
           bubbleIntegers(expected, n, ascending);
@@ -275,7 +275,7 @@ TEST_F(SortTest, EveryPathOfTheComparisonSortGivesTheSameOrder) {
           auto key = [data](std::size_t i) { return static_cast<std::uint16_t>(data[i]); };
           auto before = [&](std::size_t i, std::size_t j) { return ascending ? key(i) < key(j) : key(i) > key(j); };
           auto exchange = [data](std::size_t i, std::size_t j) { std::swap(data[i], data[j]); };
-          sorting::sortInPlace(n, before, exchange, depth);
+          detail::sorting::sortInPlace(n, before, exchange, depth);
           ASSERT_EQ(got, expected) << "n " << n << " depth " << depth;
         }
       }
@@ -331,7 +331,7 @@ TEST_F(SortTest, BsortsStopsAtAnElementShorterThanTheFirst) {
 // exchange changes other elements too and no order is consistent. The sort
 // must still end and reach no element past the count.
 TEST_F(SortTest, BsortsOverSharedTextsStaysInsideTheArray) {
-  const sorting::StringTuning tunings[] = {{}, {2, 0, 8}, {2, 1024, 8}, {2, 1024, 0}};
+  const detail::sorting::StringTuning tunings[] = {{}, {2, 0, 8}, {2, 1024, 8}, {2, 1024, 0}};
   std::mt19937 random(12);
   for (int round = 0; round < 300; ++round) {
     const std::size_t n = 17 + random() % 200;
@@ -346,7 +346,7 @@ TEST_F(SortTest, BsortsOverSharedTextsStaysInsideTheArray) {
     std::string stop(length, ascending ? '\x7F' : '\x80');
     std::size_t outside = 0;
     for (const auto& tuning : tunings) {
-      sorting::sortStrings(
+      detail::sorting::sortStrings(
           n, ascending,
           [&](std::size_t i) {
             if (i < n) return elements[i];
@@ -370,7 +370,7 @@ TEST_F(SortTest, BsortsOverSharedTextsStaysInsideTheArray) {
 // than the insertion's buffer, which are moved by exchanges. The splits
 // are checked without the final insertion, which would mend their faults.
 TEST_F(SortTest, EveryStringPathGivesTheBubbleSortOrder) {
-  const sorting::StringTuning tunings[] = {
+  const detail::sorting::StringTuning tunings[] = {
       {},                      // as the routine runs
       {2, 0, 1000, false},     // splits in rounds alone
       {2, 1024, 1000, false},  // splits by plan alone
@@ -391,8 +391,9 @@ TEST_F(SortTest, EveryStringPathGivesTheBubbleSortOrder) {
     std::vector<std::string> texts(n);
     for (auto& t : texts) {
       const bool shared = round % 4 == 1 && random() % 2 == 0;
-      for (std::size_t k = 0; k < length; ++k)
+      for (std::size_t k = 0; k < length; ++k) {
         t.push_back(shared && k < common.size() ? common[k] : alphabet[random() % letters]);
+      }
       if (random() % 5 == 0) t.push_back('~');  // a tail beyond L, which stays put
     }
     for (bool ascending : {false, true}) {
@@ -401,7 +402,7 @@ TEST_F(SortTest, EveryStringPathGivesTheBubbleSortOrder) {
       for (const auto& tuning : tunings) {
         StringArrayVariable array(texts);
         const StringArray elements = array.array();
-        sorting::sortStrings(
+        detail::sorting::sortStrings(
             n, ascending, [elements](std::size_t i) { return elements[i]; }, tuning);
         ASSERT_EQ(array.texts(), expected)
             << "round " << round << " n " << n << " length " << length << " tuning " << tuning.radixMinimum << ","
@@ -424,8 +425,8 @@ TEST_F(SortTest, TextsCompareAsSignedBytesAtEveryLength) {
       std::string b = a;
       if (length > 0 && round % 4 != 0) b[random() % length] = bytes[random() % bytes.size()];
       const int expected = signedCompare(a, b, length);
-      EXPECT_EQ(sorting::textLess(a.data(), b.data(), length), expected < 0) << length;
-      EXPECT_EQ(sorting::textLess(b.data(), a.data(), length), expected > 0) << length;
+      EXPECT_EQ(detail::sorting::textLess(a.data(), b.data(), length), expected < 0) << length;
+      EXPECT_EQ(detail::sorting::textLess(b.data(), a.data(), length), expected > 0) << length;
     }
   }
 }
