@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The project's entry points. Each installs what it needs first.
-#   ./build.sh demo [args]   build and run the demo program
+#   ./build.sh demo [args]   build and run the demo program (--window, --web: served as a page)
 #   ./build.sh test          build and pass the tests
 #   ./build.sh sanitize      the tests under AddressSanitizer and UBSan
 #   ./build.sh bench         build and run the benchmarks

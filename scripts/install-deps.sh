@@ -35,6 +35,11 @@ have_file /usr/include/png.h || need+=(libpng-dev)
 have_file /usr/share/unifont/unifont.hex || need+=(unifont)
 have_cmd Xvfb || need+=(xvfb)
 have_cmd xdotool || need+=(xdotool)
+# The web front end's HTTP and WebSocket (Boost.Beast, header-only), and
+# the headless browser and driver its tests look at the page with.
+have_file /usr/include/boost/beast.hpp || need+=(libboost-dev)
+have_cmd chromium || need+=(chromium)
+have_cmd chromedriver || need+=(chromium-driver)
 # The Python module's tests.
 have_cmd python3 || need+=(python3)
 

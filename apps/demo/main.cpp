@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/front_end.hpp"
+#include "common/options.hpp"
 #include "common/output.hpp"
 #include "common/screen_calls.hpp"
 #include "fieldbox/emulated_pc.hpp"
@@ -23,8 +24,9 @@ using apps::put;
 
 using fieldbox::Integer;
 
-constexpr std::string_view kUsage =
-    "Usage: fieldbox-demo [--cga] [--window] [--help]\n"
+constexpr apps::Program kProgram = {
+    "fieldbox-demo",
+    "Usage: fieldbox-demo [--cga] [--window | --web[=[ADDRESS:]PORT]] [--help] [--version]\n"
     "\n"
     "Shows the fieldbox routines at work in this terminal, as a ported BASIC\n"
     "program uses them: a box that opens in steps with today's date, the time\n"
@@ -33,19 +35,30 @@ constexpr std::string_view kUsage =
     "Lock and Scroll Lock indicators at the right of the top row.\n"
     "\n"
     "Type any key, press Ins or the lock keys, move and click the mouse.\n"
+    "The lock indicators follow the real keys where the front end learns them:\n"
+    "in kitty, on the Linux console, in an xterm on an X display, in the window\n"
+    "and in the web page. tmux, screen, ssh and most terminals report no lock\n"
+    "keys; there the indicators change only as a program sets the flags, and\n"
+    "the demo says so on its screen. Ins is a key and works everywhere.\n"
     "F2 fires two gunshots (GUN 2) and F3 sweeps the speaker up from 200 Hz\n"
     "to 2000 Hz and back down (GLISSANDO 200 2000, then 2000 200), on the\n"
-    "sound device where there is one; the program is busy while an effect\n"
-    "plays, and keys typed meanwhile wait their turn.\n"
-    "Esc quits. Standard output must be a terminal, unless --window is given;\n"
-    "FIELDBOX_FRONTEND (terminal, window or script:FILE) overrides both.\n"
+    "sound device where there is one (the screen says whether one opened); the\n"
+    "program is busy while an effect plays, and keys typed meanwhile wait.\n"
+    "Esc quits. Standard output must be a terminal, unless --window or --web is\n"
+    "given; FIELDBOX_FRONTEND (terminal, window, web:PORT or script:FILE)\n"
+    "overrides them.\n"
     "\n"
     "  --cga     run on a colour graphics adapter: the screen writer waits for\n"
-    "            its retrace as on that adapter, so writes go at its real pace\n"
-    "            and the box and the grid are seen opening step by step.\n"
+    "            its retrace before each cell, as on that adapter, so writes go\n"
+    "            at its pace (the box's five opening steps take about 10 ms, as\n"
+    "            they did: too quick for the eye, on the adapter as here).\n"
     "  --window  show the screen in a window of its own, as a VGA draws it,\n"
     "            with the real lock keys; Print Screen saves a PNG of it,\n"
-    "            Alt+Enter switches full screen, closing the window quits.\n";
+    "            Alt+Enter switches full screen, closing the window quits.\n"
+    "  --web     serve the screen as a web page on the loopback address, on\n"
+    "            PORT or a free port, and print its address (with its secret)\n"
+    "            on standard error; the page has the real lock keys and the\n"
+    "            speaker. ADDRESS 0.0.0.0 serves every address of the machine.\n"};
 
 constexpr Integer kBoxAttribute = 0x1F;   // white on blue
 constexpr Integer kGridAttribute = 0x1E;  // yellow on blue
@@ -113,6 +126,15 @@ void Demo::drawScreen() {
   }
   showKeyCount();
   showSound("F2 fires GUN 2, F3 a GLISSANDO up and down.");
+  const std::string_view locks = host_.lockKeysFrom();
+  put(7, 8,
+      fit(locks.empty() ? std::string("Lock keys: this terminal reports none (see --help).")
+                        : "Lock keys: followed, from " + std::string(locks) + ".",
+          62),
+      kBoxAttribute);
+  // The text cursor would sit on the grid's corner, where GRID left it: the
+  // BIOS hides it with bit 5 of its start line.
+  fieldbox::platform().videoSetCursorShape(fieldbox::kCursorHidden, 0);
 }
 
 void Demo::putIfChanged(std::string& shown, int row, int column, const std::string& text, Integer attribute) {
@@ -182,20 +204,24 @@ void Demo::showSound(std::string_view text) { put(10, 8, fit("Sound: " + std::st
 // The routines return when the effect ends, so the screen says what plays
 // before the call.
 void Demo::playSound(std::uint8_t scanCode) {
-  if (scanCode == fieldbox::kScanF2) {
-    showSound("playing GUN 2 ...");
-    host_.present();
+  const bool gun = scanCode == fieldbox::kScanF2;
+  const std::string effect = gun ? "GUN 2" : "GLISSANDO 200 2000 2000 200";
+  showSound("playing " + effect + " ...");
+  host_.present();
+  if (gun) {
     const Integer shots = 2;
     fieldbox::GUN(shots);
-    showSound("played GUN 2.  F2 again, or F3 for a GLISSANDO.");
   } else {
-    showSound("playing GLISSANDO 200 2000, then 2000 200 ...");
-    host_.present();
     const Integer low = 200;
     const Integer high = 2000;
     fieldbox::GLISSANDO(low, high);
     fieldbox::GLISSANDO(high, low);
-    showSound("played GLISSANDO 200 2000 2000 200.  F3 again, or F2.");
+  }
+  // The front end opened the sound device at the first sound, or found none.
+  switch (fieldbox::frontend::sound()) {
+    case fieldbox::frontend::Sound::playing: showSound("played " + effect + "."); break;
+    case fieldbox::frontend::Sound::silent: showSound(effect + " ran silent: no device here."); break;
+    default: showSound(effect + " ran with no sound here."); break;
   }
 }
 
@@ -226,21 +252,16 @@ void Demo::run() {
 int main(int argc, char** argv) {
   bool cga = false;
   bool window = false;
+  bool web = false;
+  std::string where;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--cga") == 0) {
+    const std::string_view arg = argv[i];
+    if (const auto status = apps::standardOption(kProgram, arg)) return *status;
+    if (arg == "--cga") {
       cga = true;
-      continue;
+    } else if (!apps::frontEndOption(arg, window, web, where)) {
+      return apps::badUsage(kProgram, "unknown option " + std::string(arg));
     }
-    if (std::strcmp(argv[i], "--window") == 0) {
-      window = true;
-      continue;
-    }
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      (void)std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      return apps::finishOutput(0);
-    }
-    apps::complain("fieldbox-demo: unknown option %s\n\n%.*s", argv[i], static_cast<int>(kUsage.size()), kUsage.data());
-    return 2;
   }
   fieldbox::EmulatedPc& pc = fieldbox::defaultPc();
   if (cga) {
@@ -252,7 +273,7 @@ int main(int argc, char** argv) {
   // Without a sound device the effects are silent but take their time.
   apps::FrontEnd host;
   std::string error;
-  if (!host.start(window, true, error)) {
+  if (!host.start(apps::frontEndName(window, web, where), error)) {
     apps::complain("%s\n", error.c_str());
     return 1;
   }

@@ -24,6 +24,14 @@
 ///   "terminal"      the terminal the program runs in
 ///   "window"        a window on the display; refused, with the package to
 ///                   install, where SDL 2 cannot be loaded
+///   "web", "web:PORT", "web:ADDRESS:PORT"
+///                   the screen served as a web page on PORT (a free one
+///                   when none is given) of the loopback address, or of
+///                   ADDRESS when given ([::1] for IPv6, 0.0.0.0 for every
+///                   address of the machine); its address, with the secret
+///                   a browser needs, is printed on standard error. See
+///                   fieldbox/web/web_host.hpp; its options are the words
+///                   of FIELDBOX_WEB (fieldbox::web::webOptionsFrom).
 ///   "none"          no front end: no screen, no input
 ///   "script:FILE"   keys, text, clicks and idle polls read from FILE, one
 ///                   step a line (see choose() below), for a run with no one
@@ -59,7 +67,8 @@ inline constexpr std::string_view kVariable = "FIELDBOX_FRONTEND";
 ///   click ROW COLUMN   a left click on the cell (from 1, as LOCATE counts)
 ///   idle COUNT         COUNT keyboard polls that find nothing
 /// Blank lines and lines that begin with # are skipped.
-/// \param name  "auto", "terminal", "window", "none" or "script:FILE".
+/// \param name  "auto", "terminal", "window", "web", "web:PORT",
+///   "web:ADDRESS:PORT", "none" or "script:FILE".
 /// \param[out] error  why the name was refused; left alone otherwise.
 /// \return whether the name was known.
 bool choose(std::string_view name, std::string& error);
@@ -89,8 +98,8 @@ Sound sound();
 void detach();
 
 /// The front end attached now.
-/// \return "terminal", "window", "script", "none", "replay", or empty before
-///   the first need; the text is the library's own.
+/// \return "terminal", "window", "web", "script", "none", "replay", or empty
+///   before the first need; the text is the library's own.
 std::string_view attached();
 
 }  // namespace fieldbox::frontend

@@ -9,6 +9,7 @@
 #include "fieldbox/console/playback_sink.hpp"
 #include "fieldbox/frontend.hpp"
 #include "frontend/script_file.hpp"
+#include "frontend/web_choice.hpp"
 #include "frontend/window_choice.hpp"
 
 namespace fieldbox::frontend {
@@ -16,11 +17,13 @@ namespace fieldbox::frontend {
 namespace {
 
 constexpr std::string_view kScriptPrefix = "script:";
+constexpr std::string_view kWebPrefix = "web:";
 
 std::string_view nameOf(Kind kind) {
   switch (kind) {
     case Kind::terminal: return "terminal";
     case Kind::window: return "window";
+    case Kind::web: return "web";
     case Kind::script: return "script";
     case Kind::none: return "none";
     case Kind::replay: return "replay";
@@ -46,6 +49,10 @@ std::optional<Choice> parseChoice(std::string_view name) {
   if (name == "terminal") return Choice{Kind::terminal, {}};
   if (name == "window") return Choice{Kind::window, {}};
   if (name == "none") return Choice{Kind::none, {}};
+  if (name == "web") return Choice{Kind::web, {}};
+  if (name.substr(0, kWebPrefix.size()) == kWebPrefix && name.size() > kWebPrefix.size()) {
+    return Choice{Kind::web, std::string(name.substr(kWebPrefix.size()))};
+  }
   if (name.substr(0, kScriptPrefix.size()) == kScriptPrefix && name.size() > kScriptPrefix.size()) {
     return Choice{Kind::script, std::string(name.substr(kScriptPrefix.size()))};
   }
@@ -63,8 +70,8 @@ bool FrontEnds::choose(std::string_view name, std::string& error) {
   const std::optional<Choice> choice = parseChoice(name);
   if (!choice) {
     error = "no front end is called \"" + std::string(name) +
-            "\"; the names are auto, terminal, window, none and "
-            "script:FILE";
+            "\"; the names are auto, terminal, window, web, web:PORT, "
+            "web:ADDRESS:PORT, none and script:FILE";
     return false;
   }
   // A different front end replaces the one attached at the next need.
@@ -81,7 +88,7 @@ Choice FrontEnds::inForce() {
   if (variable == nullptr || *variable == '\0') return chosen_;
   if (const std::optional<Choice> choice = parseChoice(variable)) return *choice;
   tell(std::string(kVariable) + "=" + variable +
-       " names no front end (auto, terminal, window, none, script:FILE); "
+       " names no front end (auto, terminal, window, web:PORT, none, script:FILE); "
        "it is not used");
   return chosen_;
 }
@@ -115,6 +122,7 @@ Host* FrontEnds::start(const Choice& choice, std::string& error) {
     case Kind::none: return none();
     case Kind::replay: return startReplay(choice.script);
     case Kind::window: return startWindow(error);
+    case Kind::web: return startWeb(choice.script, error);
     case Kind::automatic: break;
   }
   if (bothTerminals()) return startTerminal(error);
@@ -167,6 +175,18 @@ Host* FrontEnds::startWindow(std::string& error) {
   return window_.get();
 }
 
+// At exit the pages are told the program has ended and their connections
+// closed, while the font and the server are still there. The pages play
+// the speaker.
+Host* FrontEnds::startWeb(const std::string& where, std::string& error) {
+  web_ = openWeb(pc_, where, error);
+  if (!web_) return nullptr;
+  attached_ = Kind::web;
+  holdExit();
+  attachSound([this] { return webSound(*web_); });
+  return web_.get();
+}
+
 Host* FrontEnds::none() {
   if (!none_) none_ = std::make_unique<NoInputHost>();
   attached_ = Kind::none;
@@ -198,6 +218,7 @@ void FrontEnds::detach() {
   detachSound();
   if (terminal_ && terminal_->running()) terminal_->stop();
   window_.reset();
+  web_.reset();
   Host* host = pc_.host();
   if (host != nullptr &&
       (host == terminal_.get() || host == script_.get() || host == none_.get() || host == replay_.get())) {

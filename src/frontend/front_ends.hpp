@@ -19,11 +19,13 @@
 
 namespace fieldbox::frontend {
 
-enum class Kind : std::uint8_t { automatic, terminal, window, script, none, replay };
+enum class Kind : std::uint8_t { automatic, terminal, window, web, script, none, replay };
 
 struct Choice {
   Kind kind = Kind::automatic;
-  std::string script;  // the file of a script, or of a recording to replay
+  // The file of a script or of a recording to replay; for the web, where to
+  // listen (what follows "web:").
+  std::string script;
 };
 
 // The choice a name stands for, or none.
@@ -59,6 +61,7 @@ class FrontEnds final : public HostSource {
   // Brings the front end that watches a replay up to date now.
   void showNow(Host& watcher);
   Host* startWindow(std::string& error);
+  Host* startWeb(const std::string& where, std::string& error);
   Host* none();
   // Registers, once, the exit step that shows the last frame and puts the
   // terminal back, or closes the window, before the machine goes.
@@ -81,6 +84,7 @@ class FrontEnds final : public HostSource {
   std::string replayPath_;
   bool updateCheckpoints_ = false;
   std::unique_ptr<Host> window_;
+  std::unique_ptr<Host> web_;
   std::unique_ptr<FirstSoundSink> sound_;
 };
 

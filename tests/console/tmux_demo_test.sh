@@ -42,11 +42,13 @@ printf '%s\n' "$colours" | grep -q $'\e\\[[0-9;]*4[0-7]m\\|\e\\[[0-9;]*48;2;' ||
 tmux_ send-keys -t fb -l $'\e[<0;30;10m'
 wait_for "bits 0"
 
-# The speaker effects: the program is busy while one plays, then says so.
+# The speaker effects: the program is busy while one plays, then says
+# whether a sound device played it or it ran silent.
+sounded() { screen | grep -qE "played $1\.|$1 ran silent"; }
 tmux_ send-keys -t fb F2
-wait_for "played GUN 2." 10
+wait_until "GUN 2 to have played" 10 sounded "GUN 2"
 tmux_ send-keys -t fb F3
-wait_for "played GLISSANDO 200 2000 2000 200." 10
+wait_until "the sweeps to have played" 10 sounded "GLISSANDO 200 2000 2000 200"
 
 tmux_ send-keys -t fb Escape
 check_prompt "Esc" 0

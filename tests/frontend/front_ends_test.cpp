@@ -39,7 +39,10 @@ TEST(FrontEndChoice, NamesAndScripts) {
       {"script:", false, Kind::none, ""},
       {"Terminal", false, Kind::none, ""},
       {"", false, Kind::none, ""},
-      {"web:8080", false, Kind::none, ""},
+      {"web", true, Kind::web, ""},
+      {"web:8080", true, Kind::web, "8080"},
+      {"web:0.0.0.0:8080", true, Kind::web, "0.0.0.0:8080"},
+      {"web:", false, Kind::none, ""},
   };
   for (const Row& row : rows) {
     const auto choice = frontend::parseChoice(row.name);

@@ -17,7 +17,8 @@ FIELDBOX_API_BEGIN
 
 /** Chooses the front end the default machine gets at its next need. As
  * fieldbox::frontend::choose.
- * \param name  "auto", "terminal", "window", "none" or "script:FILE".
+ * \param name  "auto", "terminal", "window", "web", "web:PORT",
+ *   "web:ADDRESS:PORT", "none" or "script:FILE".
  * \return 0, or -1 for a name it does not know (the reason is then in
  *   fieldbox_frontend_error()). */
 int fieldbox_frontend_choose(const char* name);
@@ -27,13 +28,13 @@ int fieldbox_frontend_choose(const char* name);
  *   fieldbox_frontend_error()); the machine then runs with no front end. */
 int fieldbox_frontend_attach(void);
 
-/** Puts the terminal back or closes the window; the next need attaches a
+/** Puts the terminal back, closes the window or stops serving the page; the next need attaches a
  * front end again. */
 void fieldbox_frontend_detach(void);
 
 /** The front end attached now.
- * \return "terminal", "window", "script", "none", "replay", or "" before
- *   the first need; the text is the library's own and stays valid. */
+ * \return "terminal", "window", "web", "script", "none", "replay", or ""
+ *   before the first need; the text is the library's own and stays valid. */
 const char* fieldbox_frontend_attached(void);
 
 /** Why the last choose or attach failed.

@@ -1,0 +1,75 @@
+#include "frontend/web_choice.hpp"
+
+#if FIELDBOX_HAVE_WEB
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "fieldbox/web/web_host.hpp"
+#endif
+
+namespace fieldbox::frontend {
+
+#if FIELDBOX_HAVE_WEB
+
+namespace {
+
+// The host's own sink, lent to the speaker.
+class PageSound final : public AudioSink {
+ public:
+  explicit PageSound(AudioSink& pages) : pages_(pages) {}
+  void attached(const SpeakerEvent& current, HostClock::time_point hostTime) override {
+    pages_.attached(current, hostTime);
+  }
+  void changed(const SpeakerEvent& event) override { pages_.changed(event); }
+  void reached(std::uint64_t time) override { pages_.reached(time); }
+  void detached(std::uint64_t time) override { pages_.detached(time); }
+  bool playsInRealTime() const override { return pages_.playsInRealTime(); }
+
+ private:
+  AudioSink& pages_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioSink> webSound(Host& web) {
+  return std::make_unique<PageSound>(dynamic_cast<web::WebHost&>(web).audio());
+}
+
+std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::string& error) {
+  web::WebOptions options;
+  if (!web::webAddressFrom(where, options, error)) return nullptr;
+  const char* words = std::getenv(web::kWebVariable);
+  std::string unknown;
+  if (!web::webOptionsFrom(words == nullptr ? "" : words, options, unknown)) {
+    (void)std::fprintf(stderr, "%s\n", unknown.c_str());
+  }
+  auto host = std::make_unique<web::WebHost>(std::move(options));
+  if (!host->start(pc, error)) {
+    // The choice's messages get the library's name in front when told.
+    constexpr std::string_view kPrefix = "fieldbox: ";
+    if (error.compare(0, kPrefix.size(), kPrefix) == 0) error.erase(0, kPrefix.size());
+    return nullptr;
+  }
+  return host;
+}
+
+#else
+
+std::unique_ptr<AudioSink> webSound(Host& web) {
+  (void)web;
+  return nullptr;
+}
+
+std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::string& error) {
+  (void)pc;
+  (void)where;
+  error =
+      "the web front end is not part of this build (Boost's headers, Debian's libboost-dev, were missing when it was "
+      "built)";
+  return nullptr;
+}
+
+#endif
+
+}  // namespace fieldbox::frontend

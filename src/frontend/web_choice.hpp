@@ -1,0 +1,28 @@
+// The web front end as one of the default machine's front ends. Kept apart
+// from the other front ends so that a build without it (no Boost headers)
+// has the same choice, which then says so.
+#ifndef FIELDBOX_SRC_FRONTEND_WEB_CHOICE_HPP
+#define FIELDBOX_SRC_FRONTEND_WEB_CHOICE_HPP
+
+#include <memory>
+#include <string>
+
+#include "fieldbox/emulated/audio.hpp"
+#include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/host.hpp"
+
+namespace fieldbox::frontend {
+
+// The screen served on where ("PORT", "ADDRESS:PORT", "[IPV6]:PORT", or
+// empty for a free loopback port) with the options of FIELDBOX_WEB (words
+// it does not know are told on stderr), attached as pc's host; or null
+// with the reason in error. Destroying it stops serving.
+std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::string& error);
+
+// The speaker as the pages of a host openWeb gave play it; the host must
+// outlive it.
+std::unique_ptr<AudioSink> webSound(Host& web);
+
+}  // namespace fieldbox::frontend
+
+#endif  // FIELDBOX_SRC_FRONTEND_WEB_CHOICE_HPP

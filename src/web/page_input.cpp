@@ -1,0 +1,211 @@
+// The page's input into the machine.
+#include "web/page_input.hpp"
+
+#include <array>
+#include <optional>
+
+#include "fieldbox/console/cp437.hpp"
+#include "web/key_codes.hpp"
+#include "window/utf8.hpp"
+
+namespace fieldbox::web {
+namespace {
+
+using console::ModifierKey;
+
+std::uint8_t heldModifiers(std::uint8_t flags) {
+  return static_cast<std::uint8_t>(((flags & kKeyShift) != 0 ? console::kModShift : 0) |
+                                   ((flags & kKeyCtrl) != 0 ? console::kModCtrl : 0) |
+                                   ((flags & kKeyAlt) != 0 ? console::kModAlt : 0));
+}
+
+// The screen character of a key's text when it is one character, or none
+// (a dead key, a key with a name such as "Unidentified").
+std::optional<std::uint8_t> typedCharacter(const std::string& text) {
+  const std::vector<char32_t> points = window::codePoints(text);
+  if (points.size() != 1) return std::nullopt;
+  const std::optional<std::uint8_t> character = console::unicodeToCp437(points.front());
+  if (!character || *character < 0x20) return std::nullopt;
+  return character;
+}
+
+// The DOM numbers the buttons left, middle, right; the driver left, right,
+// middle.
+constexpr std::array<std::uint16_t, 3> kDriverButtons = {kMouseButtonLeft, kMouseButtonMiddle, kMouseButtonRight};
+
+constexpr std::array<ModifierKey, 6> kHeldKeys = {ModifierKey::leftShift, ModifierKey::rightShift,
+                                                  ModifierKey::leftCtrl,  ModifierKey::rightCtrl,
+                                                  ModifierKey::leftAlt,   ModifierKey::rightAlt};
+
+}  // namespace
+
+void PageInput::apply(const PageEvent& event, const window::ScreenSnapshot& screen,
+                      const window::ScreenGeometry& geometry) {
+  switch (event.kind) {
+    case PageEvent::Kind::key: key(event); break;
+    case PageEvent::Kind::locks:
+      locks(event.locks);
+      if ((event.flags & kKeyHeld) == 0) {
+        for (const ModifierKey held : kHeldKeys) shiftKeys_.keyUp(held);
+      } else {
+        shiftKeys_.hold(heldModifiers(event.flags));
+      }
+      break;
+    case PageEvent::Kind::mouse: {
+      if (event.button >= kDriverButtons.size()) break;
+      const MousePosition at = window::mousePositionAt(screen, geometry, event.x, event.y);
+      queueMouse({event.mouseKind, kDriverButtons[event.button], at});
+      break;
+    }
+    case PageEvent::Kind::paste: paste(event.text); break;
+    case PageEvent::Kind::screenshot: break;
+  }
+}
+
+void PageInput::locks(std::uint8_t lockBits) {
+  shiftKeys_.setLock(ModifierKey::capsLock, (lockBits & kLockCaps) != 0);
+  shiftKeys_.setLock(ModifierKey::numLock, (lockBits & kLockNum) != 0);
+  shiftKeys_.setLock(ModifierKey::scrollLock, (lockBits & kLockScroll) != 0);
+}
+
+void PageInput::key(const PageEvent& event) {
+  // The locks as the user's keyboard has them, on every key: the page
+  // knows them, the program only follows.
+  locks(event.locks);
+  const bool down = (event.flags & kKeyDown) != 0;
+  const std::uint8_t held = heldModifiers(event.flags);
+  const KeyAction action = keyAction(event.code, held, (event.locks & kLockNum) != 0);
+  if (!down) {
+    if (action.role != KeyRole::modifier) return;
+    shiftKeys_.keyUp(action.modifier);
+    const bool altKey = action.modifier == ModifierKey::leftAlt || action.modifier == ModifierKey::rightAlt;
+    if (altKey && altEntry_ && (held & console::kModAlt) == 0) {
+      // The PC types the code entered on the keypad when Alt goes up; a
+      // code of 0 types nothing.
+      if (altCode_ != 0) typeKey({altCode_, 0});
+      altEntry_ = false;
+      altCode_ = 0;
+    }
+    return;
+  }
+  // AltGr types the character the layout puts on the key.
+  if ((event.flags & kKeyAltGraph) != 0 && action.role != KeyRole::modifier && action.role != KeyRole::lock) {
+    if (const std::optional<std::uint8_t> character = typedCharacter(event.text)) {
+      typeKey({*character, action.key.scanCode});
+      return;
+    }
+  }
+  switch (action.role) {
+    case KeyRole::none:
+    case KeyRole::lock: break;
+    case KeyRole::modifier: shiftKeys_.keyDown(action.modifier); break;
+    case KeyRole::bios: typeKey(action.key); break;
+    case KeyRole::character: {
+      // The layout's character on the key's place; a dead key types
+      // nothing until the key that completes it.
+      if (const std::optional<std::uint8_t> character = typedCharacter(event.text)) {
+        typeKey({*character, action.key.scanCode});
+      }
+      break;
+    }
+    case KeyRole::altDigit:
+      altEntry_ = true;
+      altCode_ = static_cast<std::uint8_t>(altCode_ * 10 + action.digit);
+      break;
+  }
+}
+
+void PageInput::typeKey(Keystroke key) {
+  // Keys wait their turn behind a paste still being typed; otherwise a key
+  // that finds the buffer full is lost, as on the PC.
+  if (typeAhead_.empty()) {
+    pc_.keyboard().pushKey(key.character, key.scanCode);
+  } else if (typeAhead_.size() < kTypeAheadLimit) {
+    typeAhead_.push_back(key);
+  }
+}
+
+void PageInput::paste(const std::string& text) {
+  char32_t previous = 0;
+  for (const char32_t codePoint : window::codePoints(text)) {
+    Keystroke key;
+    if (codePoint == '\r' || (codePoint == '\n' && previous != '\r')) {
+      key = console::biosKey(console::PcKey::enter, 0);
+    } else if (codePoint == '\t') {
+      key = console::biosKey(console::PcKey::tab, 0);
+    } else if (codePoint >= 0x20) {
+      if (const std::optional<std::uint8_t> character = console::unicodeToCp437(codePoint)) {
+        key = console::biosCharacter(*character, 0);
+      }
+    }
+    previous = codePoint;
+    if (key != Keystroke{} && typeAhead_.size() < kTypeAheadLimit) typeAhead_.push_back(key);
+  }
+  feed();
+}
+
+void PageInput::feed() {
+  Keyboard& keyboard = pc_.keyboard();
+  while (!typeAhead_.empty() && keyboard.pending() < kKeyBufferCapacity) {
+    const Keystroke key = typeAhead_.front();
+    typeAhead_.pop_front();
+    if (!keyboard.pushKey(key.character, key.scanCode)) break;
+  }
+  while (!mouseQueue_.empty() && !holding()) {
+    const MouseStep step = mouseQueue_.front();
+    mouseQueue_.pop_front();
+    applyMouse(step);
+    if (step.kind == 1) {
+      pressHeld_ = true;
+      pressPump_ = pumps_;
+    }
+  }
+}
+
+void PageInput::queueMouse(const MouseStep& step) {
+  if (step.kind == 0 && mouseQueue_.empty() && !holding()) {
+    applyMouse(step);
+    return;
+  }
+  mouseQueue_.push_back(step);
+  if (mouseQueue_.size() > kMouseQueueLimit) {
+    pressHeld_ = false;
+    while (!mouseQueue_.empty()) {
+      applyMouse(mouseQueue_.front());
+      mouseQueue_.pop_front();
+    }
+  }
+}
+
+// A press is held until a poll of the driver has come after it: a program
+// that polls the button state between the two always sees the click.
+bool PageInput::holding() {
+  if (pressHeld_ && lastMousePump_ >= pressPump_ && lastMousePump_ < pumps_) pressHeld_ = false;
+  return pressHeld_;
+}
+
+void PageInput::applyMouse(const MouseStep& step) {
+  MouseDriver& mouse = pc_.mouseDriver();
+  mouse.moveTo(step.at.x, step.at.y);
+  if (step.kind == 1) {
+    mouse.press(step.button);
+    buttonsDown_ = static_cast<std::uint16_t>(buttonsDown_ | 1u << step.button);
+  } else if (step.kind == 2) {
+    mouse.release(step.button);
+    buttonsDown_ = static_cast<std::uint16_t>(buttonsDown_ & ~(1u << step.button));
+  }
+}
+
+void PageInput::letGo() {
+  for (const ModifierKey held : kHeldKeys) shiftKeys_.keyUp(held);
+  altEntry_ = false;
+  altCode_ = 0;
+  mouseQueue_.clear();
+  pressHeld_ = false;
+  for (const std::uint16_t button : kDriverButtons) {
+    if ((buttonsDown_ & 1u << button) != 0) pc_.mouseDriver().release(button);
+  }
+  buttonsDown_ = 0;
+}
+
+}  // namespace fieldbox::web

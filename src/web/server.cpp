@@ -1,0 +1,527 @@
+// The server over Boost.Beast: one I/O thread, an acceptor, HTTP sessions
+// that serve the page's files or hand their socket to a viewer, and the
+// viewers' WebSockets.
+#include "web/server.hpp"
+
+#include <algorithm>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "web/page_files.hpp"
+
+namespace fieldbox::web {
+namespace {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+using namespace std::chrono_literals;
+using SharedMessage = std::shared_ptr<const Message>;
+
+constexpr std::string_view kServerName = "fieldbox";
+constexpr auto kRequestTime = 30s;           // to send a whole request
+constexpr auto kHandshakeTime = 30s;         // to finish the WebSocket's opening or closing
+constexpr auto kIdleTime = 60s;              // a socket silent this long (pings unanswered) is closed
+constexpr auto kCloseGrace = 1s;             // for the viewers to take the last messages at the end
+constexpr std::size_t kMaxConnections = 16;  // HTTP connections open at once, viewers aside
+constexpr std::size_t kHeaderLimit = 8192;
+constexpr unsigned kRequestsPerConnection = 64;
+constexpr std::size_t kMaxPendingEvents = 4096;  // events the program has not taken yet
+constexpr unsigned kDropsBeforeClose = 2000;     // messages past the allowance before the socket is closed
+constexpr auto kScreenshotInterval = 1s;
+
+// The headers of everything served: nothing is cached, framed, sniffed,
+// referred onward or fetched from anywhere but here.
+constexpr std::string_view kPolicy =
+    "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self' blob:; "
+    "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
+std::optional<std::string_view> header(const http::request<http::empty_body>& request, http::field field) {
+  const auto found = request.find(field);
+  if (found == request.end()) return std::nullopt;
+  return std::string_view(found->value().data(), found->value().size());
+}
+
+}  // namespace
+
+class Viewer;
+
+struct Server::Core {
+  std::unique_ptr<net::io_context> io = std::make_unique<net::io_context>(1);
+  std::optional<tcp::acceptor> acceptor;
+  std::optional<net::steady_timer> grace;
+  std::thread thread;
+  GateRules rules;
+  ServerOptions options;
+  Message hello;
+  Exchange* exchange = nullptr;
+  std::vector<std::shared_ptr<Viewer>> viewers;  // in the order they joined: the first in control
+  std::size_t connections = 0;
+  bool stopping = false;
+  std::uint16_t port = 0;
+
+  ~Core() {
+    viewers.clear();
+    grace.reset();
+    acceptor.reset();
+    // The sessions the pending handlers own go with the context, while
+    // everything they point to is still here.
+    io.reset();
+  }
+
+  void accept();
+  void join(const std::shared_ptr<Viewer>& viewer);
+  void leave(const Viewer* viewer);
+  void shutdown();
+  void broadcast(const SharedMessage& message);
+  void sendWhole(const std::vector<SharedMessage>& messages);
+  void sendScreenshot(const SharedMessage& message);
+  void tell(const std::function<void(Exchange&)>& change) {
+    {
+      const std::lock_guard lock(exchange->mutex);
+      change(*exchange);
+    }
+    exchange->wake.notify_all();
+  }
+};
+
+// --- a viewer's WebSocket -------------------------------------------------------------
+
+class Viewer : public std::enable_shared_from_this<Viewer> {
+ public:
+  Viewer(tcp::socket socket, Server::Core& core) : socket_(std::move(socket)), core_(core) {}
+
+  void accept(http::request<http::empty_body> request) {
+    beast::get_lowest_layer(socket_).expires_never();
+    socket_.set_option(websocket::stream_base::timeout{kHandshakeTime, kIdleTime, true});
+    socket_.set_option(websocket::stream_base::decorator(
+        [](websocket::response_type& response) { response.set(http::field::server, kServerName); }));
+    socket_.read_message_max(kMaxPageMessage);
+    socket_.binary(true);
+    socket_.auto_fragment(false);
+    request_ = std::move(request);
+    socket_.async_accept(request_, [self = shared_from_this()](beast::error_code error) { self->accepted(error); });
+  }
+
+  Role role() const { return role_; }
+  void setRole(Role role) { role_ = role; }
+  bool current() const { return joined_ && !awaitingWhole_ && !stale_; }
+  bool awaitingWhole() const { return joined_ && awaitingWhole_; }
+  void setCurrent() { awaitingWhole_ = false; }
+  bool takeScreenshotWish() { return std::exchange(wantsScreenshot_, false); }
+
+  // Droppable messages are left out while the viewer is far behind.
+  void send(const SharedMessage& message, bool droppable) {
+    if (closing_) return;
+    if (droppable && queuedBytes_ > kMaxQueuedBytes) {
+      if (!message->empty() && message->front() == static_cast<std::uint8_t>(ToPage::cells)) stale_ = true;
+      return;
+    }
+    queue_.push_back(message);
+    queuedBytes_ += message->size();
+    if (!writing_) write();
+  }
+
+  void close() {
+    if (closing_) return;
+    closing_ = true;
+    if (!writing_) finish();
+  }
+
+ private:
+  void accepted(beast::error_code error) {
+    if (error) return;
+    if (core_.stopping) {
+      closing_ = true;
+      finish();
+      return;
+    }
+    joined_ = true;
+    core_.join(shared_from_this());
+    read();
+  }
+
+  void read() {
+    socket_.async_read(buffer_,
+                       [self = shared_from_this()](beast::error_code error, std::size_t) { self->received(error); });
+  }
+
+  void received(beast::error_code error) {
+    if (error) {
+      core_.leave(this);
+      return;
+    }
+    const auto data = buffer_.cdata();
+    const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data.data()), data.size());
+    if (allowed() && socket_.got_binary()) handle(bytes);
+    buffer_.consume(buffer_.size());
+    // A page that keeps sending past its allowance is not a person typing.
+    if (drops_ > kDropsBeforeClose) close();
+    read();
+  }
+
+  // A token bucket: kMessageBurst messages at once, kMessagesPerSecond
+  // after that.
+  bool allowed() {
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> since = now - refilled_;
+    refilled_ = now;
+    tokens_ = std::min(kMessageBurst, tokens_ + since.count() * kMessagesPerSecond);
+    if (tokens_ < 1) {
+      ++drops_;
+      return false;
+    }
+    tokens_ -= 1;
+    return true;
+  }
+
+  void handle(std::span<const std::uint8_t> bytes) {
+    std::optional<PageEvent> event = parsePageMessage(bytes);
+    if (!event) {
+      ++drops_;
+      return;
+    }
+    if (event->kind == PageEvent::Kind::screenshot) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastScreenshot_ < kScreenshotInterval) return;
+      lastScreenshot_ = now;
+      wantsScreenshot_ = true;
+      core_.tell([](Exchange& exchange) { exchange.wantScreenshot = true; });
+      return;
+    }
+    if (role_ != Role::control) return;
+    core_.tell([&event](Exchange& exchange) {
+      if (exchange.events.size() < kMaxPendingEvents) exchange.events.push_back(std::move(*event));
+    });
+  }
+
+  void write() {
+    writing_ = true;
+    socket_.async_write(net::buffer(*queue_.front()),
+                        [self = shared_from_this()](beast::error_code error, std::size_t) { self->written(error); });
+  }
+
+  void written(beast::error_code error) {
+    writing_ = false;
+    queuedBytes_ -= queue_.front()->size();
+    queue_.pop_front();
+    if (error) {
+      queue_.clear();
+      queuedBytes_ = 0;
+      closing_ = true;
+      return;  // the read fails too, and the viewer leaves from there
+    }
+    if (!queue_.empty()) {
+      write();
+    } else if (closing_) {
+      finish();
+    } else if (stale_) {
+      // Caught up after dropping updates: the whole screen again.
+      stale_ = false;
+      awaitingWhole_ = true;
+      core_.tell([](Exchange& exchange) { exchange.wantWhole = true; });
+    }
+  }
+
+  void finish() {
+    socket_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {});
+  }
+
+  websocket::stream<beast::tcp_stream> socket_;
+  Server::Core& core_;
+  http::request<http::empty_body> request_;
+  beast::flat_buffer buffer_;
+  std::deque<SharedMessage> queue_;
+  std::size_t queuedBytes_ = 0;
+  bool writing_ = false;
+  bool closing_ = false;
+  bool joined_ = false;
+  bool awaitingWhole_ = true;
+  bool stale_ = false;
+  bool wantsScreenshot_ = false;
+  Role role_ = Role::watching;
+  double tokens_ = kMessageBurst;
+  std::chrono::steady_clock::time_point refilled_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point lastScreenshot_{};
+  unsigned drops_ = 0;
+};
+
+// --- an HTTP connection ----------------------------------------------------------------
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+ public:
+  HttpSession(tcp::socket socket, Server::Core& core) : stream_(std::move(socket)), core_(core) { ++core_.connections; }
+  ~HttpSession() { --core_.connections; }
+  HttpSession(const HttpSession&) = delete;
+  HttpSession& operator=(const HttpSession&) = delete;
+
+  void read() {
+    parser_.emplace();
+    parser_->header_limit(kHeaderLimit);
+    stream_.expires_after(kRequestTime);
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->received(error); });
+  }
+
+ private:
+  void received(beast::error_code error) {
+    if (error) {
+      // A request too large, with a body, malformed or too slow: the
+      // connection is dropped without an answer.
+      stream_.socket().shutdown(tcp::socket::shutdown_both, error);
+      return;
+    }
+    const http::request<http::empty_body>& request = parser_->get();
+    GateRequest gate;
+    gate.method = std::string_view(request.method_string().data(), request.method_string().size());
+    gate.target = std::string_view(request.target().data(), request.target().size());
+    gate.host = header(request, http::field::host);
+    gate.origin = header(request, http::field::origin);
+    gate.upgrade = websocket::is_upgrade(request);
+    const GateAnswer answer = decide(core_.rules, gate);
+    switch (answer.verdict) {
+      case Verdict::socket:
+        if (core_.stopping || core_.viewers.size() >= core_.options.maxViewers) {
+          respond(http::status::service_unavailable, "fieldbox: no room for another viewer\n", false);
+          return;
+        }
+        std::make_shared<Viewer>(stream_.release_socket(), core_)->accept(parser_->release());
+        return;
+      case Verdict::page: {
+        const PageFile* file = pageFile(answer.file);
+        if (file == nullptr) {
+          respond(http::status::not_found, "fieldbox: no such file\n", request.keep_alive());
+        } else {
+          respondWith(http::status::ok, file->type, file->body, request.keep_alive());
+        }
+        return;
+      }
+      case Verdict::notFound:
+        respond(http::status::not_found, "fieldbox: no such file\n", request.keep_alive());
+        return;
+      case Verdict::badMethod:
+        respond(http::status::method_not_allowed, "fieldbox: only GET is served\n", false);
+        return;
+      case Verdict::upgradeRequired:
+        respond(http::status::upgrade_required, "fieldbox: this address is the page's WebSocket\n", false);
+        return;
+      case Verdict::forbidden: break;
+    }
+    respond(http::status::forbidden, "fieldbox: this address needs the link the program printed when it started\n",
+            false);
+  }
+
+  void respond(http::status status, std::string_view text, bool keepAlive) {
+    respondWith(status, "text/plain", text, keepAlive);
+  }
+
+  void respondWith(http::status status, std::string_view type, std::string_view body, bool keepAlive) {
+    const bool head = parser_->get().method() == http::verb::head;
+    auto response = std::make_shared<http::response<http::string_body>>(status, parser_->get().version());
+    response->set(http::field::server, kServerName);
+    response->set(http::field::content_type, std::string(type) + "; charset=utf-8");
+    response->set(http::field::cache_control, "no-store");
+    response->set("X-Content-Type-Options", "nosniff");
+    response->set("X-Frame-Options", "DENY");
+    response->set("Referrer-Policy", "no-referrer");
+    response->set("Cross-Origin-Resource-Policy", "same-origin");
+    response->set("Content-Security-Policy", kPolicy);
+    response->keep_alive(keepAlive && ++served_ < kRequestsPerConnection);
+    if (!head) response->body() = std::string(body);
+    response->content_length(body.size());
+    http::async_write(stream_, *response, [self = shared_from_this(), response](beast::error_code error, std::size_t) {
+      if (error || !response->keep_alive()) {
+        self->stream_.socket().shutdown(tcp::socket::shutdown_send, error);
+        return;
+      }
+      self->read();
+    });
+  }
+
+  beast::tcp_stream stream_;
+  Server::Core& core_;
+  beast::flat_buffer buffer_{kHeaderLimit * 2};
+  std::optional<http::request_parser<http::empty_body>> parser_;
+  unsigned served_ = 0;
+};
+
+// --- the core, on the I/O thread ----------------------------------------------------------
+
+void Server::Core::accept() {
+  acceptor->async_accept(*io, [this](beast::error_code error, tcp::socket socket) {
+    if (stopping) return;
+    if (!error) {
+      if (connections >= kMaxConnections) {
+        socket.close(error);
+      } else {
+        std::make_shared<HttpSession>(std::move(socket), *this)->read();
+      }
+    }
+    accept();
+  });
+}
+
+void Server::Core::join(const std::shared_ptr<Viewer>& viewer) {
+  viewers.push_back(viewer);
+  viewer->setRole(viewers.size() == 1 ? Role::control : Role::watching);
+  auto greeting = std::make_shared<Message>(hello);
+  (*greeting)[2] = static_cast<std::uint8_t>(viewer->role());
+  viewer->send(greeting, false);
+  exchange->viewers = viewers.size();
+  tell([](Exchange& shared) { shared.wantWhole = true; });
+}
+
+void Server::Core::leave(const Viewer* viewer) {
+  const auto found =
+      std::find_if(viewers.begin(), viewers.end(), [viewer](const auto& v) { return v.get() == viewer; });
+  if (found == viewers.end()) return;
+  const bool inControl = found == viewers.begin();
+  viewers.erase(found);
+  exchange->viewers = viewers.size();
+  if (inControl) {
+    tell([](Exchange& shared) {
+      shared.controlChanged = true;
+      shared.events.clear();
+    });
+    if (!viewers.empty() && !stopping) {
+      viewers.front()->setRole(Role::control);
+      viewers.front()->send(std::make_shared<const Message>(roleMessage(Role::control)), false);
+    }
+  }
+  if (stopping && viewers.empty()) io->stop();
+}
+
+void Server::Core::broadcast(const SharedMessage& message) {
+  for (const auto& viewer : viewers) {
+    if (viewer->current()) viewer->send(message, true);
+  }
+}
+
+void Server::Core::sendWhole(const std::vector<SharedMessage>& messages) {
+  for (const auto& viewer : viewers) {
+    if (!viewer->awaitingWhole()) continue;
+    for (const SharedMessage& message : messages) viewer->send(message, false);
+    viewer->setCurrent();
+  }
+}
+
+void Server::Core::sendScreenshot(const SharedMessage& message) {
+  for (const auto& viewer : viewers) {
+    if (viewer->takeScreenshotWish()) viewer->send(message, true);
+  }
+}
+
+void Server::Core::shutdown() {
+  stopping = true;
+  beast::error_code ignored;
+  acceptor->close(ignored);
+  const auto ended = std::make_shared<const Message>(endedMessage());
+  const std::vector<std::shared_ptr<Viewer>> leaving = viewers;
+  for (const auto& viewer : leaving) {
+    viewer->send(ended, false);
+    viewer->close();
+  }
+  if (viewers.empty()) {
+    io->stop();
+    return;
+  }
+  grace.emplace(*io, kCloseGrace);
+  grace->async_wait([this](beast::error_code) { io->stop(); });
+}
+
+// --- the server, from the program's thread -------------------------------------------------
+
+Server::Server() = default;
+
+Server::~Server() { stop(); }
+
+bool Server::start(const ServerOptions& options, Message hello, Exchange& exchange, std::string& error) {
+  stop();
+  auto core = std::make_shared<Core>();
+  core->options = options;
+  core->hello = std::move(hello);
+  core->exchange = &exchange;
+  beast::error_code failure;
+  const net::ip::address address = net::ip::make_address(options.address, failure);
+  if (failure) {
+    error = "fieldbox: " + options.address + " is no address to serve on";
+    return false;
+  }
+  const tcp::endpoint endpoint(address, options.port);
+  core->acceptor.emplace(*core->io);
+  core->acceptor->open(endpoint.protocol(), failure);
+  if (!failure) core->acceptor->set_option(net::socket_base::reuse_address(true), failure);
+  if (!failure) core->acceptor->bind(endpoint, failure);
+  if (!failure) core->acceptor->listen(net::socket_base::max_listen_connections, failure);
+  if (failure) {
+    error = "fieldbox: cannot serve on " + options.address + " port " + std::to_string(options.port) + ": " +
+            failure.message();
+    return false;
+  }
+  core->port = core->acceptor->local_endpoint(failure).port();
+  std::string token = newToken();
+  if (token.empty()) {
+    error = "fieldbox: the kernel gave no random bytes for the page's secret";
+    return false;
+  }
+  core->rules = gateRules(std::move(token), options.address, core->port, options.origins);
+  core->accept();
+  try {
+    core->thread = std::thread([io = core->io.get()] { io->run(); });
+  } catch (const std::system_error& failed) {
+    error = std::string("fieldbox: cannot start the server's thread: ") + failed.what();
+    return false;
+  }
+  core_ = std::move(core);
+  return true;
+}
+
+void Server::stop() {
+  if (!core_) return;
+  net::post(*core_->io, [core = core_.get()] { core->shutdown(); });
+  if (core_->thread.joinable()) core_->thread.join();
+  core_.reset();
+}
+
+std::uint16_t Server::port() const { return core_ ? core_->port : 0; }
+
+const std::string& Server::token() const {
+  static const std::string kNone;
+  return core_ ? core_->rules.token : kNone;
+}
+
+void Server::broadcast(Message message) {
+  if (!core_) return;
+  net::post(*core_->io, [core = core_.get(), shared = std::make_shared<const Message>(std::move(message))] {
+    core->broadcast(shared);
+  });
+}
+
+void Server::sendWhole(std::vector<Message> messages) {
+  if (!core_) return;
+  std::vector<SharedMessage> shared;
+  for (Message& message : messages) {
+    if (!message.empty()) shared.push_back(std::make_shared<const Message>(std::move(message)));
+  }
+  net::post(*core_->io, [core = core_.get(), shared = std::move(shared)] { core->sendWhole(shared); });
+}
+
+void Server::sendScreenshot(Message message) {
+  if (!core_) return;
+  net::post(*core_->io, [core = core_.get(), shared = std::make_shared<const Message>(std::move(message))] {
+    core->sendScreenshot(shared);
+  });
+}
+
+}  // namespace fieldbox::web
