@@ -81,7 +81,11 @@ void Form::draw() {
     put(fields_[i].row, 6, fields_[i].label, kLabelAttribute);
     showPlain(i);
   }
-  put(kStoredRow - 1, 6, "Stored as:", kLabelAttribute);
+  // What a program keeps: STRIPPICTURE takes the literals of a picture out
+  // ("(555) 123-4567" is kept as 5551234567); the fill character stands
+  // where nothing was typed, and a numeric field keeps its digits laid out
+  // on the point, so an empty amount is kept as its fill and 000.
+  put(kStoredRow - 1, 6, "Stored as: the literals taken out (STRIPPICTURE); _ is a place not typed", kLabelAttribute);
   showStored();
 }
 
