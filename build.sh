@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The project's entry points. Each installs what it needs first.
-#   ./build.sh demo [args]   build and run the demo program (--window, --web: served as a page)
+#   ./build.sh demo [args]   build the programs and run the demo (--window, --web: served as a page)
 #   ./build.sh test          build and pass the tests
 #   ./build.sh sanitize      the tests under AddressSanitizer and UBSan
 #   ./build.sh bench         build and run the benchmarks
@@ -17,7 +17,9 @@ what="${1:-}"
 case "$what" in
   demo)
     cmake --preset release >/dev/null
-    cmake --build --preset release --target fieldbox-demo
+    # Every program of apps/, which the README lists, then the demo.
+    cmake --build --preset release --target fieldbox-demo fieldbox-entry fieldbox-dir fieldbox-sound \
+      fieldbox-print fieldbox-screen-sample
     exec build/release/apps/fieldbox-demo "$@"
     ;;
   test)
