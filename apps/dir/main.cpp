@@ -132,8 +132,9 @@ int main(int argc, char** argv) {
       positional.emplace_back(arg);
     }
   }
-  if (positional.empty() || positional.size() > 2)
+  if (positional.empty() || positional.size() > 2) {
     return apps::badUsage(kProgram, "name a folder, and a pattern if any");
+  }
   const std::string pattern = positional.size() > 1 ? positional[1] : "*.*";
   if (const auto fault = faultOf(pattern)) return apps::badUsage(kProgram, *fault);
   try {

@@ -2,6 +2,7 @@
 // writes them to a WAV file. See the usage below.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -60,7 +61,7 @@ double lengthOf(const std::vector<Effect>& effects) {
 }
 
 std::string minutesAndSeconds(double seconds) {
-  const auto whole = static_cast<long>(seconds + 0.5);
+  const long whole = std::lround(seconds);
   return apps::formatted("%ld:%02ld", whole / 60, whole % 60);
 }
 

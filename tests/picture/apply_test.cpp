@@ -252,8 +252,9 @@ TEST_F(ApplyPictureTest, MatchTheStepsOnePositionAtATime) {
     if (data.empty()) continue;
     for (const detail::picture::ApplyWay way : {detail::picture::ApplyWay::items, detail::picture::ApplyWay::lanes}) {
       if (way == detail::picture::ApplyWay::lanes &&
-          (!detail::picture::lanesAvailable() || data.size() > detail::picture::kLanes))
+          (!detail::picture::lanesAvailable() || data.size() > detail::picture::kLanes)) {
         continue;
+      }
       const auto name = way == detail::picture::ApplyWay::lanes ? "lanes " : "items ";
       Variable v(data);
       detail::picture::mergeBody(v.span(), body, way);
