@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,23 +114,26 @@ class ProgressSink final : public fieldbox::AudioSink {
   bool onTerminal_ = ::isatty(STDERR_FILENO) == 1;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Options {
   std::string wavPath;
   bool long_ = false;
   std::vector<Effect> effects;
+};
+
+// The command line, or the status to end with (--help, --version, a bad
+// option).
+std::optional<int> readOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (const auto status = apps::standardOption(kProgram, arg)) return *status;
+    if (const auto status = apps::standardOption(kProgram, arg)) return status;
     if (arg == "--wav" && i + 1 < argc) {
-      wavPath = argv[++i];
+      options.wavPath = argv[++i];
     } else if (arg == "--long") {
-      long_ = true;
+      options.long_ = true;
     } else if (arg == "--gun" && i + 1 < argc) {
       fieldbox::Integer shots = 0;
       if (!parseInteger(argv[++i], shots)) return apps::badUsage(kProgram, "--gun takes a count, -32768 to 65535");
-      effects.emplace_back([shots] { fieldbox::GUN(shots); });
+      options.effects.emplace_back([shots] { fieldbox::GUN(shots); });
     } else if (arg == "--glissando" && i + 2 < argc) {
       fieldbox::Integer from = 0;
       fieldbox::Integer to = 0;
@@ -137,16 +141,27 @@ int main(int argc, char** argv) {
         return apps::badUsage(kProgram, "--glissando takes two frequencies in Hz");
       }
       i += 2;
-      effects.emplace_back([from, to] { fieldbox::GLISSANDO(from, to); });
+      options.effects.emplace_back([from, to] { fieldbox::GLISSANDO(from, to); });
     } else {
       return apps::badUsage(kProgram, "unknown or incomplete option " + std::string(arg));
     }
   }
-  if (effects.empty()) {
-    effects.emplace_back([] { fieldbox::GUN(3); });
-    effects.emplace_back([] { fieldbox::GLISSANDO(200, 2000); });
-    effects.emplace_back([] { fieldbox::GLISSANDO(2000, 200); });
+  if (options.effects.empty()) {
+    options.effects.emplace_back([] { fieldbox::GUN(3); });
+    options.effects.emplace_back([] { fieldbox::GLISSANDO(200, 2000); });
+    options.effects.emplace_back([] { fieldbox::GLISSANDO(2000, 200); });
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const auto status = readOptions(argc, argv, options)) return *status;
+  const std::string& wavPath = options.wavPath;
+  const std::vector<Effect>& effects = options.effects;
+  const bool long_ = options.long_;
 
   const double seconds = lengthOf(effects);
   if (seconds > kLongSeconds && !long_) {

@@ -425,66 +425,78 @@ bool ScreenWriter::rowShown(const ScreenFrame& frame, std::uint16_t row) const {
 // rows decides.
 void ScreenWriter::scrollRows(const ScreenFrame& frame, std::string& out) {
   if (!traits_.scrollRegion && !traits_.insertDeleteLines) return;
-  const int rows = frame.rows;
-  const std::uint16_t columns = frame.columns;
+  if (markChangedRows(frame) < 2) return;
+  const MovedRun run = longestMovedRun(frame);
+  if (run.length < 2 || !worthMoving(frame, run)) return;
+  const int start = run.end - run.length + 1;
+  const int top = run.shift > 0 ? start : start + run.shift;
+  const int bottom = run.shift > 0 ? run.end + run.shift : run.end;
+  moveRows(static_cast<std::uint16_t>(top), static_cast<std::uint16_t>(bottom), run.shift, out);
+}
+
+// Notes which rows differ from what the terminal shows, and hashes those
+// and the shown rows not hashed yet; gives the number that differ.
+unsigned ScreenWriter::markChangedRows(const ScreenFrame& frame) {
   unsigned changedRows = 0;
   for (std::uint16_t r = 0; r < frame.rows; ++r) {
     changed_[r] = rowShown(frame, r) ? 0 : 1;
     changedRows += changed_[r];
   }
-  if (changedRows < 2) return;
+  if (changedRows < 2) return changedRows;
   for (std::uint16_t r = 0; r < frame.rows; ++r) {
-    if (changed_[r] != 0) frameHashes_[r] = rowHash(displayed(frame, r), columns);
+    if (changed_[r] != 0) frameHashes_[r] = rowHash(displayed(frame, r), frame.columns);
     if (rowKnown_[r] != 0 && shownHashKnown_[r] == 0) {
-      shownHashes_[r] = rowHash(&shown_[static_cast<std::size_t>(r) * columns], columns);
+      shownHashes_[r] = rowHash(&shown_[static_cast<std::size_t>(r) * frame.columns], frame.columns);
       shownHashKnown_[r] = 1;
     }
   }
+  return changedRows;
+}
+
+// The longest run of changed rows that each stand, shifted by one
+// distance, where the terminal shows them now.
+ScreenWriter::MovedRun ScreenWriter::longestMovedRun(const ScreenFrame& frame) const {
+  const int rows = frame.rows;
+  const std::uint16_t columns = frame.columns;
   const auto movedFrom = [&](int row, int from) {
     return changed_[row] != 0 && from >= 0 && from < rows && rowKnown_[from] != 0 &&
            frameHashes_[row] == shownHashes_[from] &&
            std::memcmp(displayed(frame, static_cast<std::uint16_t>(row)),
                        &shown_[static_cast<std::size_t>(from) * columns], columns * sizeof(ScreenCell)) == 0;
   };
-  int bestRun = 0;
-  int bestEnd = 0;
-  int bestShift = 0;
+  MovedRun best;
   for (int distance = 1; distance < rows; ++distance) {
     for (const int shift : {distance, -distance}) {
       int run = 0;
       for (int r = 0; r < rows; ++r) {
         run = movedFrom(r, r + shift) ? run + 1 : 0;
-        if (run > bestRun) {
-          bestRun = run;
-          bestEnd = r;
-          bestShift = shift;
-        }
+        if (run > best.length) best = {run, r, shift};
       }
     }
   }
-  if (bestRun < 2) return;
-  const int start = bestEnd - bestRun + 1;
-  const int top = bestShift > 0 ? start : start + bestShift;
-  const int bottom = bestShift > 0 ? bestEnd + bestShift : bestEnd;
-  const int distance = bestShift > 0 ? bestShift : -bestShift;
-  // What it saves: the moved rows' changed cells. What it costs beyond the
-  // scroll itself: the rows it clears come again whole.
+  return best;
+}
+
+// What a move saves, the moved rows' changed cells, against what it costs
+// beyond the scroll itself: the rows it clears come again whole.
+bool ScreenWriter::worthMoving(const ScreenFrame& frame, const MovedRun& run) const {
+  const std::uint16_t columns = frame.columns;
+  const int start = run.end - run.length + 1;
+  const int top = run.shift > 0 ? start : start + run.shift;
+  const int bottom = run.shift > 0 ? run.end + run.shift : run.end;
+  const int distance = run.shift > 0 ? run.shift : -run.shift;
+  const auto differing = [&](int r) {
+    return differingCells(displayed(frame, static_cast<std::uint16_t>(r)),
+                          &shown_[static_cast<std::size_t>(r) * columns], columns);
+  };
   unsigned saved = 0;
-  for (int r = start; r <= bestEnd; ++r) {
-    saved += differingCells(displayed(frame, static_cast<std::uint16_t>(r)),
-                            &shown_[static_cast<std::size_t>(r) * columns], columns);
-  }
+  for (int r = start; r <= run.end; ++r) saved += differing(r);
   unsigned cost = kScrollCost;
-  const int clearedFrom = bestShift > 0 ? bottom - distance + 1 : top;
+  const int clearedFrom = run.shift > 0 ? bottom - distance + 1 : top;
   for (int r = clearedFrom; r < clearedFrom + distance; ++r) {
-    const unsigned changedCells = rowKnown_[r] != 0
-                                      ? differingCells(displayed(frame, static_cast<std::uint16_t>(r)),
-                                                       &shown_[static_cast<std::size_t>(r) * columns], columns)
-                                      : columns;
-    cost += columns - changedCells;
+    cost += columns - (rowKnown_[r] != 0 ? differing(r) : columns);
   }
-  if (saved <= cost) return;
-  moveRows(static_cast<std::uint16_t>(top), static_cast<std::uint16_t>(bottom), bestShift, out);
+  return saved > cost;
 }
 
 // Moves the terminal's rows top to bottom (of the frame) up by shift rows,

@@ -75,10 +75,32 @@ struct SdlAudioSink::Device {
   std::uint64_t detachTime = 0;
   std::deque<SpeakerEvent> queue;
 
+  // What the worker keeps from one pass to the next.
+  struct Worker {
+    SpeakerRenderer renderer;
+    std::vector<std::int16_t> samples;
+    std::vector<SpeakerEvent> due;
+    // Where the cone has been at rest since, and whether the worker rests:
+    // renders nothing and sleeps until the speaker changes.
+    bool atRest = false;
+    std::uint64_t quietSince = 0;
+    bool resting = false;
+    bool reopen = false;
+    // The moment rendered up to in this pass, and whether it is the last.
+    std::uint64_t target = 0;
+    bool last = false;
+  };
+
   bool open();
   SDL_AudioDeviceID openDevice(std::string& reason);
   void close();
   void run();
+  // Under the lock: waits for work, then takes the events due by the
+  // pass's target. False when the worker is to end.
+  bool plan(Worker& w);
+  // Renders the due events up to the target and queues the samples, with
+  // the device paused until a cushion is queued.
+  void feed(Worker& w);
   void drain() const;
 };
 
@@ -155,59 +177,11 @@ void SdlAudioSink::Device::close() {
 }
 
 void SdlAudioSink::Device::run() {
-  SpeakerRenderer renderer;
-  std::vector<std::int16_t> samples;
-  std::vector<SpeakerEvent> due;
-  // Where the cone has been at rest since, and whether the worker rests:
-  // renders nothing and sleeps until the speaker changes.
-  bool atRest = false;
-  std::uint64_t quietSince = 0;
-  bool resting = false;
-  bool reopen = false;
+  Worker w;
   for (;;) {
-    std::uint64_t target = 0;
-    bool last = false;
-    {
-      std::unique_lock lock(mutex);
-      wake.wait(lock,
-                [&] { return stopping || (connected && (!resting || restart || detachPending || !queue.empty())); });
-      // A sink closed right after its detach still owes the device the
-      // render delay's worth of sound before it: the end of a sweep.
-      if (stopping) {
-        if (!connected || !detachPending) return;
-        last = true;
-      }
-      if (restart) {
-        renderer.start(startState);
-        restart = false;
-        resting = false;
-        atRest = startState.output == SpeakerOutput::low;
-        quietSince = startState.time;
-      }
-      if (resting && !queue.empty()) {
-        // The cone was at rest all along: the sound starts afresh at the
-        // change, on a device opened again for it (below, unlocked, so that
-        // the program never waits for a sound server).
-        renderer.start({queue.front().time, SpeakerOutput::low, 0});
-        resting = false;
-        reopen = id == 0;
-      }
-      const std::uint64_t host = anchorCycles + cyclesOf(HostClock::now() - anchorHost);
-      target = host > anchorCycles + kRenderDelay ? host - kRenderDelay : anchorCycles;
-      if (last) target = detachTime;
-      if (detachPending) target = std::min(target, detachTime);
-      while (!queue.empty() && queue.front().time <= target) {
-        due.push_back(queue.front());
-        queue.pop_front();
-      }
-      if (detachPending && target == detachTime && queue.empty()) {
-        connected = false;
-        detachPending = false;
-      }
-      if (!resting && due.empty() && queue.empty() && atRest && target > quietSince + kRestAfter) resting = true;
-    }
-    if (reopen) {
-      reopen = false;
+    if (!plan(w)) return;
+    if (w.reopen) {
+      w.reopen = false;
       std::string reason;
       id = openDevice(reason);
       if (id == 0) {
@@ -217,27 +191,9 @@ void SdlAudioSink::Device::run() {
         return;
       }
     }
-    for (const SpeakerEvent& event : due) {
-      renderer.apply(event, samples);
-      atRest = event.output == SpeakerOutput::low;
-      quietSince = event.time;
-    }
-    due.clear();
-    if (!resting) renderer.renderUntil(target, samples);
-    if (!samples.empty()) {
-      sdl->queueAudio(id, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
-      samples.clear();
-    }
-    const auto queued = static_cast<Uint32>(sdl->getQueuedAudioSize(id) / sizeof(std::int16_t));
-    if (paused && queued >= kCushionSamples) {
-      sdl->pauseAudioDevice(id, 0);
-      paused = false;
-    } else if (!paused && queued < kDeviceSamples && !resting) {
-      sdl->pauseAudioDevice(id, 1);
-      paused = true;
-    }
-    if (last) return;
-    if (resting && id != 0) {
+    feed(w);
+    if (w.last) return;
+    if (w.resting && id != 0) {
       // What is still queued is the silence after the last sound: the
       // device is closed until the next one, and costs nothing meanwhile.
       sdl->closeAudioDevice(id);
@@ -245,7 +201,73 @@ void SdlAudioSink::Device::run() {
       paused = true;
       continue;
     }
-    if (!resting) std::this_thread::sleep_for(kWorkerPeriod);
+    if (!w.resting) std::this_thread::sleep_for(kWorkerPeriod);
+  }
+}
+
+bool SdlAudioSink::Device::plan(Worker& w) {
+  std::unique_lock lock(mutex);
+  wake.wait(lock,
+            [&] { return stopping || (connected && (!w.resting || restart || detachPending || !queue.empty())); });
+  w.last = false;
+  // A sink closed right after its detach still owes the device the render
+  // delay's worth of sound before it: the end of a sweep.
+  if (stopping) {
+    if (!connected || !detachPending) return false;
+    w.last = true;
+  }
+  if (restart) {
+    w.renderer.start(startState);
+    restart = false;
+    w.resting = false;
+    w.atRest = startState.output == SpeakerOutput::low;
+    w.quietSince = startState.time;
+  }
+  if (w.resting && !queue.empty()) {
+    // The cone was at rest all along: the sound starts afresh at the
+    // change, on a device opened again for it (by run, unlocked, so that
+    // the program never waits for a sound server).
+    w.renderer.start({queue.front().time, SpeakerOutput::low, 0});
+    w.resting = false;
+    w.reopen = id == 0;
+  }
+  const std::uint64_t host = anchorCycles + cyclesOf(HostClock::now() - anchorHost);
+  w.target = host > anchorCycles + kRenderDelay ? host - kRenderDelay : anchorCycles;
+  if (w.last) w.target = detachTime;
+  if (detachPending) w.target = std::min(w.target, detachTime);
+  while (!queue.empty() && queue.front().time <= w.target) {
+    w.due.push_back(queue.front());
+    queue.pop_front();
+  }
+  if (detachPending && w.target == detachTime && queue.empty()) {
+    connected = false;
+    detachPending = false;
+  }
+  if (!w.resting && w.due.empty() && queue.empty() && w.atRest && w.target > w.quietSince + kRestAfter) {
+    w.resting = true;
+  }
+  return true;
+}
+
+void SdlAudioSink::Device::feed(Worker& w) {
+  for (const SpeakerEvent& event : w.due) {
+    w.renderer.apply(event, w.samples);
+    w.atRest = event.output == SpeakerOutput::low;
+    w.quietSince = event.time;
+  }
+  w.due.clear();
+  if (!w.resting) w.renderer.renderUntil(w.target, w.samples);
+  if (!w.samples.empty()) {
+    sdl->queueAudio(id, w.samples.data(), static_cast<Uint32>(w.samples.size() * sizeof(std::int16_t)));
+    w.samples.clear();
+  }
+  const auto queued = static_cast<Uint32>(sdl->getQueuedAudioSize(id) / sizeof(std::int16_t));
+  if (paused && queued >= kCushionSamples) {
+    sdl->pauseAudioDevice(id, 0);
+    paused = false;
+  } else if (!paused && queued < kDeviceSamples && !w.resting) {
+    sdl->pauseAudioDevice(id, 1);
+    paused = true;
   }
 }
 

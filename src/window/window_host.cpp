@@ -128,6 +128,21 @@ bool WindowHost::start(EmulatedPc& pc, std::string& error) {
   if (sdl_ == nullptr) return false;
   font_ = systemFont(error);
   if (font_ == nullptr) return false;
+  if (!startVideo(error) || !openWindow(pc, error)) return false;
+  sdl_->startTextInput();
+
+  pc_ = &pc;
+  started_ = Clock::now();
+  pc.attachHost(this);
+  followModifiers(static_cast<std::uint16_t>(sdl_->getModState()));
+  painter_.invalidate();
+  needLayout_ = true;
+  screenDirty_ = true;
+  present();
+  return true;
+}
+
+bool WindowHost::startVideo(std::string& error) {
   // The program keeps its own signals: Ctrl+C in the terminal that started
   // it ends it as it would without a window.
   sdl_->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -158,7 +173,10 @@ bool WindowHost::start(EmulatedPc& pc, std::string& error) {
   }
   x11_ = driver == "x11";
   if (x11_) passStaleWakeUps();
+  return true;
+}
 
+bool WindowHost::openWindow(EmulatedPc& pc, std::string& error) {
   snapshot_ = captureScreen(pc);
   const ScreenGeometry geometry = geometryOf(snapshot_, *font_);
   int scale = options_.scale;
@@ -183,16 +201,6 @@ bool WindowHost::start(EmulatedPc& pc, std::string& error) {
     return false;
   }
   sdl_->setWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
-  sdl_->startTextInput();
-
-  pc_ = &pc;
-  started_ = Clock::now();
-  pc.attachHost(this);
-  followModifiers(static_cast<std::uint16_t>(sdl_->getModState()));
-  painter_.invalidate();
-  needLayout_ = true;
-  screenDirty_ = true;
-  present();
   return true;
 }
 

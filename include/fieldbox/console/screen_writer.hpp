@@ -148,6 +148,16 @@ class ScreenWriter {
   const ScreenCell* displayed(const ScreenFrame& frame, std::uint16_t row) const;
   bool rowShown(const ScreenFrame& frame, std::uint16_t row) const;
   void scrollRows(const ScreenFrame& frame, std::string& out);
+  // A run of rows moved together: how many, the last of them, and by how
+  // many rows (up for a positive shift).
+  struct MovedRun {
+    int length = 0;
+    int end = 0;
+    int shift = 0;
+  };
+  unsigned markChangedRows(const ScreenFrame& frame);
+  MovedRun longestMovedRun(const ScreenFrame& frame) const;
+  bool worthMoving(const ScreenFrame& frame, const MovedRun& run) const;
   void moveRows(std::uint16_t top, std::uint16_t bottom, int shift, std::string& out);
   void renderRow(const ScreenFrame& frame, std::uint16_t row, std::string& out);
   void resendGap(std::string& out, const ScreenCell* cells, std::uint16_t row, std::uint16_t column);

@@ -155,6 +155,11 @@ class WindowHost final : public Host {
  private:
   using Clock = std::chrono::steady_clock;
 
+  // SDL's video with a display behind it, or false with the reason.
+  bool startVideo(std::string& error);
+  // The window, sized for the screen of pc at the scale asked for.
+  bool openWindow(EmulatedPc& pc, std::string& error);
+
   struct MouseEvent {
     enum class Kind : std::uint8_t { move, press, release } kind;
     std::uint16_t button;
