@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/fieldbox.hpp"
+#include "fieldbox/testing.hpp"
 
 namespace fieldbox::console {
 namespace {
@@ -62,6 +64,9 @@ class FakeTerminal {
   FakeTerminal& operator=(const FakeTerminal&) = delete;
 
   int terminal() const { return slave_; }
+  // Bytes typed on the terminal, in one write, so that the front end gets
+  // them in one read.
+  void type(std::string_view bytes) const { (void)::write(master_, bytes.data(), bytes.size()); }
   // What arrived, once the front end's last write has: the pseudo-terminal
   // hands bytes on to this side a moment after they are written, so the
   // queue must stay empty for a while (however loaded the machine) before
@@ -291,6 +296,42 @@ TEST(TerminalHost, ASilentTerminalIsAskedOnceAndNotAtExit) {
   EXPECT_FALSE(has(sent.bytes, "\x1b[6n"));
   // Still put back.
   EXPECT_TRUE(has(sent.bytes, "\x1b[?1049l"));
+}
+
+// A tap, as a touchpad or a remote link delivers it: the press, the release
+// and the Enter that follows in one read. The editor polls the mouse, so it
+// must see the press before the release ends it; every tap lands.
+TEST(TerminalHost, ATapWhosePressAndReleaseComeInOneReadLandsEveryTime) {
+  FakeTerminal fake(kXterm);
+  fieldbox::testing::Machine machine;
+  TerminalHost host;
+  TerminalOptions options;
+  options.terminal = fake.terminal();
+  options.term = "xterm-256color";
+  options.locale = "C.UTF-8";
+  options.displayLights = false;
+  std::string error;
+  ASSERT_TRUE(host.start(machine.pc(), options, error)) << error;
+  constexpr int kRow = 5;
+  constexpr int kColumn = 10;
+  int landed = 0;
+  for (int round = 0; round < 100; ++round) {
+    // The cursor position counts from 1; each tap moves it elsewhere.
+    const int position = 1 + round % 10;
+    machine.pc().video().setCursorPosition(0, kRow, kColumn);
+    std::string field = "abcdefghij";
+    Integer length = 10;
+    Integer cursor = position == 1 ? 10 : 1;
+    Integer attribute = 0x1F;
+    Integer exit = 0;
+    // SGR reports count rows and columns from 1.
+    const std::string at = std::to_string(kColumn + position) + ";" + std::to_string(kRow + 1);
+    fake.type("\x1b[<0;" + at + "M\x1b[<0;" + at + "m\r");
+    GETSTRD(String(field.data(), field.size()), length, "", cursor, attribute, exit);
+    if (exit == kExitEnter && cursor == position) ++landed;
+  }
+  host.stop();
+  EXPECT_EQ(landed, 100);
 }
 
 TEST(TerminalHost, RefusesWhatCannotShowTheScreen) {
