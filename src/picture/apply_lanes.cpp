@@ -83,7 +83,7 @@ struct Lanes {
 }
 
 // A body of plain items is its own characters, tested 64 at a time.
-[[gnu::always_inline]] FIELDBOX_LANES inline Lanes layOut(ConstString body, std::size_t n) {
+[[gnu::always_inline]] FIELDBOX_LANES inline Lanes layOutBody(ConstString body, std::size_t n) {
   const std::size_t plain = std::min(body.size(), n);
   const std::uint64_t plainLanes = lowLanes(plain);
   const __m512i characters = _mm512_maskz_loadu_epi8(plainLanes, body.data());
@@ -95,6 +95,38 @@ struct Lanes {
   const __m512i flags = _mm512_permutex2var_epi8(low, characters, high);
   const std::uint64_t classCodes = _mm512_test_epi8_mask(flags, flags) & ~_mm512_movepi8_mask(characters);
   return {characters, (classCodes & plainLanes) | ~plainLanes};
+}
+
+// A program lays one template over string after string (a form's field,
+// a file's records), and reading a body of run items costs more than the
+// work it steers. So the last layout is kept, under the body's bytes and
+// the string's length, and a body of up to 64 bytes is known again with
+// one compare. The library is called from one thread at a time.
+struct KeptLayout {
+  __m512i body;
+  std::size_t size = ~std::size_t{0};  // none kept yet
+  std::size_t n = 0;
+  __m512i characters;
+  std::uint64_t input = 0;
+};
+KeptLayout keptLayout;
+
+[[gnu::always_inline]] FIELDBOX_LANES inline Lanes layOut(ConstString body, std::size_t n) {
+  if (body.size() > kLanes) return layOutBody(body, n);
+  const __m512i bytes = _mm512_maskz_loadu_epi8(lowLanes(body.size()), body.data());
+  KeptLayout& kept = keptLayout;
+  if (kept.size == body.size() && kept.n == n && _mm512_cmpneq_epi8_mask(bytes, kept.body) == 0) {
+    // Member by member: a copy of the record would go through the stack
+    // in 8-byte pieces and stall the vector load that follows.
+    return {_mm512_load_si512(&kept.characters), kept.input};
+  }
+  const Lanes lanes = layOutBody(body, n);
+  kept.body = bytes;
+  kept.size = body.size();
+  kept.n = n;
+  _mm512_store_si512(&kept.characters, lanes.characters);
+  kept.input = lanes.input;
+  return lanes;
 }
 
 }  // namespace

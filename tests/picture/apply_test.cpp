@@ -271,6 +271,35 @@ TEST_F(ApplyPictureTest, MatchTheStepsOnePositionAtATime) {
   }
 }
 
+// The lanes keep the last template's layout: a template used again, on a
+// string of another length, or changed in one byte (its last, or a run's
+// count) must each be read afresh.
+TEST_F(ApplyPictureTest, ATemplateUsedAgainOrChangedIsReadAsItIsNow) {
+  const std::string runs = bytes({0, '(', 0x1B, 3, '9', ')', ' ', 0x1B, 3, '9', '-', 0x1B, 4, '9'});
+  std::string otherCount = runs;
+  otherCount[8] = 2;
+  std::string otherLast = runs;
+  otherLast.back() = '-';
+  struct Case {
+    const std::string* fieldTemplate;
+    std::string_view data;
+    std::string_view merged;
+  };
+  const Case cases[] = {
+      {&runs, "5551234567    ", "(555) 123-4567"},
+      {&runs, "5551234567    ", "(555) 123-4567"},
+      {&runs, "5551234567", "(555) 123-"},
+      {&runs, "5551234567    ", "(555) 123-4567"},
+      {&otherCount, "5551234567    ", "(555) 12-34567"},
+      {&otherLast, "5551234567", "(555) 123-"},
+      {&otherLast, "5551234567    ", "(555) 123-----"},
+      {&runs, "5551234567    ", "(555) 123-4567"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(merge(c.data, *c.fieldTemplate), c.merged) << ::testing::PrintToString(*c.fieldTemplate);
+  }
+}
+
 TEST_F(ApplyPictureTest, JoinTheCBinding) {
   std::string picture = " (999) 999-9999";
   int16_t length = 0;
