@@ -210,8 +210,12 @@ struct CellPaint {
   bool ninthRepeats;
 };
 
-CellPaint prepare(const CellLook& look, const Font& font, const ScreenGeometry& geometry) {
-  CellPaint cell{};
+// Fills the record in place: one built elsewhere and copied in would be
+// written in small pieces and read back whole, which the processor cannot
+// forward from its store queue and stalls on.
+void prepare(const CellLook& look, const Font& font, const ScreenGeometry& geometry, CellPaint& cell) {
+  cell.solidLines = 0;
+  cell.cursorLines = 0;
   cell.glyph = font.glyph(look.character);
   cell.background = paletteColour(look.background);
   cell.textDifference = paletteColour(look.foreground) ^ cell.background;
@@ -222,7 +226,6 @@ CellPaint prepare(const CellLook& look, const Font& font, const ScreenGeometry& 
     for (int y = look.cursorFirst; y <= look.cursorLast && y < geometry.cellHeight; ++y) cell.cursorLines |= 1u << y;
     cell.solidLines |= cell.cursorLines;
   }
-  return cell;
 }
 
 // Eight pixels at a time, as the compiler's vectors give them (GCC and
@@ -328,7 +331,7 @@ std::uint32_t* cellPixels(PixelBuffer& out, const ScreenGeometry& geometry, int 
 void drawRow(const CellLook* looks, int columns, const Font& font, const ScreenGeometry& geometry, int row,
              PixelBuffer& out) {
   std::array<CellPaint, kMaxColumns> cells;
-  for (int c = 0; c < columns; ++c) cells[static_cast<std::size_t>(c)] = prepare(looks[c], font, geometry);
+  for (int c = 0; c < columns; ++c) prepare(looks[c], font, geometry, cells[static_cast<std::size_t>(c)]);
   paintCellsFastest(cells.data(), columns, cellPixels(out, geometry, row, 0), static_cast<std::size_t>(out.width),
                     geometry.cellHeight, geometry.dotWidth);
 }
@@ -337,7 +340,8 @@ void drawRow(const CellLook* looks, int columns, const Font& font, const ScreenG
 
 void drawCell(const CellLook& look, const Font& font, const ScreenGeometry& geometry, int row, int column,
               PixelBuffer& out) {
-  const CellPaint cell = prepare(look, font, geometry);
+  CellPaint cell;
+  prepare(look, font, geometry, cell);
   paintCellsFastest(&cell, 1, cellPixels(out, geometry, row, column), static_cast<std::size_t>(out.width),
                     geometry.cellHeight, geometry.dotWidth);
 }
