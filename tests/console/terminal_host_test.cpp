@@ -326,7 +326,9 @@ TEST(TerminalHost, ATapWhosePressAndReleaseComeInOneReadLandsEveryTime) {
     Integer exit = 0;
     // SGR reports count rows and columns from 1.
     const std::string at = std::to_string(kColumn + position) + ";" + std::to_string(kRow + 1);
-    fake.type("\x1b[<0;" + at + "M\x1b[<0;" + at + "m\r");
+    std::string tap = "\x1b[<0;";
+    tap.append(at).append("M\x1b[<0;").append(at).append("m\r");
+    fake.type(tap);
     GETSTRD(String(field.data(), field.size()), length, "", cursor, attribute, exit);
     if (exit == kExitEnter && cursor == position) ++landed;
   }
