@@ -254,14 +254,19 @@ inline void paintCells(const CellPaint* cells, int count, std::uint32_t* first, 
     const CellPaint& cell = cells[c];
     std::uint32_t* line = first + static_cast<std::ptrdiff_t>(c) * kCellWidth;
     if (DotWidth == 1 && cell.solidLines == 0) {
-      // Most cells: glyph lines alone, in one colour pair.
-      const Pixels8 background = Pixels8{} + cell.background;
-      const Pixels8 difference = Pixels8{} + cell.textDifference;
+      // Most cells: glyph lines alone, in one colour pair. The record is
+      // read once: the pixel stores might otherwise alias it, and each
+      // line would load it again.
+      const std::uint32_t backgroundPixel = cell.background;
+      const std::uint32_t differencePixel = cell.textDifference;
+      const std::uint8_t* const glyph = cell.glyph;
+      const Pixels8 background = Pixels8{} + backgroundPixel;
+      const Pixels8 difference = Pixels8{} + differencePixel;
       const std::uint32_t ninthBit = cell.ninthRepeats ? 1u : 0u;
       for (int y = 0; y < lines; ++y, line += stride) {
-        const unsigned bits = cell.glyph[y];
+        const unsigned bits = glyph[y];
         storeDots(line, bits, kSelect, background, difference);
-        line[8] = cell.background ^ (cell.textDifference & (0u - (bits & ninthBit)));
+        line[8] = backgroundPixel ^ (differencePixel & (0u - (bits & ninthBit)));
       }
       continue;
     }
