@@ -134,8 +134,8 @@ void allFiles(benchmark::State& state) {
     mounted = &f;
     auto count = static_cast<Integer>(static_cast<std::uint16_t>(elements.spans.size()));
     Integer status = 0;
-    const std::string_view spec = pattern == kAll ? "*.*" : "*.DAT";
-    fieldbox::ALLFILES(spec, Integer{0}, elements.spans, count, status);
+    const std::string_view filePattern = pattern == kAll ? "*.*" : "*.DAT";
+    fieldbox::ALLFILES(filePattern, Integer{0}, elements.spans, count, status);
     benchmark::DoNotOptimize(elements.texts.data());
     return status == 0 ? static_cast<std::size_t>(static_cast<std::uint16_t>(count)) : 0;
   });

@@ -11,9 +11,9 @@
 int main(void) {
   static char texts[MOST][12];
   fieldbox_string names[MOST]; /* the string array: one descriptor per element */
-  char spec[] = "*.*";
+  char pattern[] = "*.*";
   char doubleLine[] = "\xC9\xCD\xBB\xBA \xBA\xC8\xCD\xBC";
-  fieldbox_string specText = {sizeof spec - 1, spec}, boxChars = {9, doubleLine};
+  fieldbox_string patternText = {sizeof pattern - 1, pattern}, boxChars = {9, doubleLine};
   char picture[] = "K 99", choiceText[] = "1 ", line[24], file[12];
   fieldbox_string pictureText = {sizeof picture - 1, picture}, choice = {2, choiceText};
   int16_t count = MOST, status = 0, length = 0, problem = 0, prompt, code = 0;
@@ -24,7 +24,7 @@ int main(void) {
     names[i].length = 12;
     names[i].text = texts[i];
   }
-  ALLFILES(&specText, &(int16_t){0}, names, &count, &status);
+  ALLFILES(&patternText, &(int16_t){0}, names, &count, &status);
   if (status == -2) count = MOST; /* more than MOST: the first MOST */
   if (count == 0) {
     puts("No files here.");

@@ -18,9 +18,9 @@ int main() {
   // The string array as BASIC passes it: one descriptor per element.
   std::vector<fieldbox::String> elements(names.begin(), names.end());
 
-  const std::string spec = "*.*";  // or "*.*" + CHR$(0), as BASIC ends it
+  const std::string pattern = "*.*";  // or "*.*" + CHR$(0), as BASIC ends it
   Integer count = kMost, status = 0;
-  fieldbox::ALLFILES(spec, 0, elements, count, status);
+  fieldbox::ALLFILES(pattern, 0, elements, count, status);
   if (status == -2) count = kMost;  // more than kMost: the first kMost
   if (count == 0) {
     std::puts("No files here.");
