@@ -1,29 +1,21 @@
 // The speaker on the host's sound device. The program's thread queues the
-// speaker's events; a worker renders them up to a point kRenderDelay
-// behind the host clock and writes the samples to ALSA, whose buffer then
-// paces it. The machine never falls further than its catch-up slack behind
-// the host clock while this sink is attached, so no event can arrive for a
-// moment that has been played already.
+// speaker's events (speaker_feed.hpp); a worker renders them and writes
+// the samples to ALSA, whose buffer then paces it.
 #include "fieldbox/console/playback_sink.hpp"
 
-#include <signal.h>
-
-#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdarg>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "console/alsa_library.hpp"
+#include "emulated/speaker_feed.hpp"
 
 namespace fieldbox::console {
 
 namespace {
 
-constexpr std::uint64_t kRenderDelay = kCyclesPerSecond * 30 / 1000;  // 30 ms
 constexpr auto kWorkerPeriod = std::chrono::milliseconds(5);
 
 #if FIELDBOX_HAVE_ALSA
@@ -43,19 +35,7 @@ struct PlaybackSink::Device {
   snd_pcm_t* pcm = nullptr;
 #endif
   std::thread worker;
-  std::mutex mutex;
-  std::condition_variable wake;
-  // Shared with the worker, under the mutex.
-  bool stopping = false;
-  bool connected = false;
-  bool restart = false;
-  SpeakerEvent startState;
-  std::uint64_t anchorCycles = 0;
-  HostClock::time_point anchorHost;
-  bool detachPending = false;
-  std::uint64_t detachTime = 0;
-  std::deque<SpeakerEvent> queue;
-  bool failed = false;
+  detail::sound::SpeakerFeed events;
 
   bool open(const std::string& name);
   void close();
@@ -80,16 +60,7 @@ bool PlaybackSink::Device::open(const std::string& name) {
     pcm = nullptr;
     return false;
   }
-  // The worker takes none of the program's signals: a Ctrl+C, a resize or
-  // a stop is handled on the program's own thread, and the worker's ALSA
-  // calls are never cut short by them. Faults stay deliverable.
-  sigset_t blocked;
-  sigset_t previous;
-  sigfillset(&blocked);
-  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&blocked, fault);
-  pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-  worker = std::thread([this] { run(); });
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  worker = detail::sound::startWorker([this] { run(); });
   return true;
 #else
   (void)name;
@@ -98,15 +69,11 @@ bool PlaybackSink::Device::open(const std::string& name) {
 }
 
 void PlaybackSink::Device::close() {
-  {
-    const std::lock_guard lock(mutex);
-    stopping = true;
-  }
-  wake.notify_all();
-  if (worker.joinable()) worker.join();
+  events.stop(worker);
 #if FIELDBOX_HAVE_ALSA
   if (pcm != nullptr) {
-    if (!failed) alsa->drain(pcm);
+    // The worker has ended: the events are this thread's alone.
+    if (events.failure.empty()) alsa->drain(pcm);
     alsa->close(pcm);
     pcm = nullptr;
   }
@@ -141,38 +108,26 @@ void PlaybackSink::Device::run() {
     std::uint64_t target = 0;
     bool last = false;
     {
-      std::unique_lock lock(mutex);
-      wake.wait(lock, [this] { return stopping || connected; });
+      std::unique_lock lock(events.mutex);
+      events.wake.wait(lock, [this] { return events.stopping || events.connected; });
       // A sink closed right after its detach still owes the device the
       // render delay's worth of sound before it: the end of a sweep.
-      if (stopping) {
-        if (!connected || !detachPending) return;
+      if (events.stopping) {
+        if (!events.connected || !events.detachPending) return;
         last = true;
       }
-      if (restart) {
-        renderer.start(startState);
-        restart = false;
+      if (events.restart) {
+        renderer.start(events.startState);
+        events.restart = false;
       }
-      const std::uint64_t host = anchorCycles + cyclesOf(HostClock::now() - anchorHost);
-      target = host > anchorCycles + kRenderDelay ? host - kRenderDelay : anchorCycles;
-      if (last) target = detachTime;
-      if (detachPending) target = std::min(target, detachTime);
-      while (!queue.empty() && queue.front().time <= target) {
-        due.push_back(queue.front());
-        queue.pop_front();
-      }
-      if (detachPending && target == detachTime && queue.empty()) {
-        connected = false;
-        detachPending = false;
-      }
+      target = events.takeDue(last, due);
     }
     for (const SpeakerEvent& event : due) renderer.apply(event, samples);
     due.clear();
     renderer.renderUntil(target, samples);
     if (!samples.empty() && !write(samples)) {
-      const std::lock_guard lock(mutex);
-      failed = true;
-      connected = false;
+      const std::lock_guard lock(events.mutex);
+      events.fail("fieldbox: the sound device stopped taking samples");
       return;
     }
     samples.clear();
@@ -182,42 +137,19 @@ void PlaybackSink::Device::run() {
 }
 
 PlaybackSink::PlaybackSink(const std::string& device) : device_(std::make_unique<Device>()) {
-  if (!device_->open(device)) device_->failed = true;
+  if (!device_->open(device)) device_->events.failure = "fieldbox: no ALSA playback device \"" + device + "\"";
 }
 
 PlaybackSink::~PlaybackSink() { device_->close(); }
 
-bool PlaybackSink::playing() const {
-  const std::lock_guard lock(device_->mutex);
-  return !device_->failed;
-}
+bool PlaybackSink::playing() const { return device_->events.playing(); }
 
 void PlaybackSink::attached(const SpeakerEvent& current, HostClock::time_point hostTime) {
-  {
-    const std::lock_guard lock(device_->mutex);
-    if (device_->failed) return;
-    device_->queue.clear();
-    device_->startState = current;
-    device_->anchorCycles = current.time;
-    device_->anchorHost = hostTime;
-    device_->restart = true;
-    device_->detachPending = false;
-    device_->connected = true;
-  }
-  device_->wake.notify_all();
+  device_->events.attached(current, hostTime);
 }
 
-void PlaybackSink::changed(const SpeakerEvent& event) {
-  const std::lock_guard lock(device_->mutex);
-  if (device_->failed || !device_->connected) return;
-  device_->queue.push_back(event);
-}
+void PlaybackSink::changed(const SpeakerEvent& event) { device_->events.changed(event); }
 
-void PlaybackSink::detached(std::uint64_t time) {
-  const std::lock_guard lock(device_->mutex);
-  if (device_->failed || !device_->connected) return;
-  device_->detachPending = true;
-  device_->detachTime = time;
-}
+void PlaybackSink::detached(std::uint64_t time) { device_->events.detached(time); }
 
 }  // namespace fieldbox::console

@@ -1,28 +1,21 @@
 // The speaker through SDL's audio queue. The program's thread queues the
-// speaker's events; a worker renders them up to kRenderDelay behind the
-// host clock and queues the samples on the device, which plays them at its
-// own pace once a cushion of them is queued. The machine never falls further than its catch-up slack behind
-// the host clock while a real-time sink is attached, so no event arrives
-// for a moment already rendered.
+// speaker's events (speaker_feed.hpp); a worker renders them and queues
+// the samples on the device, which plays them at its own pace once a
+// cushion of them is queued.
 #include "fieldbox/window/sdl_audio_sink.hpp"
 
-#include <signal.h>
-
-#include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "console/alsa_library.hpp"
+#include "emulated/speaker_feed.hpp"
 #include "window/sdl_library.hpp"
 
 namespace fieldbox::window {
 namespace {
 
-constexpr std::uint64_t kRenderDelay = kCyclesPerSecond * 30 / 1000;  // 30 ms
 constexpr auto kWorkerPeriod = std::chrono::milliseconds(5);
 // A cone at rest this long has settled to silence; the worker then stops
 // rendering until the speaker changes, so a program that makes no sound
@@ -60,20 +53,8 @@ struct SdlAudioSink::Device {
   bool subsystem = false;
   // Only the worker, and close() after it, touch these.
   bool paused = true;
-  std::string failure;
   std::thread worker;
-  mutable std::mutex mutex;
-  std::condition_variable wake;
-  // Shared with the worker, under the mutex.
-  bool stopping = false;
-  bool connected = false;
-  bool restart = false;
-  SpeakerEvent startState;
-  std::uint64_t anchorCycles = 0;
-  HostClock::time_point anchorHost;
-  bool detachPending = false;
-  std::uint64_t detachTime = 0;
-  std::deque<SpeakerEvent> queue;
+  detail::sound::SpeakerFeed events;
 
   // What the worker keeps from one pass to the next.
   struct Worker {
@@ -118,26 +99,20 @@ SDL_AudioDeviceID SdlAudioSink::Device::openDevice(std::string& reason) {
   return device;
 }
 
+// Before the worker starts: the events are this thread's alone.
 bool SdlAudioSink::Device::open() {
-  sdl = sdlLibrary(failure);
+  sdl = sdlLibrary(events.failure);
   if (sdl == nullptr) return false;
   quietenAlsa();
   if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0) {
-    failure = std::string("fieldbox: no sound through SDL: ") + sdl->getError();
+    events.failure = std::string("fieldbox: no sound through SDL: ") + sdl->getError();
     return false;
   }
   subsystem = true;
-  id = openDevice(failure);
+  id = openDevice(events.failure);
   if (id == 0) return false;
-  // The worker takes none of the program's signals, as SDL's own threads
-  // take none; faults stay deliverable.
-  sigset_t blocked;
-  sigset_t previous;
-  sigfillset(&blocked);
-  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&blocked, fault);
-  pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-  worker = std::thread([this] { run(); });
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  // As SDL's own threads, the worker takes none of the program's signals.
+  worker = detail::sound::startWorker([this] { run(); });
   return true;
 }
 
@@ -160,12 +135,7 @@ void SdlAudioSink::Device::drain() const {
 }
 
 void SdlAudioSink::Device::close() {
-  {
-    const std::lock_guard lock(mutex);
-    stopping = true;
-  }
-  wake.notify_all();
-  if (worker.joinable()) worker.join();
+  events.stop(worker);
   if (id != 0) {
     sdl->pauseAudioDevice(id, 0);
     drain();
@@ -185,9 +155,8 @@ void SdlAudioSink::Device::run() {
       std::string reason;
       id = openDevice(reason);
       if (id == 0) {
-        const std::lock_guard lock(mutex);
-        failure = reason;
-        connected = false;
+        const std::lock_guard lock(events.mutex);
+        events.fail(reason);
         return;
       }
     }
@@ -206,44 +175,35 @@ void SdlAudioSink::Device::run() {
 }
 
 bool SdlAudioSink::Device::plan(Worker& w) {
-  std::unique_lock lock(mutex);
-  wake.wait(lock,
-            [&] { return stopping || (connected && (!w.resting || restart || detachPending || !queue.empty())); });
+  std::unique_lock lock(events.mutex);
+  events.wake.wait(lock, [&] {
+    return events.stopping ||
+           (events.connected && (!w.resting || events.restart || events.detachPending || !events.queue.empty()));
+  });
   w.last = false;
   // A sink closed right after its detach still owes the device the render
   // delay's worth of sound before it: the end of a sweep.
-  if (stopping) {
-    if (!connected || !detachPending) return false;
+  if (events.stopping) {
+    if (!events.connected || !events.detachPending) return false;
     w.last = true;
   }
-  if (restart) {
-    w.renderer.start(startState);
-    restart = false;
+  if (events.restart) {
+    w.renderer.start(events.startState);
+    events.restart = false;
     w.resting = false;
-    w.atRest = startState.output == SpeakerOutput::low;
-    w.quietSince = startState.time;
+    w.atRest = events.startState.output == SpeakerOutput::low;
+    w.quietSince = events.startState.time;
   }
-  if (w.resting && !queue.empty()) {
+  if (w.resting && !events.queue.empty()) {
     // The cone was at rest all along: the sound starts afresh at the
     // change, on a device opened again for it (by run, unlocked, so that
     // the program never waits for a sound server).
-    w.renderer.start({queue.front().time, SpeakerOutput::low, 0});
+    w.renderer.start({events.queue.front().time, SpeakerOutput::low, 0});
     w.resting = false;
     w.reopen = id == 0;
   }
-  const std::uint64_t host = anchorCycles + cyclesOf(HostClock::now() - anchorHost);
-  w.target = host > anchorCycles + kRenderDelay ? host - kRenderDelay : anchorCycles;
-  if (w.last) w.target = detachTime;
-  if (detachPending) w.target = std::min(w.target, detachTime);
-  while (!queue.empty() && queue.front().time <= w.target) {
-    w.due.push_back(queue.front());
-    queue.pop_front();
-  }
-  if (detachPending && w.target == detachTime && queue.empty()) {
-    connected = false;
-    detachPending = false;
-  }
-  if (!w.resting && w.due.empty() && queue.empty() && w.atRest && w.target > w.quietSince + kRestAfter) {
+  w.target = events.takeDue(w.last, w.due);
+  if (!w.resting && w.due.empty() && events.queue.empty() && w.atRest && w.target > w.quietSince + kRestAfter) {
     w.resting = true;
   }
   return true;
@@ -277,48 +237,16 @@ SdlAudioSink::SdlAudioSink() : device_(std::make_unique<Device>()) {
 
 SdlAudioSink::~SdlAudioSink() { device_->close(); }
 
-bool SdlAudioSink::playing() const {
-  const std::lock_guard lock(device_->mutex);
-  return device_->failure.empty();
-}
+bool SdlAudioSink::playing() const { return device_->events.playing(); }
 
-std::string SdlAudioSink::failure() const {
-  const std::lock_guard lock(device_->mutex);
-  return device_->failure;
-}
+std::string SdlAudioSink::failure() const { return device_->events.failed(); }
 
 void SdlAudioSink::attached(const SpeakerEvent& current, HostClock::time_point hostTime) {
-  {
-    const std::lock_guard lock(device_->mutex);
-    if (!device_->failure.empty()) return;
-    device_->queue.clear();
-    device_->startState = current;
-    device_->anchorCycles = current.time;
-    device_->anchorHost = hostTime;
-    device_->restart = true;
-    device_->detachPending = false;
-    device_->connected = true;
-  }
-  device_->wake.notify_all();
+  device_->events.attached(current, hostTime);
 }
 
-void SdlAudioSink::changed(const SpeakerEvent& event) {
-  {
-    const std::lock_guard lock(device_->mutex);
-    if (!device_->failure.empty() || !device_->connected) return;
-    device_->queue.push_back(event);
-  }
-  device_->wake.notify_all();
-}
+void SdlAudioSink::changed(const SpeakerEvent& event) { device_->events.changed(event); }
 
-void SdlAudioSink::detached(std::uint64_t time) {
-  {
-    const std::lock_guard lock(device_->mutex);
-    if (!device_->failure.empty() || !device_->connected) return;
-    device_->detachPending = true;
-    device_->detachTime = time;
-  }
-  device_->wake.notify_all();
-}
+void SdlAudioSink::detached(std::uint64_t time) { device_->events.detached(time); }
 
 }  // namespace fieldbox::window
