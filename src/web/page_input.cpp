@@ -151,37 +151,12 @@ void PageInput::feed() {
     typeAhead_.pop_front();
     if (!keyboard.pushKey(key.character, key.scanCode)) break;
   }
-  while (!mouseQueue_.empty() && !holding()) {
-    const MouseStep step = mouseQueue_.front();
-    mouseQueue_.pop_front();
-    applyMouse(step);
-    if (step.kind == 1) {
-      pressHeld_ = true;
-      pressPump_ = pumps_;
-    }
-  }
+  mouseSteps_.applyDue([this](const MouseStep& step) { applyMouse(step); },
+                       [](const MouseStep& step) { return step.kind == 1; });
 }
 
 void PageInput::queueMouse(const MouseStep& step) {
-  if (step.kind == 0 && mouseQueue_.empty() && !holding()) {
-    applyMouse(step);
-    return;
-  }
-  mouseQueue_.push_back(step);
-  if (mouseQueue_.size() > kMouseQueueLimit) {
-    pressHeld_ = false;
-    while (!mouseQueue_.empty()) {
-      applyMouse(mouseQueue_.front());
-      mouseQueue_.pop_front();
-    }
-  }
-}
-
-// A press is held until a poll of the driver has come after it: a program
-// that polls the button state between the two always sees the click.
-bool PageInput::holding() {
-  if (pressHeld_ && lastMousePump_ >= pressPump_ && lastMousePump_ < pumps_) pressHeld_ = false;
-  return pressHeld_;
+  mouseSteps_.add(step, step.kind == 0, [this](const MouseStep& s) { applyMouse(s); });
 }
 
 void PageInput::applyMouse(const MouseStep& step) {
@@ -200,8 +175,7 @@ void PageInput::letGo() {
   for (const ModifierKey held : kHeldKeys) shiftKeys_.keyUp(held);
   altEntry_ = false;
   altCode_ = 0;
-  mouseQueue_.clear();
-  pressHeld_ = false;
+  mouseSteps_.clear();
   for (const std::uint16_t button : kDriverButtons) {
     if ((buttonsDown_ & 1u << button) != 0) pc_.mouseDriver().release(button);
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "fieldbox/console/held_mouse_queue.hpp"
 #include "fieldbox/console/shift_keys.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/web/protocol.hpp"
@@ -26,8 +27,8 @@ class PageInput {
   // held behind a press until the program has looked at it.
   void feed();
   // The program asked the driver about the mouse, or looked at its input.
-  void mousePolled() { lastMousePump_ = pumps_; }
-  void pumped() { ++pumps_; }
+  void mousePolled() { mouseSteps_.mousePolled(); }
+  void pumped() { mouseSteps_.pumped(); }
   // The page in control went away: the keys it held are let go.
   void letGo();
 
@@ -35,9 +36,6 @@ class PageInput {
 
   // Keys a paste may queue; more are dropped.
   static constexpr std::size_t kTypeAheadLimit = 16384;
-  // Mouse events held behind a press no poll has seen yet; past this many
-  // the program is not looking at the mouse, and they are all applied.
-  static constexpr std::size_t kMouseQueueLimit = 256;
 
  private:
   struct MouseStep {
@@ -51,20 +49,15 @@ class PageInput {
   void paste(const std::string& text);
   void typeKey(Keystroke key);
   void queueMouse(const MouseStep& step);
-  bool holding();
   void applyMouse(const MouseStep& step);
 
   EmulatedPc& pc_;
   console::ShiftKeys shiftKeys_;
   std::deque<Keystroke> typeAhead_;
-  std::deque<MouseStep> mouseQueue_;
+  console::HeldMouseQueue<MouseStep> mouseSteps_;
   std::uint16_t buttonsDown_ = 0;
   bool altEntry_ = false;
   std::uint8_t altCode_ = 0;
-  bool pressHeld_ = false;
-  std::uint64_t pumps_ = 0;
-  std::uint64_t pressPump_ = 0;
-  std::uint64_t lastMousePump_ = 0;
 };
 
 }  // namespace fieldbox::web

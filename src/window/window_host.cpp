@@ -45,7 +45,6 @@ constexpr auto kTextDelay = 50ms;
 constexpr auto kTitleNotice = 3s;
 // Mouse events held behind a press no poll has seen yet; past this many
 // the program is not looking at the mouse, and they are all applied.
-constexpr std::size_t kMouseQueueLimit = 256;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 200;
 constexpr int kAspectWidth = 4;
@@ -217,8 +216,7 @@ void WindowHost::stop() {
   if (videoStarted_) sdl_->quitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
   typeAhead_.clear();
-  mouseQueue_.clear();
-  pressHeld_ = false;
+  mouseSteps_.clear();
   closing_ = false;
 }
 
@@ -588,37 +586,12 @@ void WindowHost::paste() {
 }
 
 void WindowHost::queueMouse(MouseEvent event) {
-  if (event.kind == MouseEvent::Kind::move && mouseQueue_.empty() && !holding()) {
-    applyMouse(event);
-    return;
-  }
-  mouseQueue_.push_back(event);
-  if (mouseQueue_.size() > kMouseQueueLimit) {
-    pressHeld_ = false;
-    while (!mouseQueue_.empty()) {
-      applyMouse(mouseQueue_.front());
-      mouseQueue_.pop_front();
-    }
-  }
-}
-
-// A press is held until a poll of the driver has come after it: a program
-// that polls the button state between the two always sees the click.
-bool WindowHost::holding() {
-  if (pressHeld_ && lastMousePump_ >= pressPump_ && lastMousePump_ < pumps_) pressHeld_ = false;
-  return pressHeld_;
+  mouseSteps_.add(event, event.kind == MouseEvent::Kind::move, [this](const MouseEvent& step) { applyMouse(step); });
 }
 
 void WindowHost::applyMouseQueue() {
-  while (!mouseQueue_.empty() && !holding()) {
-    const MouseEvent event = mouseQueue_.front();
-    mouseQueue_.pop_front();
-    applyMouse(event);
-    if (event.kind == MouseEvent::Kind::press) {
-      pressHeld_ = true;
-      pressPump_ = pumps_;
-    }
-  }
+  mouseSteps_.applyDue([this](const MouseEvent& step) { applyMouse(step); },
+                       [](const MouseEvent& step) { return step.kind == MouseEvent::Kind::press; });
 }
 
 void WindowHost::applyMouse(const MouseEvent& event) {
@@ -672,7 +645,7 @@ void WindowHost::waitForEvents(int timeoutMilliseconds) {
 
 void WindowHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
   if (&pc != pc_) return;
-  ++pumps_;
+  mouseSteps_.pumped();
   const auto now = Clock::now();
   const bool keyboardLook = poll == InputPoll::keyboardCheck || poll == InputPoll::keyboardRead;
   if (keyboardLook || now - lastPump_ >= kEventInterval) {
@@ -702,7 +675,7 @@ void WindowHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
       applyMouseQueue();
     }
   }
-  if (poll == InputPoll::mouse) lastMousePump_ = pumps_;
+  if (poll == InputPoll::mouse) mouseSteps_.mousePolled();
   restoreTitle();
   if ((screenDirty_ && Clock::now() - lastFrame_ >= kFrameInterval) || blinkDue()) present();
 }

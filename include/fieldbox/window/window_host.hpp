@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fieldbox/console/held_mouse_queue.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/export.h"
 #include "fieldbox/host.hpp"
@@ -179,7 +180,6 @@ class WindowHost final : public Host {
   void queueMouse(MouseEvent event);
   void applyMouse(const MouseEvent& event);
   void applyMouseQueue();
-  bool holding();
   void waitForEvents(int timeoutMilliseconds);
   bool blinkDue() const;
   void layout();
@@ -237,11 +237,7 @@ class WindowHost final : public Host {
   bool altEntry_ = false;  // Alt with keypad digits: the code so far
   std::uint8_t altCode_ = 0;
 
-  std::deque<MouseEvent> mouseQueue_;
-  bool pressHeld_ = false;  // a press not yet seen by a mouse poll holds the queue
-  std::uint64_t pressPump_ = 0;
-  std::uint64_t pumps_ = 0;
-  std::uint64_t lastMousePump_ = 0;
+  console::HeldMouseQueue<MouseEvent> mouseSteps_;
   int pointerX_ = -1;
   int pointerY_ = -1;
   bool pointerHidden_ = false;
