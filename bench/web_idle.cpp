@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "idle_cpu.hpp"
+
 extern char** environ;
 
 namespace {
@@ -31,35 +33,6 @@ namespace fs = std::filesystem;
 
 constexpr auto kSettle = 3s;
 constexpr auto kSpan = 10s;
-
-// User and system time of a process so far, in clock ticks.
-long ticksOf(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(line.substr(close + 2));
-  std::string field;
-  long user = 0;
-  long system = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) user = std::stol(field);
-    if (i == 15) system = std::stol(field);
-  }
-  return user + system;
-}
-
-// The share of one core pid takes over kSpan, in percent.
-double idlePercent(pid_t pid) {
-  const long before = ticksOf(pid);
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(kSpan);
-  const long after = ticksOf(pid);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (before < 0 || after < 0) return -1;
-  return 100.0 * static_cast<double>(after - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
-}
 
 pid_t spawn(const std::vector<std::string>& arguments, const std::string& errors) {
   posix_spawn_file_actions_t files;
@@ -141,7 +114,7 @@ double servedPercent(const std::string& program, const fs::path& folder, bool& c
   for (int i = 0; i < 500 && connectionsTo(port) == 0; ++i) std::this_thread::sleep_for(20ms);
   std::this_thread::sleep_for(kSettle);
   connected = connectionsTo(port) > 0;
-  const double percent = idlePercent(served);
+  const double percent = fieldbox::bench::cpuPercentOver(served, kSpan);
   end(chromium);
   end(served);
   std::error_code ignored;
@@ -168,14 +141,9 @@ int main() {
                                   "/dev/null");
       started > 0) {
     ::waitpid(started, nullptr, 0);
-    long pid = 0;
-    for (int i = 0; i < 100 && pid <= 0; ++i) {
-      std::ifstream file(pidFile);
-      if (!(file >> pid)) pid = 0;
-      std::this_thread::sleep_for(20ms);
-    }
+    const long pid = fieldbox::bench::pidIn(pidFile);
     std::this_thread::sleep_for(kSettle);
-    if (pid > 0) terminalPercent = idlePercent(static_cast<pid_t>(pid));
+    if (pid > 0) terminalPercent = fieldbox::bench::cpuPercentOver(static_cast<pid_t>(pid), kSpan);
     const pid_t killer = spawn({"tmux", "-S", socket, "kill-server"}, "/dev/null");
     if (killer > 0) ::waitpid(killer, nullptr, 0);
   }

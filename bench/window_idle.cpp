@@ -10,12 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "idle_cpu.hpp"
 #include "window/xvfb/virtual_display.hpp"
 
 namespace {
@@ -25,45 +24,10 @@ using namespace std::chrono_literals;
 constexpr auto kSettle = 2s;
 constexpr auto kSpan = 10s;
 
-// User and system time of a process so far, in clock ticks.
-long ticksOf(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(line.substr(close + 2));
-  std::string field;
-  long user = 0;
-  long system = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) user = std::stol(field);
-    if (i == 15) system = std::stol(field);
-  }
-  return user + system;
-}
-
-// The share of one core pid takes over kSpan, in percent.
+// The share of one core pid takes over kSpan, once it has settled.
 double idlePercent(pid_t pid) {
   std::this_thread::sleep_for(kSettle);
-  const long before = ticksOf(pid);
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(kSpan);
-  const long after = ticksOf(pid);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (before < 0 || after < 0) return -1;
-  return 100.0 * static_cast<double>(after - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
-}
-
-// The pid a program wrote into a file, once it is there.
-long pidIn(const std::string& path) {
-  for (int i = 0; i < 100; ++i) {
-    std::ifstream file(path);
-    long pid = 0;
-    if (file >> pid && pid > 0) return pid;
-    std::this_thread::sleep_for(20ms);
-  }
-  return -1;
+  return fieldbox::bench::cpuPercentOver(pid, kSpan);
 }
 
 }  // namespace
@@ -95,7 +59,7 @@ int main() {
   double terminalPercent = -1;
   if (const pid_t started = spawnWith(display.name(), command, "/dev/null"); started > 0) {
     (void)waitFor(started, 10);
-    const long pid = pidIn(pidFile);
+    const long pid = fieldbox::bench::pidIn(pidFile);
     if (pid > 0) terminalPercent = idlePercent(static_cast<pid_t>(pid));
     auto kill = tmux;
     kill.emplace_back("kill-server");
