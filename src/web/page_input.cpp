@@ -6,7 +6,7 @@
 
 #include "fieldbox/console/cp437.hpp"
 #include "web/key_codes.hpp"
-#include "window/utf8.hpp"
+#include "window/pasted_keys.hpp"
 
 namespace fieldbox::web {
 namespace {
@@ -126,20 +126,8 @@ void PageInput::typeKey(Keystroke key) {
 }
 
 void PageInput::paste(const std::string& text) {
-  char32_t previous = 0;
-  for (const char32_t codePoint : window::codePoints(text)) {
-    Keystroke key;
-    if (codePoint == '\r' || (codePoint == '\n' && previous != '\r')) {
-      key = console::biosKey(console::PcKey::enter, 0);
-    } else if (codePoint == '\t') {
-      key = console::biosKey(console::PcKey::tab, 0);
-    } else if (codePoint >= 0x20) {
-      if (const std::optional<std::uint8_t> character = console::unicodeToCp437(codePoint)) {
-        key = console::biosCharacter(*character, 0);
-      }
-    }
-    previous = codePoint;
-    if (key != Keystroke{} && typeAhead_.size() < kTypeAheadLimit) typeAhead_.push_back(key);
+  for (const Keystroke key : window::pastedKeys(text)) {
+    if (typeAhead_.size() < kTypeAheadLimit) typeAhead_.push_back(key);
   }
   feed();
 }

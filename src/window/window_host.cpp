@@ -19,6 +19,7 @@
 #include "fieldbox/console/key_decoder.hpp"
 #include "fieldbox/window/png.hpp"
 #include "window/key_map.hpp"
+#include "window/pasted_keys.hpp"
 #include "window/sdl_library.hpp"
 #include "window/utf8.hpp"
 #include "window/x11_errors.hpp"
@@ -566,22 +567,9 @@ void WindowHost::PendingKey::settle(WindowHost& host) {
 void WindowHost::paste() {
   char* clip = sdl_->getClipboardText();
   if (clip == nullptr) return;
-  const std::vector<char32_t> text = codePoints(clip);
+  const std::vector<Keystroke> keys = pastedKeys(clip);
   sdl_->free(clip);
-  char32_t previous = 0;
-  for (const char32_t codePoint : text) {
-    Keystroke key;
-    if (codePoint == '\r' || (codePoint == '\n' && previous != '\r')) {
-      key = console::biosKey(console::PcKey::enter, 0);
-    } else if (codePoint == '\t') {
-      key = console::biosKey(console::PcKey::tab, 0);
-    } else if (codePoint >= 0x20) {
-      const std::optional<std::uint8_t> character = console::unicodeToCp437(codePoint);
-      if (character) key = console::biosCharacter(*character, 0);
-    }
-    previous = codePoint;
-    if (key != Keystroke{}) typeAhead_.push_back(key);
-  }
+  typeAhead_.insert(typeAhead_.end(), keys.begin(), keys.end());
   feedTypeAhead();
 }
 
