@@ -79,19 +79,13 @@ void PageInput::key(const PageEvent& event) {
     if (action.role != KeyRole::modifier) return;
     shiftKeys_.keyUp(action.modifier);
     const bool altKey = action.modifier == ModifierKey::leftAlt || action.modifier == ModifierKey::rightAlt;
-    if (altKey && altEntry_ && (held & console::kModAlt) == 0) {
-      // The PC types the code entered on the keypad when Alt goes up; a
-      // code of 0 types nothing.
-      if (altCode_ != 0) typeKey({altCode_, 0});
-      altEntry_ = false;
-      altCode_ = 0;
-    }
+    if (altKey && (held & console::kModAlt) == 0) typed_.altReleased(pc_.keyboard());
     return;
   }
   // AltGr types the character the layout puts on the key.
   if ((event.flags & kKeyAltGraph) != 0 && action.role != KeyRole::modifier && action.role != KeyRole::lock) {
     if (const std::optional<std::uint8_t> character = typedCharacter(event.text)) {
-      typeKey({*character, action.key.scanCode});
+      typed_.type(pc_.keyboard(), {*character, action.key.scanCode});
       return;
     }
   }
@@ -99,46 +93,26 @@ void PageInput::key(const PageEvent& event) {
     case KeyRole::none:
     case KeyRole::lock: break;
     case KeyRole::modifier: shiftKeys_.keyDown(action.modifier); break;
-    case KeyRole::bios: typeKey(action.key); break;
+    case KeyRole::bios: typed_.type(pc_.keyboard(), action.key); break;
     case KeyRole::character: {
       // The layout's character on the key's place; a dead key types
       // nothing until the key that completes it.
       if (const std::optional<std::uint8_t> character = typedCharacter(event.text)) {
-        typeKey({*character, action.key.scanCode});
+        typed_.type(pc_.keyboard(), {*character, action.key.scanCode});
       }
       break;
     }
-    case KeyRole::altDigit:
-      altEntry_ = true;
-      altCode_ = static_cast<std::uint8_t>(altCode_ * 10 + action.digit);
-      break;
-  }
-}
-
-void PageInput::typeKey(Keystroke key) {
-  // Keys wait their turn behind a paste still being typed; otherwise a key
-  // that finds the buffer full is lost, as on the PC.
-  if (typeAhead_.empty()) {
-    pc_.keyboard().pushKey(key.character, key.scanCode);
-  } else if (typeAhead_.size() < kTypeAheadLimit) {
-    typeAhead_.push_back(key);
+    case KeyRole::altDigit: typed_.altDigit(action.digit); break;
   }
 }
 
 void PageInput::paste(const std::string& text) {
-  for (const Keystroke key : window::pastedKeys(text)) {
-    if (typeAhead_.size() < kTypeAheadLimit) typeAhead_.push_back(key);
-  }
+  typed_.add(window::pastedKeys(text));
   feed();
 }
 
 void PageInput::feed() {
-  Keyboard& keyboard = pc_.keyboard();
-  while (!typeAhead_.empty() && keyboard.pending() < kKeyBufferCapacity) {
-    const Keystroke key = typeAhead_.front();
-    typeAhead_.pop_front();
-    if (!keyboard.pushKey(key.character, key.scanCode)) break;
-  }
+  typed_.feed(pc_.keyboard());
   mouseSteps_.applyDue([this](const MouseStep& step) { applyMouse(step); },
                        [](const MouseStep& step) { return step.kind == 1; });
 }
@@ -161,8 +135,7 @@ void PageInput::applyMouse(const MouseStep& step) {
 
 void PageInput::letGo() {
   for (const ModifierKey held : kHeldKeys) shiftKeys_.keyUp(held);
-  altEntry_ = false;
-  altCode_ = 0;
+  typed_.cancelAltCode();
   mouseSteps_.clear();
   for (const std::uint16_t button : kDriverButtons) {
     if ((buttonsDown_ & 1u << button) != 0) pc_.mouseDriver().release(button);

@@ -6,10 +6,10 @@
 #define FIELDBOX_SRC_WEB_PAGE_INPUT_HPP
 
 #include <cstdint>
-#include <deque>
 
 #include "fieldbox/console/held_mouse_queue.hpp"
 #include "fieldbox/console/shift_keys.hpp"
+#include "fieldbox/console/type_ahead.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/web/protocol.hpp"
 #include "fieldbox/window/screen_image.hpp"
@@ -32,7 +32,7 @@ class PageInput {
   // The page in control went away: the keys it held are let go.
   void letGo();
 
-  std::size_t typeAhead() const { return typeAhead_.size(); }
+  std::size_t typeAhead() const { return typed_.waiting(); }
 
   // Keys a paste may queue; more are dropped.
   static constexpr std::size_t kTypeAheadLimit = 16384;
@@ -47,17 +47,14 @@ class PageInput {
   void key(const PageEvent& event);
   void locks(std::uint8_t lockBits);
   void paste(const std::string& text);
-  void typeKey(Keystroke key);
   void queueMouse(const MouseStep& step);
   void applyMouse(const MouseStep& step);
 
   EmulatedPc& pc_;
   console::ShiftKeys shiftKeys_;
-  std::deque<Keystroke> typeAhead_;
+  console::TypeAhead typed_{kTypeAheadLimit};
   console::HeldMouseQueue<MouseStep> mouseSteps_;
   std::uint16_t buttonsDown_ = 0;
-  bool altEntry_ = false;
-  std::uint8_t altCode_ = 0;
 };
 
 }  // namespace fieldbox::web

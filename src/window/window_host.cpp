@@ -216,7 +216,7 @@ void WindowHost::stop() {
   window_ = nullptr;
   if (videoStarted_) sdl_->quitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
-  typeAhead_.clear();
+  typed_.clear();
   mouseSteps_.clear();
   closing_ = false;
 }
@@ -450,25 +450,6 @@ void WindowHost::followModifiers(std::uint16_t modifiers) {
   if (flags != keyboard.flags()) keyboard.setFlags(flags);
 }
 
-void WindowHost::typeKey(Keystroke key) {
-  // Keys wait their turn behind a paste still being typed; otherwise a key
-  // that finds the buffer full is lost, as on the PC.
-  if (typeAhead_.empty()) {
-    pc_->keyboard().pushKey(key.character, key.scanCode);
-  } else {
-    typeAhead_.push_back(key);
-  }
-}
-
-void WindowHost::feedTypeAhead() {
-  Keyboard& keyboard = pc_->keyboard();
-  while (!typeAhead_.empty() && keyboard.pending() < kKeyBufferCapacity) {
-    const Keystroke key = typeAhead_.front();
-    typeAhead_.pop_front();
-    if (!keyboard.pushKey(key.character, key.scanCode)) break;
-  }
-}
-
 void WindowHost::handleKeyDown(const SDL_Event& event) {
   const auto modifiers = static_cast<std::uint16_t>(event.key.keysym.mod);
   followModifiers(modifiers);
@@ -496,8 +477,7 @@ void WindowHost::handleKeyDown(const SDL_Event& event) {
       pendingKey_ = {PendingKey::Mode::scan, now + kTextDelay, action.key.scanCode, {}, 0};
       break;
     case KeyRole::altDigit:
-      altEntry_ = true;
-      altCode_ = static_cast<std::uint8_t>(altCode_ * 10 + action.digit);
+      typed_.altDigit(action.digit);
       pendingKey_ = {PendingKey::Mode::typed, now + kTextDelay, 0, {}, 0};
       break;
     case KeyRole::screenshot:
@@ -519,13 +499,7 @@ void WindowHost::handleKeyUp(const SDL_Event& event) {
   followModifiers(modifiers);
   const SDL_Scancode scancode = event.key.keysym.scancode;
   const bool altKey = scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
-  if (altKey && altEntry_ && (modifiers & KMOD_ALT) == 0) {
-    // The PC types the code entered on the keypad when Alt goes up; a
-    // code of 0 types nothing.
-    if (altCode_ != 0) typeKey({altCode_, 0});
-    altEntry_ = false;
-    altCode_ = 0;
-  }
+  if (altKey && (modifiers & KMOD_ALT) == 0) typed_.altReleased(pc_->keyboard());
 }
 
 void WindowHost::handleText(const char* utf8) {
@@ -569,7 +543,7 @@ void WindowHost::paste() {
   if (clip == nullptr) return;
   const std::vector<Keystroke> keys = pastedKeys(clip);
   sdl_->free(clip);
-  typeAhead_.insert(typeAhead_.end(), keys.begin(), keys.end());
+  typed_.add(keys);
   feedTypeAhead();
 }
 

@@ -35,13 +35,13 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fieldbox/console/held_mouse_queue.hpp"
+#include "fieldbox/console/type_ahead.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/export.h"
 #include "fieldbox/host.hpp"
@@ -174,8 +174,8 @@ class WindowHost final : public Host {
   void handleKeyUp(const SDL_Event& event);
   void handleText(const char* utf8);
   void followModifiers(std::uint16_t modifiers);
-  void typeKey(Keystroke key);
-  void feedTypeAhead();
+  void typeKey(Keystroke key) { typed_.type(pc_->keyboard(), key); }
+  void feedTypeAhead() { typed_.feed(pc_->keyboard()); }
   void paste();
   void queueMouse(MouseEvent event);
   void applyMouse(const MouseEvent& event);
@@ -219,7 +219,7 @@ class WindowHost final : public Host {
   bool closing_ = false;
 
   // Keys that did not fit the BIOS buffer yet (a paste), in order.
-  std::deque<Keystroke> typeAhead_;
+  console::TypeAhead typed_{~std::size_t{0}};  // a paste waits whole
   // What a key leaves for the text event that may follow it (an input
   // method sends it a little later): nothing more, since the key was typed
   // already; the key's scan code for the character; or, for the right Alt
@@ -234,8 +234,6 @@ class WindowHost final : public Host {
     void settle(WindowHost& host);
   };
   PendingKey pendingKey_;
-  bool altEntry_ = false;  // Alt with keypad digits: the code so far
-  std::uint8_t altCode_ = 0;
 
   console::HeldMouseQueue<MouseEvent> mouseSteps_;
   int pointerX_ = -1;
