@@ -40,7 +40,7 @@ endif()
 set(FIELDBOX_HAVE_WINDOW ON)
 target_sources(fieldbox_objects PRIVATE
   ${window_dir}/window_host.cpp ${window_dir}/window_view.cpp ${window_dir}/window_input.cpp ${window_dir}/key_map.cpp ${window_dir}/sdl_audio_sink.cpp
-  ${window_dir}/sdl_library.cpp ${window_dir}/x11_errors.cpp)
+  ${window_dir}/sdl_library.cpp ${window_dir}/x11_errors.cpp ${window_dir}/x11_clipboard.cpp)
 target_include_directories(fieldbox_objects PRIVATE ${FIELDBOX_SDL_INCLUDE})
 target_compile_definitions(fieldbox_objects PRIVATE FIELDBOX_HAVE_SDL=1)
 if(FIELDBOX_X11_INCLUDE)

@@ -20,6 +20,7 @@ have_file /usr/include/alsa/asoundlib.h || need+=(libasound2-dev)
 # draws through Mesa's software renderer there.
 have_cmd Xvfb || need+=(xvfb)
 have_cmd xdotool || need+=(xdotool)
+have_cmd xclip || need+=(xclip)
 have_cmd xterm || need+=(xterm)
 have_cmd kitty || need+=(kitty libgl1-mesa-dri)
 # The formatter and linter that gate CI, at the version its configs are written for.
@@ -35,6 +36,7 @@ have_file /usr/include/png.h || need+=(libpng-dev)
 have_file /usr/share/unifont/unifont.hex || need+=(unifont)
 have_cmd Xvfb || need+=(xvfb)
 have_cmd xdotool || need+=(xdotool)
+have_cmd xclip || need+=(xclip)
 # The web front end's HTTP and WebSocket (Boost.Beast, header-only), and
 # the headless browser and driver its tests look at the page with.
 have_file /usr/include/boost/beast.hpp || need+=(libboost-dev)

@@ -413,6 +413,13 @@ Decoded queryReply(const Csi& csi) {
 // modifyOtherKeys' CSI 27 ; modifiers ; code ~ among them.
 Decoded tildeForm(const Csi& csi, const DecoderOptions& options) {
   const unsigned number = csi.param(0);
+  // A bracketed paste's start and end: what comes between is text, which
+  // the host takes as it stands.
+  if (csi.final == '~' && (number == kPasteStartNumber || number == kPasteEndNumber)) {
+    Decoded d{csi.length, {}};
+    d.event.kind = number == kPasteStartNumber ? InputKind::pasteStart : InputKind::pasteEnd;
+    return d;
+  }
   if (number == 27) {
     const unsigned bits = modifierBits(csi.param(1, 1));
     // Its code is the character with Shift already applied, so Shift

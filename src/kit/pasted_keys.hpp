@@ -1,38 +1,42 @@
-// The keys that type a pasted text, for the front ends that take a paste
-// (the window's clipboard, the page's paste event).
+// The keys that type a pasted text, for every front end that takes a
+// paste: the window's clipboard, the page's paste event, a terminal's
+// bracketed paste. Enter for each line break (CR, LF or CR LF), Tab for a
+// tab, and each character the code page has; other control characters and
+// characters it lacks are left out.
 #ifndef FIELDBOX_SRC_KIT_PASTED_KEYS_HPP
 #define FIELDBOX_SRC_KIT_PASTED_KEYS_HPP
 
-#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "fieldbox/console/pc_keys.hpp"
-#include "fieldbox/kit/cp437.hpp"
-#include "kit/utf8.hpp"
+#include "fieldbox/platform.hpp"
 
 namespace fieldbox::kit {
 
-// Enter for each line break (CR, LF or CR LF), Tab for a tab, and each
-// character the code page has; other control characters and characters
-// it lacks are left out.
-inline std::vector<Keystroke> pastedKeys(std::string_view text) {
-  std::vector<Keystroke> keys;
-  char32_t previous = 0;
-  for (const char32_t codePoint : codePoints(text)) {
-    if (codePoint == '\r' || (codePoint == '\n' && previous != '\r')) {
-      keys.push_back(console::biosKey(console::PcKey::enter, 0));
-    } else if (codePoint == '\t') {
-      keys.push_back(console::biosKey(console::PcKey::tab, 0));
-    } else if (codePoint >= 0x20) {
-      if (const std::optional<std::uint8_t> character = kit::unicodeToCp437(codePoint)) {
-        keys.push_back(console::biosCharacter(*character, 0));
-      }
-    }
-    previous = codePoint;
-  }
-  return keys;
-}
+// A paste's text taken in pieces as it arrives: a line end or a character
+// split between two pieces is read whole.
+class PasteReader {
+ public:
+  // utf8: the bytes are UTF-8; else each is a character of ISO 8859-1 (a
+  // terminal in a locale that is not UTF-8).
+  explicit PasteReader(bool utf8 = true) : utf8_(utf8) {}
+  // The keys of the characters bytes complete, appended to keys.
+  void add(std::string_view bytes, std::vector<Keystroke>& keys);
+  // The paste is over: a character it cut off is dropped, and the next
+  // paste starts afresh.
+  void end();
+
+ private:
+  void addCodePoint(char32_t codePoint, std::vector<Keystroke>& keys);
+
+  bool utf8_;
+  std::string partial_;  // the start of a character the last piece cut off
+  char32_t previous_ = 0;
+};
+
+// A whole text's keys.
+std::vector<Keystroke> pastedKeys(std::string_view text);
 
 }  // namespace fieldbox::kit
 

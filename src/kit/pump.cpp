@@ -26,9 +26,9 @@ void ScriptedPumpClock::wait(FrontEndDevice& device, Clock::duration timeout) {
 }
 
 void Pump::step(EmulatedPc& pc, InputPoll poll) {
-  mouse_.pumped();
+  input_.pumped();
   const bool keyboardLook = poll == InputPoll::keyboardCheck || poll == InputPoll::keyboardRead;
-  const Clock::time_point now = clock_.now();
+  const Clock::time_point now = clock_->now();
   if (keyboardLook || now - lastLook_ >= kLookInterval) {
     lastLook_ = now;
     device_.takeInput();
@@ -49,7 +49,7 @@ void Pump::step(EmulatedPc& pc, InputPoll poll) {
   if (!device_.open()) return;
   // The driver answers this poll with the buttons as they are now: a press
   // fed so far has been seen once it has.
-  if (poll == InputPoll::mouse) mouse_.mousePolled();
+  if (poll == InputPoll::mouse) input_.mousePolled();
   if (frameDue() || device_.showDue()) device_.show();
 }
 
@@ -64,11 +64,11 @@ void Pump::screenChanged() {
 
 void Pump::shown() {
   dirty_ = false;
-  lastFrame_ = clock_.now();
+  lastFrame_ = clock_->now();
 }
 
 void Pump::reset() {
-  keys_.clear();
+  input_.clear();
   emptyChecks_ = 0;
   lastLook_ = {};
   lastFrame_ = {};
@@ -79,19 +79,18 @@ void Pump::reset() {
 // keys and the mouse steps the machine has room for.
 void Pump::settle(EmulatedPc& pc) {
   device_.due();
-  keys_.feed(pc.keyboard());
-  mouse_.feed(pc);
-  if (mouse_.takeCursorMoved()) dirty_ = true;
+  input_.feed(pc, clock_->now());
+  if (input_.takeCursorMoved()) dirty_ = true;
 }
 
 // Before a wait the screen is brought up to date; the wait ends in time
 // for the device's next look.
 void Pump::wait(EmulatedPc& pc, Clock::duration timeout) {
   if (dirty_ || device_.showDue()) device_.show();
-  const Clock::time_point now = clock_.now();
-  const Clock::time_point next = device_.nextLook();
+  const Clock::time_point now = clock_->now();
+  const Clock::time_point next = std::min(device_.nextLook(), input_.holdEnds());
   if (next != Clock::time_point::max()) timeout = std::clamp(next - now, Clock::duration::zero(), timeout);
-  clock_.wait(device_, timeout);
+  clock_->wait(device_, timeout);
   settle(pc);
 }
 

@@ -14,12 +14,10 @@
 
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/host.hpp"
-#include "kit/mouse_feed.hpp"
-#include "kit/type_ahead.hpp"
+#include "kit/input_queue.hpp"
 
 namespace fieldbox::kit {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // Frames are shown at most this often: about 60 a second.
@@ -43,8 +41,8 @@ class FrontEndDevice {
   FrontEndDevice& operator=(const FrontEndDevice&) = delete;
   virtual ~FrontEndDevice() = default;
 
-  // Takes what the device has now, without waiting: keys into the
-  // type-ahead, mouse steps into the feed, the shift flags.
+  // Takes what the device has now, without waiting: keys and mouse steps
+  // into the pump's input queue, the shift flags.
   virtual void takeInput() = 0;
   // Sleeps until the device has input or timeout has passed, then takes
   // what it has.
@@ -98,12 +96,13 @@ class ScriptedPumpClock final : public PumpClock {
 
 class Pump {
  public:
-  explicit Pump(FrontEndDevice& device, PumpClock& clock = hostClock()) : device_(device), clock_(clock) {}
+  explicit Pump(FrontEndDevice& device, PumpClock& clock = hostClock()) : device_(device), clock_(&clock) {}
 
-  TypeAhead& keys() { return keys_; }
-  MouseFeed& mouse() { return mouse_; }
-  Clock::time_point now() const { return clock_.now(); }
-  PumpClock& clock() { return clock_; }
+  InputQueue& input() { return input_; }
+  Clock::time_point now() const { return clock_->now(); }
+  PumpClock& clock() { return *clock_; }
+  // The clock from now on (a front end given one at its start).
+  void useClock(PumpClock& clock) { clock_ = &clock; }
 
   // The machine is about to look at its input: Host::pumpInput.
   void step(EmulatedPc& pc, InputPoll poll);
@@ -122,12 +121,11 @@ class Pump {
  private:
   void settle(EmulatedPc& pc);
   void wait(EmulatedPc& pc, Clock::duration timeout);
-  bool frameDue() const { return dirty_ && clock_.now() - lastFrame_ >= kFrameInterval; }
+  bool frameDue() const { return dirty_ && clock_->now() - lastFrame_ >= kFrameInterval; }
 
   FrontEndDevice& device_;
-  PumpClock& clock_;
-  TypeAhead keys_;
-  MouseFeed mouse_;
+  PumpClock* clock_;
+  InputQueue input_;
   unsigned emptyChecks_ = 0;
   Clock::time_point lastLook_{};
   Clock::time_point lastFrame_{};

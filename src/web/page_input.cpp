@@ -6,6 +6,7 @@
 
 #include "fieldbox/kit/cp437.hpp"
 #include "kit/pasted_keys.hpp"
+#include "kit/utf8.hpp"
 #include "web/key_codes.hpp"
 
 namespace fieldbox::web {
@@ -42,9 +43,10 @@ constexpr std::array<ModifierKey, 6> kHeldKeys = {ModifierKey::leftShift, Modifi
 
 }  // namespace
 
-void PageInput::apply(const PageEvent& event, const kit::ScreenSnapshot& screen, const kit::ScreenGeometry& geometry) {
+void PageInput::apply(const PageEvent& event, const kit::ScreenSnapshot& screen, const kit::ScreenGeometry& geometry,
+                      kit::Clock::time_point now) {
   switch (event.kind) {
-    case PageEvent::Kind::key: key(event); break;
+    case PageEvent::Kind::key: key(event, now); break;
     case PageEvent::Kind::locks:
       locks(event.locks);
       if ((event.flags & kKeyHeld) == 0) {
@@ -59,10 +61,10 @@ void PageInput::apply(const PageEvent& event, const kit::ScreenSnapshot& screen,
       step.kind = kMouseKinds[event.mouseKind];
       step.button = kDriverButtons[event.button];
       step.at = kit::mousePositionAt(screen, geometry, event.x, event.y);
-      mouse_.add(pc_, step);
+      input_.mouse(pc_, step, now);
       break;
     }
-    case PageEvent::Kind::paste: keys_.add(kit::pastedKeys(event.text)); break;
+    case PageEvent::Kind::paste: input_.add(kit::pastedKeys(event.text)); break;
     case PageEvent::Kind::left: letGo(); break;
     case PageEvent::Kind::screenshot: break;
   }
@@ -74,7 +76,7 @@ void PageInput::locks(std::uint8_t lockBits) {
   shiftKeys_.setLock(ModifierKey::scrollLock, (lockBits & kLockScroll) != 0);
 }
 
-void PageInput::key(const PageEvent& event) {
+void PageInput::key(const PageEvent& event, kit::Clock::time_point now) {
   // The locks as the user's keyboard has them, on every key: the page
   // knows them, the program only follows.
   locks(event.locks);
@@ -85,13 +87,13 @@ void PageInput::key(const PageEvent& event) {
     if (action.role != KeyRole::modifier) return;
     shiftKeys_.keyUp(action.modifier);
     const bool altKey = action.modifier == ModifierKey::leftAlt || action.modifier == ModifierKey::rightAlt;
-    if (altKey && (held & console::kModAlt) == 0) keys_.altReleased(pc_.keyboard());
+    if (altKey && (held & console::kModAlt) == 0) input_.altReleased(pc_, now);
     return;
   }
   // AltGr types the character the layout puts on the key.
   if ((event.flags & kKeyAltGraph) != 0 && action.role != KeyRole::modifier && action.role != KeyRole::lock) {
     if (const std::optional<std::uint8_t> character = typedCharacter(event.text)) {
-      keys_.type(pc_.keyboard(), {*character, action.key.scanCode});
+      input_.type(pc_, {*character, action.key.scanCode}, now);
       return;
     }
   }
@@ -99,23 +101,22 @@ void PageInput::key(const PageEvent& event) {
     case KeyRole::none:
     case KeyRole::lock: break;
     case KeyRole::modifier: shiftKeys_.keyDown(action.modifier); break;
-    case KeyRole::bios: keys_.type(pc_.keyboard(), action.key); break;
+    case KeyRole::bios: input_.type(pc_, action.key, now); break;
     case KeyRole::character: {
       // The layout's character on the key's place; a dead key types
       // nothing until the key that completes it.
       if (const std::optional<std::uint8_t> character = typedCharacter(event.text)) {
-        keys_.type(pc_.keyboard(), {*character, action.key.scanCode});
+        input_.type(pc_, {*character, action.key.scanCode}, now);
       }
       break;
     }
-    case KeyRole::altDigit: keys_.altDigit(action.digit); break;
+    case KeyRole::altDigit: input_.altDigit(action.digit); break;
   }
 }
 
 void PageInput::letGo() {
   for (const ModifierKey held : kHeldKeys) shiftKeys_.keyUp(held);
-  keys_.cancelAltCode();
-  mouse_.letGo(pc_);
+  input_.letGo(pc_);
 }
 
 }  // namespace fieldbox::web

@@ -217,7 +217,7 @@ bool WebHost::start(EmulatedPc& pc, std::string& error) {
                        everywhere ? " (on every address of this machine)" : "");
   }
   s.pump.reset();
-  s.input = std::make_unique<PageInput>(pc, s.pump.keys(), s.pump.mouse());
+  s.input = std::make_unique<PageInput>(pc, s.pump.input());
   s.encoder.reset();
   s.started = s.pump.now();
   s.pc = &pc;
@@ -233,7 +233,7 @@ void WebHost::stop() {
   present();
   s.server.stop();
   if (s.pc->host() == this) s.pc->attachHost(nullptr);
-  s.pump.mouse().letGo(*s.pc);
+  s.pump.input().letGo(*s.pc);
   s.pc = nullptr;
   s.input.reset();
   s.pump.reset();
@@ -288,7 +288,7 @@ namespace {
 // The pages' input waits in the exchange while enough keys wait in the
 // type-ahead: the page in control is then told nothing new is taken, and
 // holds the rest.
-bool inputWaits(const Exchange& exchange, const kit::TypeAhead& keys) {
+bool inputWaits(const Exchange& exchange, const kit::InputQueue& keys) {
   return !exchange.events.empty() && !keys.holding();
 }
 
@@ -302,7 +302,7 @@ void WebHost::State::takeInput() {
   bool screenshot = false;
   {
     const std::lock_guard lock(exchange.mutex);
-    while (inputWaits(exchange, pump.keys()) && events.size() < kInputWindow) {
+    while (inputWaits(exchange, pump.input()) && events.size() < kInputWindow) {
       events.push_back(std::move(exchange.events.front()));
       exchange.events.pop_front();
     }
@@ -313,7 +313,7 @@ void WebHost::State::takeInput() {
   std::uint64_t viewer = 0;
   std::uint32_t taken = 0;
   for (const PageEvent& event : events) {
-    input->apply(event, snapshot, geometry);
+    input->apply(event, snapshot, geometry, pump.now());
     if (event.kind != PageEvent::Kind::left) {
       viewer = event.viewer;
       taken = event.sequence;
@@ -344,7 +344,7 @@ void WebHost::State::waitForInput(kit::Clock::duration timeout) {
   {
     std::unique_lock lock(exchange.mutex);
     exchange.wake.wait_for(lock, timeout, [this] {
-      return inputWaits(exchange, pump.keys()) || exchange.wantWhole || exchange.wantScreenshot;
+      return inputWaits(exchange, pump.input()) || exchange.wantWhole || exchange.wantScreenshot;
     });
   }
   takeInput();

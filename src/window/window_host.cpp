@@ -78,7 +78,7 @@ void WindowHost::stop() {
   State& s = *state_;
   if (s.pc == nullptr) return;
   s.pc->attachHost(nullptr);
-  s.pump.mouse().letGo(*s.pc);
+  s.pump.input().letGo(*s.pc);
   s.pc = nullptr;
   s.closeWindow();
   s.pump.reset();

@@ -2,14 +2,18 @@
 // key tables into the kit's type-ahead, the modifiers and locks into the
 // shift flags, the pointer into the kit's mouse feed, the clipboard as
 // keys.
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "fieldbox/console/pc_keys.hpp"
 #include "fieldbox/kit/cp437.hpp"
 #include "kit/pasted_keys.hpp"
 #include "kit/utf8.hpp"
 #include "window/key_map.hpp"
 #include "window/window_state.hpp"
+#include "window/x11_clipboard.hpp"
 
 namespace fieldbox::window {
 namespace {
@@ -112,7 +116,7 @@ void WindowHost::State::handleKeyDown(const SDL_Event& event) {
       break;
     case KeyRole::character: pendingKey = {PendingKey::Mode::scan, deadline, action.key.scanCode, {}, 0}; break;
     case KeyRole::altDigit:
-      pump.keys().altDigit(action.digit);
+      pump.input().altDigit(action.digit);
       pendingKey = typed;
       break;
     case KeyRole::screenshot:
@@ -134,7 +138,7 @@ void WindowHost::State::handleKeyUp(const SDL_Event& event) {
   followModifiers(modifiers);
   const SDL_Scancode scancode = event.key.keysym.scancode;
   const bool altKey = scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
-  if (altKey && (modifiers & KMOD_ALT) == 0) pump.keys().altReleased(pc->keyboard());
+  if (altKey && (modifiers & KMOD_ALT) == 0) pump.input().altReleased(*pc, now());
 }
 
 void WindowHost::State::handleText(const char* utf8) {
@@ -174,18 +178,24 @@ void WindowHost::State::PendingKey::settle(State& state) {
 
 // The clipboard typed behind the keys that wait, however long; one past
 // what any data entry needs is refused whole rather than typed in part.
+// On X it is read whole by the library itself, since SDL gives nothing for
+// a clipboard its owner sends in pieces.
 void WindowHost::State::paste() {
-  char* clip = sdl->getClipboardText();
-  if (clip == nullptr) return;
-  const std::string_view text(clip);
-  if (text.size() > kLargestPaste) {
-    setTitle(title + " - the clipboard is too large to paste (" + std::to_string(text.size() >> 20) + " MiB; at most " +
-             std::to_string(kLargestPaste >> 20) + ")");
-  } else {
-    pump.keys().add(kit::pastedKeys(text));
-    pump.keys().feed(pc->keyboard());
+  std::optional<std::string> text;
+  if (x11) text = x11Clipboard(kLargestPaste);
+  if (!text) {
+    char* clip = sdl->getClipboardText();
+    if (clip == nullptr) return;
+    text = std::string(clip);
+    sdl->free(clip);
   }
-  sdl->free(clip);
+  if (text->size() > kLargestPaste) {
+    setTitle(title + " - the clipboard is too large to paste (more than " + std::to_string(kLargestPaste >> 20) +
+             " MiB)");
+    return;
+  }
+  pump.input().add(kit::pastedKeys(*text));
+  pump.input().feed(*pc, now());
 }
 
 // The pointer at a window pixel is the driver's position of the cell (or
@@ -201,8 +211,8 @@ void WindowHost::State::queueMouse(const MouseEvent& event) {
   step.kind = event.kind == MouseEvent::Kind::press     ? kit::MouseStep::Kind::press
               : event.kind == MouseEvent::Kind::release ? kit::MouseStep::Kind::release
                                                         : kit::MouseStep::Kind::move;
-  pump.mouse().add(*pc, step);
-  if (pump.mouse().takeCursorMoved()) pump.markDirty();
+  pump.input().mouse(*pc, step, now());
+  if (pump.input().takeCursorMoved()) pump.markDirty();
 }
 
 }  // namespace fieldbox::window

@@ -70,7 +70,7 @@ struct WindowHost::State final : kit::FrontEndDevice {
   void handleKeyUp(const SDL_Event& event);
   void handleText(const char* utf8);
   void followModifiers(std::uint16_t modifiers);
-  void typeKey(Keystroke key) { pump.keys().type(pc->keyboard(), key); }
+  void typeKey(Keystroke key) { pump.input().type(*pc, key, now()); }
   void paste();
   void queueMouse(const MouseEvent& event);
 

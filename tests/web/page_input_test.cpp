@@ -50,13 +50,10 @@ TEST(KeyCodes, EachKeyGivesItsBiosPair) {
 class Input : public test::MachineTest {
  protected:
   void send(const PageEvent& event) {
-    input.apply(event, kit::captureScreen(pc), kit::geometryOf(kit::captureScreen(pc), font));
+    input.apply(event, kit::captureScreen(pc), kit::geometryOf(kit::captureScreen(pc), font), now);
     feed();
   }
-  void feed() {
-    typeAhead.feed(pc.keyboard());
-    mouseFeed.feed(pc);
-  }
+  void feed() { queue.feed(pc, now); }
   void key(std::string code, std::string text, bool down, std::uint8_t flags = 0, std::uint8_t locks = 0) {
     PageEvent event;
     event.kind = PageEvent::Kind::key;
@@ -77,9 +74,9 @@ class Input : public test::MachineTest {
   }
 
   kit::Font font = kit::test::testFont();
-  kit::TypeAhead typeAhead;
-  kit::MouseFeed mouseFeed;
-  PageInput input{pc, typeAhead, mouseFeed};
+  kit::InputQueue queue;
+  kit::Clock::time_point now{};
+  PageInput input{pc, queue};
 };
 
 TEST_F(Input, ACharacterKeyTypesTheLayoutsCharacterWithTheKeysScanCode) {
@@ -136,7 +133,7 @@ TEST_F(Input, APasteIsTypedAsTheBufferMakesRoom) {
   send(paste);
   EXPECT_EQ(pc.keyboard().pending(), kKeyBufferCapacity);
   std::string text;
-  for (int round = 0; round < 10 && (pc.keyboard().pending() != 0 || typeAhead.waiting() != 0); ++round) {
+  for (int round = 0; round < 10 && (pc.keyboard().pending() != 0 || queue.waitingKeys() != 0); ++round) {
     for (const Keystroke& k : typed()) text += static_cast<char>(k.character);
     feed();
   }
@@ -155,9 +152,8 @@ TEST_F(Input, AClickMovesTheDriverToItsCellAndIsSeenByAPollBeforeItsRelease) {
   send(mouse);
   // The release waits behind the press until the program has polled.
   EXPECT_EQ(pc.mouseDriver().status().buttons, 1U);
-  mouseFeed.pumped();
-  mouseFeed.mousePolled();
-  mouseFeed.pumped();
+  queue.mousePolled();
+  queue.pumped();
   feed();
   EXPECT_EQ(pc.mouseDriver().status().buttons, 0U);
   const MouseButtonEvents press = pc.mouseDriver().pressInfo(kMouseButtonLeft);

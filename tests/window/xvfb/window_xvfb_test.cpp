@@ -365,5 +365,73 @@ TEST_F(OnXvfb, AProgramWithNoTerminalOpensItsWindowByItself) {
 }
 #endif
 
+#if defined(FIELDBOX_FIELD_PROGRAM) && defined(FIELDBOX_KEY_COUNTER)
+// Twenty letters and Enter as fast as xdotool types them fill a field of
+// twenty, though the BIOS buffer holds fifteen.
+TEST_F(OnXvfb, TwentyLettersTypedAtOnceFillATwentyCharacterField) {
+  const std::string result = (folder_ / "result.txt").string();
+  const pid_t program =
+      test::spawnWith(display->name(), {"sh", "-c", "exec \"$0\" \"$1\" </dev/null", FIELDBOX_FIELD_PROGRAM, result});
+  ASSERT_GT(program, 0);
+  unsigned long window = 0;
+  for (int i = 0; i < 500 && window == 0; ++i) {
+    window = display->windowOf(program);
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_NE(window, 0U) << "the program showed no window";
+  xdotoolNow({"windowfocus", "--sync", std::to_string(window), "type", "--delay", "0", "abcdefghijklmnopqrst"});
+  xdotoolNow({"key", "--delay", "0", "Return"});
+  const int status = test::waitFor(program, 20);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "wait status " << status;
+  std::ifstream file(result);
+  std::string line;
+  std::getline(file, line);
+  EXPECT_EQ(line, "exit 0 asked 1 field [ABCDEFGHIJKLMNOPQRST]");
+}
+
+// A clipboard of 1 MiB pasted with Ctrl+Shift+V into a program that reads
+// keys in a loop, and Esc after it: every key arrives, in order, and the
+// Esc after them all.
+TEST_F(OnXvfb, AMebibyteFromTheClipboardArrivesWholeAndInOrder) {
+  std::string text;
+  std::uint32_t seed = 20;
+  while (text.size() < (std::size_t{1} << 20) - 1) {
+    seed = seed * 1103515245U + 12345U;
+    text.push_back(seed % 61 == 0 ? '\n' : static_cast<char>(' ' + (seed >> 16) % 95));
+  }
+  text.push_back('\n');
+  std::uint32_t sum = 2166136261U;
+  for (const char c : text) sum = (sum ^ static_cast<std::uint8_t>(c == '\n' ? '\r' : c)) * 16777619U;
+  const std::string paste = (folder_ / "paste.txt").string();
+  std::ofstream(paste, std::ios::binary) << text;
+
+  const std::string result = (folder_ / "result.txt").string();
+  const pid_t program =
+      test::spawnWith(display->name(), {"sh", "-c", "exec \"$0\" \"$1\" </dev/null", FIELDBOX_KEY_COUNTER, result});
+  ASSERT_GT(program, 0);
+  unsigned long window = 0;
+  for (int i = 0; i < 500 && window == 0; ++i) {
+    window = display->windowOf(program);
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_NE(window, 0U) << "the program showed no window";
+  // xclip keeps the clipboard in a process of its own until the server
+  // goes.
+  const pid_t clipboard = test::spawnWith(display->name(), {"xclip", "-selection", "clipboard", "-i", paste});
+  ASSERT_GT(clipboard, 0);
+  ASSERT_NE(test::waitFor(clipboard, 20), -1);
+  xdotoolNow({"windowfocus", "--sync", std::to_string(window), "key", "ctrl+shift+v"});
+  xdotoolNow({"key", "Escape"});
+  const int status = test::waitFor(program, 60);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "wait status " << status;
+  std::ifstream file(result);
+  std::string line;
+  std::getline(file, line);
+  char expected[64];
+  (void)std::snprintf(expected, sizeof expected, "keys %zu sum %08x", text.size(), static_cast<unsigned>(sum));
+  EXPECT_EQ(line, expected);
+}
+#endif
+
 }  // namespace
 }  // namespace fieldbox::window

@@ -1,10 +1,11 @@
 // Decoded terminal input into the emulated PC, with no I/O of its own:
-// keys into the BIOS key buffer, the modifier and lock keys into the shift
-// flags, the mouse into the driver. What the host reads from the terminal
+// keys and the mouse into the kit's input queue in front of the BIOS key
+// buffer and the mouse driver, which holds what follows a press until a
+// poll has seen it; the modifier and lock keys into the shift flags. What the host reads from the terminal
 // or the console (bytes, the console's shift state and lock lights, the
 // time) it hands over; what the machine is given depends on nothing else.
-#ifndef FIELDBOX_CONSOLE_INPUT_TRANSLATOR_HPP
-#define FIELDBOX_CONSOLE_INPUT_TRANSLATOR_HPP
+#ifndef FIELDBOX_SRC_CONSOLE_INPUT_TRANSLATOR_HPP
+#define FIELDBOX_SRC_CONSOLE_INPUT_TRANSLATOR_HPP
 
 #include <chrono>
 #include <cstdint>
@@ -12,9 +13,8 @@
 #include "fieldbox/console/key_decoder.hpp"
 #include "fieldbox/console/shift_keys.hpp"
 #include "fieldbox/emulated_pc.hpp"
-#include "fieldbox/export.h"
+#include "kit/input_queue.hpp"
 
-FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 // How a terminal makes known which modifiers are down.
@@ -41,8 +41,8 @@ class InputTranslator {
   // How long modifiers reported with a key count as held.
   static constexpr auto kMomentaryModifiers = std::chrono::milliseconds(250);
 
-  explicit InputTranslator(EmulatedPc& pc, ModifierReports reports = ModifierReports::withKeys)
-      : pc_(pc), shift_(pc.keyboard()), reports_(reports) {}
+  InputTranslator(EmulatedPc& pc, kit::InputQueue& input, ModifierReports reports = ModifierReports::withKeys)
+      : pc_(pc), input_(input), shift_(pc.keyboard()), reports_(reports) {}
 
   void setReports(ModifierReports reports) { reports_ = reports; }
   // Where the screen's cell (0, 0) stands on the terminal, from 0.
@@ -60,20 +60,6 @@ class InputTranslator {
   // Lets go of the modifiers a key brought, once held long enough.
   void expire(Clock::time_point now);
 
-  // A press and its release often come in one read (a touchpad's tap, a
-  // remote link), and a program that polls the buttons would never see the
-  // button down: a release waits until a mouse poll has seen its press, or
-  // kLongestHold has passed for a program that never asks. holds() says
-  // that event must wait; the host keeps it, and what came after it, for
-  // later, and feeds it once holds() says no more.
-  static constexpr auto kLongestHold = std::chrono::milliseconds(100);
-  bool holds(const InputEvent& event, Clock::time_point now) const;
-  // When a release held now may go at the latest.
-  Clock::time_point holdEnds() const { return pressedAt_ + kLongestHold; }
-  // The program has asked the mouse driver: presses fed before have been
-  // seen.
-  void mousePolled() { pressUnseen_ = false; }
-
  private:
   void followReportedLocks(const InputEvent& event);
   void feedKey(const InputEvent& event, Clock::time_point now, std::uint8_t consoleShift);
@@ -81,17 +67,15 @@ class InputTranslator {
   bool feedMouse(const MouseReport& report, Clock::time_point now);
 
   EmulatedPc& pc_;
+  kit::InputQueue& input_;
   ShiftKeys shift_;
   ModifierReports reports_;
   std::uint16_t originRow_ = 0;
   std::uint16_t originColumn_ = 0;
   bool momentary_ = false;
   Clock::time_point modifiersSeen_{};
-  bool pressUnseen_ = false;
-  Clock::time_point pressedAt_{};
 };
 
 }  // namespace fieldbox::console
-FIELDBOX_API_END
 
-#endif  // FIELDBOX_CONSOLE_INPUT_TRANSLATOR_HPP
+#endif  // FIELDBOX_SRC_CONSOLE_INPUT_TRANSLATOR_HPP
