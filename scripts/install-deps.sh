@@ -3,6 +3,9 @@
 set -euo pipefail
 
 need=()
+# Installed without their recommendations: console-setup-linux's would bring
+# console-setup, which sets up the machine's own console.
+bare=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_file() { [ -e "$1" ]; }
 
@@ -33,7 +36,10 @@ have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
 # and input tool its tests drive it with.
 have_file /usr/include/SDL2/SDL.h || need+=(libsdl2-dev)
 have_file /usr/include/png.h || need+=(libpng-dev)
+# The window's fonts: the VGA's own face first, unifont for what it lacks;
+# the renderer's tests look at both.
 have_file /usr/share/unifont/unifont.hex || need+=(unifont)
+have_file /usr/share/consolefonts/Uni2-VGA16.psf.gz || bare+=(console-setup-linux)
 have_cmd Xvfb || need+=(xvfb)
 have_cmd xdotool || need+=(xdotool)
 have_cmd xclip || need+=(xclip)
@@ -45,17 +51,23 @@ have_cmd chromedriver || need+=(chromium-driver)
 # The Python module's tests.
 have_cmd python3 || need+=(python3)
 
-if [ ${#need[@]} -eq 0 ]; then
+if [ ${#need[@]} -eq 0 ] && [ ${#bare[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "fieldbox: installing ${need[*]}" >&2
+all=("${need[@]}" "${bare[@]}")
+echo "fieldbox: installing ${all[*]}" >&2
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   if have_cmd sudo; then sudo="sudo"; else
-    echo "fieldbox: please install as root: apt-get install ${need[*]}" >&2
+    echo "fieldbox: please install as root: apt-get install ${all[*]}" >&2
     exit 1
   fi
 fi
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
+# keyboard-configuration, which console-setup-linux needs, asks debconf
+# questions: their defaults are taken. Through env, as sudo clears the
+# environment it is given.
+apt_install() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"; }
+if [ ${#need[@]} -gt 0 ]; then apt_install "${need[@]}"; fi
+if [ ${#bare[@]} -gt 0 ]; then apt_install --no-install-recommends "${bare[@]}"; fi

@@ -55,7 +55,16 @@ std::uint32_t word32(std::span<const std::uint8_t> bytes, std::size_t at) {
          static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
-// One file's glyphs into the slots still empty.
+// The PC's blank cells: 00h shows as a space and FFh is the no-break space,
+// so a font may well give the three one glyph.
+constexpr std::array<std::uint8_t, 3> kBlanks = {0x00, 0x20, 0xFF};
+
+// One file's glyphs into the slots still empty, or still holding a folded
+// glyph. A Unicode table lists the code points each glyph draws; where it
+// lists those of two PC characters meant to look different (Uni2-VGA16
+// gives the double lines the single lines' glyphs, the triangles 1Eh and
+// 1Fh the arrows'), the glyph is the first one's own and only stands in for
+// the others until a later file draws them on their own.
 class Filler {
  public:
   explicit Filler(Font& font) : font_(font) {
@@ -64,6 +73,7 @@ class Filler {
       codePoints_[c] = codePoint;
       if (codePoint < wanted_.size()) wanted_.set(codePoint);
     }
+    for (const std::uint8_t c : kBlanks) blanks_.set(codePoints_[c]);
   }
 
   bool setHeight(unsigned height, std::string& error) {
@@ -81,28 +91,39 @@ class Filler {
 
   bool wanted(char32_t codePoint) const { return codePoint < wanted_.size() && wanted_.test(codePoint); }
 
+  // A code point from a table, listed for the glyph since the last
+  // nextGlyph().
+  void putListed(char32_t codePoint, std::span<const std::uint8_t> lines) {
+    if (!wanted(codePoint)) return;
+    if (!owner_) owner_ = codePoint;
+    const bool alike = codePoint == *owner_ || (blanks_.test(codePoint) && blanks_.test(*owner_));
+    putCodePoint(codePoint, lines, !alike);
+  }
+  void nextGlyph() { owner_.reset(); }
+
   // The glyph drawn for a code point goes to every character showing it.
-  void putCodePoint(char32_t codePoint, std::span<const std::uint8_t> lines) {
+  void putCodePoint(char32_t codePoint, std::span<const std::uint8_t> lines, bool folded = false) {
     if (!wanted(codePoint)) return;
     for (std::size_t c = 0; c < kGlyphCount; ++c) {
-      if (codePoints_[c] == codePoint) putSlot(static_cast<std::uint8_t>(c), lines);
+      if (codePoints_[c] == codePoint) putSlot(static_cast<std::uint8_t>(c), lines, folded);
     }
   }
 
-  void putSlot(std::uint8_t character, std::span<const std::uint8_t> lines) {
-    if (font_.present[character]) return;
+  // A glyph of its own replaces a folded one; nothing else replaces a glyph.
+  void putSlot(std::uint8_t character, std::span<const std::uint8_t> lines, bool folded = false) {
+    if (font_.present[character] && (folded || !font_.folded[character])) return;
     std::copy(lines.begin(), lines.begin() + font_.height, font_.lines.begin() + character * kMaxGlyphHeight);
     font_.present[character] = true;
-    ++added_;
+    font_.folded[character] = folded;
   }
-
-  std::size_t added() const { return added_; }
 
  private:
   Font& font_;
   std::array<char32_t, kGlyphCount> codePoints_{};
   std::bitset<0x10000> wanted_;
-  std::size_t added_ = 0;
+  std::bitset<0x10000> blanks_;
+  // The first PC character's code point listed for the glyph being read.
+  std::optional<char32_t> owner_;
 };
 
 bool readPsf1(std::span<const std::uint8_t> bytes, Filler& filler, std::string& error) {
@@ -127,10 +148,11 @@ bool readPsf1(std::span<const std::uint8_t> bytes, Filler& filler, std::string& 
     if (entry == kPsf1Separator) {
       ++index;
       inSequence = false;
+      filler.nextGlyph();
     } else if (entry == kPsf1Sequence) {
       inSequence = true;
     } else if (!inSequence) {
-      filler.putCodePoint(entry, glyph(index));
+      filler.putListed(entry, glyph(index));
     }
   }
   return true;
@@ -170,12 +192,13 @@ bool readPsf2(std::span<const std::uint8_t> bytes, Filler& filler, std::string& 
       ++at;
       ++index;
       inSequence = false;
+      filler.nextGlyph();
     } else if (bytes[at] == kPsf2Sequence) {
       ++at;
       inSequence = true;
     } else {
       const std::optional<char32_t> codePoint = nextCodePoint(bytes, at);
-      if (codePoint && !inSequence) filler.putCodePoint(*codePoint, glyph(index));
+      if (codePoint && !inSequence) filler.putListed(*codePoint, glyph(index));
     }
   }
   return true;
@@ -267,6 +290,10 @@ std::size_t Font::missing() const {
   return static_cast<std::size_t>(std::count(present.begin(), present.end(), false));
 }
 
+std::size_t Font::foldedCount() const {
+  return static_cast<std::size_t>(std::count(folded.begin(), folded.end(), true));
+}
+
 bool addFontData(Font& font, std::span<const std::uint8_t> bytes, std::string& error) {
   Filler filler(font);
   if (bytes.size() >= kPsf1HeaderSize && bytes[0] == kPsf1Magic0 && bytes[1] == kPsf1Magic1) {
@@ -311,7 +338,7 @@ bool loadFont(const FontSearch& search, Font& font, std::string& error) {
     for (const std::string& path : search.paths) {
       std::string reason;
       addFontFile(font, path, reason);  // a file not installed is no error
-      if (font.height != 0 && font.missing() == 0) break;
+      if (font.height != 0 && font.missing() == 0 && font.foldedCount() == 0) break;
     }
   }
   if (font.height != 0 && font.missing() < kGlyphCount) return true;

@@ -6,8 +6,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+
+#include "fieldbox/kit/cp437.hpp"
 
 namespace fieldbox::kit {
 namespace {
@@ -197,12 +201,106 @@ TEST_F(FontFiles, TheSearchSkipsWhatIsNotInstalledAndNamesThePackagesWhenNothing
   EXPECT_NE(error.find("typo.psf"), std::string::npos) << error;
 }
 
-TEST(SystemFont, TheInstalledFontsCoverEveryCharacter) {
+// A font like Uni2-VGA16 in miniature: every PC character on its own glyph
+// (glyph c for character c), but for the two its table folds. The double
+// line CDh is listed after the single line on glyph C4h, and the blank FFh
+// after the space on glyph 20h, as Uni2-VGA16 does.
+std::vector<std::uint8_t> foldingPsf() {
+  std::vector<std::pair<int, std::uint16_t>> table;
+  for (int c = 1; c < 256; ++c) {
+    if (c == 0xCD || c == 0xFF) continue;
+    table.emplace_back(c, static_cast<std::uint16_t>(cp437ToUnicode(static_cast<std::uint8_t>(c))));
+    if (c == 0xC4) table.emplace_back(c, 0x2550);
+    if (c == 0x20) table.emplace_back(c, 0x00A0);
+  }
+  return psf1(16, table);
+}
+
+TEST_F(FontFiles, ACharacterATableFoldsOntoAnotherComesFromTheNextFont) {
+  const std::string folding = write("folding.psf", foldingPsf());
+  // The next font draws the double line, the single line and the
+  // no-break space each on its own: only the double line is taken.
+  const std::string doubleLine = std::string(12, '0') + "FF00FF" + std::string(14, '0');
+  const std::string singleLine = std::string(14, '0') + "FF" + std::string(16, '0');
+  const std::string noBreak = std::string(30, '0') + "AA";
+  const std::string hex =
+      write("next.hex", text("2550:" + doubleLine + "\n2500:" + singleLine + "\n00A0:" + noBreak + "\n"));
+  Font font;
+  std::string error;
+  ASSERT_TRUE(loadFont({"", {folding, hex}}, font, error)) << error;
+  EXPECT_EQ(font.files, (std::vector<std::string>{folding, hex}));
+  EXPECT_EQ(font.glyph(0xCD)[6], 0xFF);
+  EXPECT_EQ(font.glyph(0xCD)[7], 0x00);
+  EXPECT_EQ(font.glyph(0xC4)[0], 0xC4);  // the glyph's own character keeps it
+  EXPECT_EQ(font.glyph(0xFF)[0], 0x20);  // the blanks are meant alike: no fold
+  EXPECT_EQ(font.glyph(0x00)[0], 0x20);
+  EXPECT_EQ(font.missing(), 0U);
+  EXPECT_EQ(font.foldedCount(), 0U);
+
+  // With no later font to draw it, the double line keeps the shared glyph.
+  ASSERT_TRUE(loadFont({folding, {}}, font, error)) << error;
+  EXPECT_EQ(font.glyph(0xCD)[0], 0xC4);
+  EXPECT_TRUE(font.folded[0xCD]);
+  EXPECT_EQ(font.missing(), 0U);
+  EXPECT_EQ(font.foldedCount(), 1U);
+}
+
+TEST_F(FontFiles, AGlyphOfItsOwnAnywhereInTheTableWinsOverAFold) {
+  // The double line CDh (U+2550) folded onto the single line C4h (U+2500)
+  // before or after its own glyph.
+  struct Case {
+    std::vector<std::pair<int, std::uint16_t>> table;
+    int doubleLine, singleLine;
+  };
+  const Case cases[] = {{{{1, 0x2500}, {1, 0x2550}, {7, 0x2550}}, 7, 1},
+                        {{{1, 0x2550}, {3, 0x2500}, {3, 0x2550}}, 1, 3}};
+  for (const Case& c : cases) {
+    Font font;
+    std::string error;
+    ASSERT_TRUE(addFontData(font, psf1(16, c.table), error)) << error;
+    EXPECT_EQ(font.glyph(0xCD)[0], c.doubleLine);
+    EXPECT_EQ(font.glyph(0xC4)[0], c.singleLine);
+    EXPECT_EQ(font.foldedCount(), 0U);
+  }
+}
+
+constexpr const char* kVgaFace = "/usr/share/consolefonts/Uni2-VGA16.psf.gz";
+constexpr const char* kUnifont = "/usr/share/unifont/unifont.hex";
+
+// With both font packages installed, as scripts/install-deps.sh does.
+TEST(SystemFont, EveryCharacterHasAGlyphOfItsOwnButTheBlanksAndTheVgaFaceKeepsItsOwn) {
   std::string error;
   const Font* font = systemFont(error);
   ASSERT_NE(font, nullptr) << error;
+  ASSERT_EQ(font->files, (std::vector<std::string>{kVgaFace, kUnifont}));
   EXPECT_EQ(font->height, 16);
-  EXPECT_EQ(font->missing(), 0U) << "from " << font->files.front();
+  EXPECT_EQ(font->missing(), 0U);
+  EXPECT_EQ(font->foldedCount(), 0U);
+  std::map<std::vector<std::uint8_t>, std::vector<int>> byGlyph;
+  for (int c = 0; c < 256; ++c) {
+    const std::uint8_t* lines = font->glyph(static_cast<std::uint8_t>(c));
+    byGlyph[{lines, lines + 16}].push_back(c);
+  }
+  for (const auto& [lines, characters] : byGlyph) {
+    if (characters.size() > 1) {
+      EXPECT_EQ(characters, (std::vector<int>{0x00, 0x20, 0xFF}));
+    }
+  }
+  EXPECT_EQ(byGlyph.size(), 254U);
+
+  // The VGA face alone folds 44 characters onto 13 glyphs; everything it
+  // draws on its own is what the window shows.
+  Font vga;
+  ASSERT_TRUE(addFontFile(vga, kVgaFace, error)) << error;
+  EXPECT_EQ(vga.foldedCount(), 44U - 13U);
+  EXPECT_TRUE(vga.folded[0xC9]);
+  EXPECT_TRUE(vga.folded[0x1E]);
+  EXPECT_FALSE(vga.folded[0xDA]);
+  for (int c = 0; c < 256; ++c) {
+    const auto character = static_cast<std::uint8_t>(c);
+    if (!vga.present[character] || vga.folded[character]) continue;
+    EXPECT_TRUE(std::equal(vga.glyph(character), vga.glyph(character) + 16, font->glyph(character))) << c;
+  }
   // The double line's glyph reaches both edges of its cell on some line.
   bool edgeToEdge = false;
   for (int y = 0; y < 16; ++y) edgeToEdge = edgeToEdge || font->glyph(0xCD)[y] == 0xFF;

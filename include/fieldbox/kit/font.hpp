@@ -9,7 +9,7 @@
 /// stands for; a PSF without one is taken to be in the PC's own order.
 ///
 /// The search order, each later file filling only the glyphs the earlier
-/// ones lack (all of one height):
+/// ones lack or have only folded (below), all of one height:
 ///   1. FIELDBOX_FONT, one file or several separated by ':'. When it is set,
 ///      only its files are read, and a file that cannot be read is an error.
 ///   2. /usr/share/consolefonts/Uni2-VGA16.psf.gz, the VGA's own 8x16 face,
@@ -17,6 +17,17 @@
 ///      control codes, 01h to 1Fh).
 ///   3. /usr/share/unifont/unifont.hex, from Debian's unifont, which has
 ///      every one of the 256.
+///
+/// A Unicode table may fold characters: list one glyph for the code points
+/// of several PC characters that are meant to look different. Uni2-VGA16
+/// draws the double lines (CDh, BAh, C9h...) with the single lines' glyphs
+/// and the triangles 1Eh and 1Fh with the arrows 18h and 19h. The glyph
+/// then belongs to the character listed first, and the others are taken
+/// from a later file that draws them on their own; they keep the folded
+/// glyph only where no later file does. The three blanks, 00h, 20h and
+/// FFh, are meant to look alike and are not folds. With both packages
+/// installed every character has a glyph of its own but the blanks, and
+/// everything the VGA face draws on its own comes from it.
 #ifndef FIELDBOX_KIT_FONT_HPP
 #define FIELDBOX_KIT_FONT_HPP
 
@@ -51,6 +62,9 @@ struct Font {
   std::array<std::uint8_t, kGlyphCount * kMaxGlyphHeight> lines{};
   /// Whether each character's glyph came from a file.
   std::array<bool, kGlyphCount> present{};
+  /// Whether each character's glyph is one its file folded onto another
+  /// character's, to be replaced by a later file that draws it on its own.
+  std::array<bool, kGlyphCount> folded{};
   /// The files the glyphs came from, in order.
   std::vector<std::string> files;
 
@@ -60,11 +74,13 @@ struct Font {
   const std::uint8_t* glyph(std::uint8_t character) const { return &lines[character * std::size_t{kMaxGlyphHeight}]; }
   /// \return how many of the 256 characters have no glyph yet.
   std::size_t missing() const;
+  /// \return how many of them show a folded glyph.
+  std::size_t foldedCount() const;
 };
 
-/// Fills the glyphs a font still lacks from one font file's bytes. The first
-/// file decides the height; a file of another height, or of glyphs that are
-/// not 8 dots wide, is refused.
+/// Fills the glyphs a font still lacks, or has only folded, from one font
+/// file's bytes. The first file decides the height; a file of another
+/// height, or of glyphs that are not 8 dots wide, is refused.
 /// \param[in,out] font  the font to fill.
 /// \param bytes  the file's bytes, uncompressed.
 /// \param[out] error  why the bytes were refused.
