@@ -138,6 +138,19 @@ class OnXvfb : public fieldbox::test::MachineTest {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
   }
   std::string windowArgument() const { return std::to_string(window_); }
+
+  // A program of the project started with no terminal (its input from
+  // /dev/null) on the display, and the window it opens by itself: 0 when it
+  // shows none within five seconds.
+  unsigned long startProgram(const char* path, const std::string& result, pid_t& pid, const std::string& errors = {}) {
+    pid = test::spawnWith(display->name(), {"sh", "-c", "exec \"$0\" \"$1\" </dev/null", path, result}, errors);
+    unsigned long window = 0;
+    for (int i = 0; pid > 0 && i < 500 && window == 0; ++i) {
+      window = display->windowOf(pid);
+      std::this_thread::sleep_for(10ms);
+    }
+    return window;
+  }
   std::string topRow() { return fieldbox::test::screenRows(pc.video(), {0, 0, 1, 25}).front(); }
 
   // Polls the shift flags as the indicators do until the test holds.
@@ -342,14 +355,9 @@ TEST_F(OnXvfb, ClosingTheWindowEndsTheProgramAsAHangUp) {
 TEST_F(OnXvfb, AProgramWithNoTerminalOpensItsWindowByItself) {
   const std::string result = (folder_ / "result.txt").string();
   const std::string errors = (folder_ / "stderr.txt").string();
-  const pid_t program = test::spawnWith(
-      display->name(), {"sh", "-c", "exec \"$0\" \"$1\" </dev/null", FIELDBOX_FIELD_PROGRAM, result}, errors);
+  pid_t program = 0;
+  const unsigned long window = startProgram(FIELDBOX_FIELD_PROGRAM, result, program, errors);
   ASSERT_GT(program, 0);
-  unsigned long window = 0;
-  for (int i = 0; i < 500 && window == 0; ++i) {
-    window = display->windowOf(program);
-    std::this_thread::sleep_for(10ms);
-  }
   ASSERT_NE(window, 0U) << "the program showed no window";
   xdotoolNow({"windowfocus", "--sync", std::to_string(window), "type", "--delay", "20", "ada"});
   xdotoolNow({"key", "Return"});
@@ -370,14 +378,9 @@ TEST_F(OnXvfb, AProgramWithNoTerminalOpensItsWindowByItself) {
 // twenty, though the BIOS buffer holds fifteen.
 TEST_F(OnXvfb, TwentyLettersTypedAtOnceFillATwentyCharacterField) {
   const std::string result = (folder_ / "result.txt").string();
-  const pid_t program =
-      test::spawnWith(display->name(), {"sh", "-c", "exec \"$0\" \"$1\" </dev/null", FIELDBOX_FIELD_PROGRAM, result});
+  pid_t program = 0;
+  const unsigned long window = startProgram(FIELDBOX_FIELD_PROGRAM, result, program);
   ASSERT_GT(program, 0);
-  unsigned long window = 0;
-  for (int i = 0; i < 500 && window == 0; ++i) {
-    window = display->windowOf(program);
-    std::this_thread::sleep_for(10ms);
-  }
   ASSERT_NE(window, 0U) << "the program showed no window";
   xdotoolNow({"windowfocus", "--sync", std::to_string(window), "type", "--delay", "0", "abcdefghijklmnopqrst"});
   xdotoolNow({"key", "--delay", "0", "Return"});
@@ -406,14 +409,9 @@ TEST_F(OnXvfb, AMebibyteFromTheClipboardArrivesWholeAndInOrder) {
   std::ofstream(paste, std::ios::binary) << text;
 
   const std::string result = (folder_ / "result.txt").string();
-  const pid_t program =
-      test::spawnWith(display->name(), {"sh", "-c", "exec \"$0\" \"$1\" </dev/null", FIELDBOX_KEY_COUNTER, result});
+  pid_t program = 0;
+  const unsigned long window = startProgram(FIELDBOX_KEY_COUNTER, result, program);
   ASSERT_GT(program, 0);
-  unsigned long window = 0;
-  for (int i = 0; i < 500 && window == 0; ++i) {
-    window = display->windowOf(program);
-    std::this_thread::sleep_for(10ms);
-  }
   ASSERT_NE(window, 0U) << "the program showed no window";
   // xclip keeps the clipboard in a process of its own until the server
   // goes.
