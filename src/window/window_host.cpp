@@ -18,6 +18,7 @@
 #include "fieldbox/console/cp437.hpp"
 #include "fieldbox/console/key_decoder.hpp"
 #include "fieldbox/window/png.hpp"
+#include "frontend/program_name.hpp"
 #include "window/key_map.hpp"
 #include "window/pasted_keys.hpp"
 #include "window/sdl_library.hpp"
@@ -62,15 +63,6 @@ std::optional<std::uint16_t> driverButton(std::uint8_t sdlButton) {
     case SDL_BUTTON_MIDDLE: return kMouseButtonMiddle;
     default: return std::nullopt;
   }
-}
-
-std::string programName() {
-#if defined(__GLIBC__)
-  if (program_invocation_short_name != nullptr && *program_invocation_short_name != '\0') {
-    return program_invocation_short_name;
-  }
-#endif
-  return "fieldbox";
 }
 
 std::string screenshotName(const std::string& folder) {
@@ -190,7 +182,7 @@ bool WindowHost::openWindow(EmulatedPc& pc, std::string& error) {
   }
   const int width = geometry.width * scale;
   const int height = options_.aspect43 ? width * kAspectHeight / kAspectWidth : geometry.height * scale;
-  title_ = options_.title.empty() ? programName() : options_.title;
+  title_ = options_.title.empty() ? frontend::windowTitle() : options_.title;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = sdl_->createWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);

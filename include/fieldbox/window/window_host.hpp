@@ -61,7 +61,8 @@ struct SdlLibrary;  // the calls of SDL, opened at the first start()
 
 /// How the window looks and what its close does.
 struct WindowOptions {
-  /// The window's title; empty for the program's name.
+  /// The window's title; empty for FIELDBOX_TITLE, the title set with
+  /// fieldbox::frontend::setTitle, or else the program's name.
   std::string title;
   /// Whole multiples of the screen image the window starts at; 0 picks the
   /// largest that fits three quarters of the display.
