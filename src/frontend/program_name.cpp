@@ -37,7 +37,7 @@ std::string& programTitle() {
 
 std::string programNameFrom(const std::vector<std::string>& arguments) {
   if (arguments.empty() || arguments.front().empty()) return "fieldbox";
-  const std::string interpreter = lastPart(arguments.front());
+  std::string interpreter = lastPart(arguments.front());
   if (!isPython(interpreter)) return interpreter;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string_view word = arguments[i];
