@@ -604,7 +604,10 @@ _signature("fieldbox_frontend_error", [], ctypes.c_char_p)
 _signature("fieldbox_frontend_set_title", [ctypes.c_char_p])
 # The test kit's program: int (*)(void *context).
 _PROGRAM = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)
-_signature("fieldbox_screenshot", [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t], ctypes.c_int)
+# A library built without the screen renderer (no libpng headers) has no
+# screenshots.
+if hasattr(lib, "fieldbox_screenshot"):
+    _signature("fieldbox_screenshot", [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t], ctypes.c_int)
 _signature("fieldbox_test_new", [], ctypes.c_void_p)
 _signature("fieldbox_test_free", [ctypes.c_void_p])
 _signature("fieldbox_test_key", [ctypes.c_void_p, ctypes.c_char_p], ctypes.c_int)
@@ -739,6 +742,8 @@ def screenshot(path):
     or a TestMachine's), drawn as the window draws it. Needs libpng and a
     font with the PC's characters (unifont or console-setup-linux);
     ScreenshotError says which is missing."""
+    if not hasattr(lib, "fieldbox_screenshot"):
+        raise ScreenshotError("fieldbox: this library was built without the screen renderer (libpng-dev was missing)")
     error = ctypes.create_string_buffer(_ERROR_ROOM)
     with _turns:
         failed = lib.fieldbox_screenshot(os.fsencode(path), error, _ERROR_ROOM) != 0
@@ -779,6 +784,9 @@ class TestMachine:
     test that runs a function again must set the function's own variables up
     again (a picture compiled in place by MAKEPICTURE, say)."""
 
+    # Not a test case, for pytest's collection of the tests that import it.
+    __test__ = False
+
     def __init__(self):
         with _turns:
             self._machine = lib.fieldbox_test_new()
@@ -799,8 +807,11 @@ class TestMachine:
         self.close()
 
     def __del__(self):
-        if getattr(self, "_machine", None):
+        # At the interpreter's exit the module may be gone before the machine.
+        try:
             self.close()
+        except (AttributeError, TypeError):
+            pass
 
     def _handle(self):
         if not self._machine:

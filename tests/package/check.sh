@@ -68,11 +68,15 @@ consume() {
   fi
   "$here/exports.sh" "$lib/libfieldbox.so" "$here/../../src/frame/routine_table.cpp"
 
-  # The manual pages, read as a user reads them.
+  # The manual pages, read as a user reads them: each begins with its name
+  # and section.
   for page in "3 fieldbox" "3 GETSTRD" "1 fieldbox-entry"; do
+    local shown heading
     # shellcheck disable=SC2086
-    if ! env -i MANPAGER=cat MANWIDTH=80 PATH="$PATH" man -M "$prefix/share/man" $page 2>&1 | grep -q 'fieldbox'; then
-      echo "FAIL: $name: man -M $prefix/share/man $page shows no page" >&2
+    shown="$(env -i MANPAGER=cat MANWIDTH=80 PATH="$PATH" man -M "$prefix/share/man" $page 2>/dev/null || true)"
+    heading="$(tr '[:lower:]' '[:upper:]' <<<"${page#* }")(${page%% *})"
+    if [[ "$(head -n 1 <<<"$shown")" != "$heading"* ]]; then
+      echo "FAIL: $name: man -M $prefix/share/man $page shows no page: $(head -n 1 <<<"$shown")" >&2
       exit 1
     fi
   done
