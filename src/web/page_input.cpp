@@ -4,9 +4,9 @@
 #include <array>
 #include <optional>
 
-#include "fieldbox/console/cp437.hpp"
+#include "fieldbox/kit/cp437.hpp"
+#include "kit/pasted_keys.hpp"
 #include "web/key_codes.hpp"
-#include "window/pasted_keys.hpp"
 
 namespace fieldbox::web {
 namespace {
@@ -22,9 +22,9 @@ std::uint8_t heldModifiers(std::uint8_t flags) {
 // The screen character of a key's text when it is one character, or none
 // (a dead key, a key with a name such as "Unidentified").
 std::optional<std::uint8_t> typedCharacter(const std::string& text) {
-  const std::vector<char32_t> points = window::codePoints(text);
+  const std::vector<char32_t> points = kit::codePoints(text);
   if (points.size() != 1) return std::nullopt;
-  const std::optional<std::uint8_t> character = console::unicodeToCp437(points.front());
+  const std::optional<std::uint8_t> character = kit::unicodeToCp437(points.front());
   if (!character || *character < 0x20) return std::nullopt;
   return character;
 }
@@ -32,6 +32,9 @@ std::optional<std::uint8_t> typedCharacter(const std::string& text) {
 // The DOM numbers the buttons left, middle, right; the driver left, right,
 // middle.
 constexpr std::array<std::uint16_t, 3> kDriverButtons = {kMouseButtonLeft, kMouseButtonMiddle, kMouseButtonRight};
+// The mouse message's kinds: 0 move, 1 press, 2 release.
+constexpr std::array<kit::MouseStep::Kind, 3> kMouseKinds = {kit::MouseStep::Kind::move, kit::MouseStep::Kind::press,
+                                                             kit::MouseStep::Kind::release};
 
 constexpr std::array<ModifierKey, 6> kHeldKeys = {ModifierKey::leftShift, ModifierKey::rightShift,
                                                   ModifierKey::leftCtrl,  ModifierKey::rightCtrl,
@@ -39,8 +42,7 @@ constexpr std::array<ModifierKey, 6> kHeldKeys = {ModifierKey::leftShift, Modifi
 
 }  // namespace
 
-void PageInput::apply(const PageEvent& event, const window::ScreenSnapshot& screen,
-                      const window::ScreenGeometry& geometry) {
+void PageInput::apply(const PageEvent& event, const kit::ScreenSnapshot& screen, const kit::ScreenGeometry& geometry) {
   switch (event.kind) {
     case PageEvent::Kind::key: key(event); break;
     case PageEvent::Kind::locks:
@@ -52,12 +54,16 @@ void PageInput::apply(const PageEvent& event, const window::ScreenSnapshot& scre
       }
       break;
     case PageEvent::Kind::mouse: {
-      if (event.button >= kDriverButtons.size()) break;
-      const MousePosition at = window::mousePositionAt(screen, geometry, event.x, event.y);
-      queueMouse({event.mouseKind, kDriverButtons[event.button], at});
+      if (event.button >= kDriverButtons.size() || event.mouseKind >= kMouseKinds.size()) break;
+      kit::MouseStep step;
+      step.kind = kMouseKinds[event.mouseKind];
+      step.button = kDriverButtons[event.button];
+      step.at = kit::mousePositionAt(screen, geometry, event.x, event.y);
+      mouse_.add(pc_, step);
       break;
     }
-    case PageEvent::Kind::paste: paste(event.text); break;
+    case PageEvent::Kind::paste: keys_.add(kit::pastedKeys(event.text)); break;
+    case PageEvent::Kind::left: letGo(); break;
     case PageEvent::Kind::screenshot: break;
   }
 }
@@ -79,13 +85,13 @@ void PageInput::key(const PageEvent& event) {
     if (action.role != KeyRole::modifier) return;
     shiftKeys_.keyUp(action.modifier);
     const bool altKey = action.modifier == ModifierKey::leftAlt || action.modifier == ModifierKey::rightAlt;
-    if (altKey && (held & console::kModAlt) == 0) typed_.altReleased(pc_.keyboard());
+    if (altKey && (held & console::kModAlt) == 0) keys_.altReleased(pc_.keyboard());
     return;
   }
   // AltGr types the character the layout puts on the key.
   if ((event.flags & kKeyAltGraph) != 0 && action.role != KeyRole::modifier && action.role != KeyRole::lock) {
     if (const std::optional<std::uint8_t> character = typedCharacter(event.text)) {
-      typed_.type(pc_.keyboard(), {*character, action.key.scanCode});
+      keys_.type(pc_.keyboard(), {*character, action.key.scanCode});
       return;
     }
   }
@@ -93,54 +99,23 @@ void PageInput::key(const PageEvent& event) {
     case KeyRole::none:
     case KeyRole::lock: break;
     case KeyRole::modifier: shiftKeys_.keyDown(action.modifier); break;
-    case KeyRole::bios: typed_.type(pc_.keyboard(), action.key); break;
+    case KeyRole::bios: keys_.type(pc_.keyboard(), action.key); break;
     case KeyRole::character: {
       // The layout's character on the key's place; a dead key types
       // nothing until the key that completes it.
       if (const std::optional<std::uint8_t> character = typedCharacter(event.text)) {
-        typed_.type(pc_.keyboard(), {*character, action.key.scanCode});
+        keys_.type(pc_.keyboard(), {*character, action.key.scanCode});
       }
       break;
     }
-    case KeyRole::altDigit: typed_.altDigit(action.digit); break;
-  }
-}
-
-void PageInput::paste(const std::string& text) {
-  typed_.add(window::pastedKeys(text));
-  feed();
-}
-
-void PageInput::feed() {
-  typed_.feed(pc_.keyboard());
-  mouseSteps_.applyDue([this](const MouseStep& step) { applyMouse(step); },
-                       [](const MouseStep& step) { return step.kind == 1; });
-}
-
-void PageInput::queueMouse(const MouseStep& step) {
-  mouseSteps_.add(step, step.kind == 0, [this](const MouseStep& s) { applyMouse(s); });
-}
-
-void PageInput::applyMouse(const MouseStep& step) {
-  MouseDriver& mouse = pc_.mouseDriver();
-  mouse.moveTo(step.at.x, step.at.y);
-  if (step.kind == 1) {
-    mouse.press(step.button);
-    buttonsDown_ = static_cast<std::uint16_t>(buttonsDown_ | 1u << step.button);
-  } else if (step.kind == 2) {
-    mouse.release(step.button);
-    buttonsDown_ = static_cast<std::uint16_t>(buttonsDown_ & ~(1u << step.button));
+    case KeyRole::altDigit: keys_.altDigit(action.digit); break;
   }
 }
 
 void PageInput::letGo() {
   for (const ModifierKey held : kHeldKeys) shiftKeys_.keyUp(held);
-  typed_.cancelAltCode();
-  mouseSteps_.clear();
-  for (const std::uint16_t button : kDriverButtons) {
-    if ((buttonsDown_ & 1u << button) != 0) pc_.mouseDriver().release(button);
-  }
-  buttonsDown_ = 0;
+  keys_.cancelAltCode();
+  mouse_.letGo(pc_);
 }
 
 }  // namespace fieldbox::web

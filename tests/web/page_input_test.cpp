@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/test_font.hpp"
 #include "support/machine_fixture.hpp"
 #include "web/key_codes.hpp"
-#include "window/test_font.hpp"
 
 namespace fieldbox::web {
 namespace {
@@ -50,8 +50,12 @@ TEST(KeyCodes, EachKeyGivesItsBiosPair) {
 class Input : public test::MachineTest {
  protected:
   void send(const PageEvent& event) {
-    input.apply(event, window::captureScreen(pc), window::geometryOf(window::captureScreen(pc), font));
-    input.feed();
+    input.apply(event, kit::captureScreen(pc), kit::geometryOf(kit::captureScreen(pc), font));
+    feed();
+  }
+  void feed() {
+    typeAhead.feed(pc.keyboard());
+    mouseFeed.feed(pc);
   }
   void key(std::string code, std::string text, bool down, std::uint8_t flags = 0, std::uint8_t locks = 0) {
     PageEvent event;
@@ -72,8 +76,10 @@ class Input : public test::MachineTest {
     return keys;
   }
 
-  window::Font font = window::test::testFont();
-  PageInput input{pc};
+  kit::Font font = kit::test::testFont();
+  kit::TypeAhead typeAhead;
+  kit::MouseFeed mouseFeed;
+  PageInput input{pc, typeAhead, mouseFeed};
 };
 
 TEST_F(Input, ACharacterKeyTypesTheLayoutsCharacterWithTheKeysScanCode) {
@@ -130,9 +136,9 @@ TEST_F(Input, APasteIsTypedAsTheBufferMakesRoom) {
   send(paste);
   EXPECT_EQ(pc.keyboard().pending(), kKeyBufferCapacity);
   std::string text;
-  for (int round = 0; round < 10 && (pc.keyboard().pending() != 0 || input.typeAhead() != 0); ++round) {
+  for (int round = 0; round < 10 && (pc.keyboard().pending() != 0 || typeAhead.waiting() != 0); ++round) {
     for (const Keystroke& k : typed()) text += static_cast<char>(k.character);
-    input.feed();
+    feed();
   }
   EXPECT_EQ(text, "Line one\rand\ttwo, twenty characters");
 }
@@ -149,10 +155,10 @@ TEST_F(Input, AClickMovesTheDriverToItsCellAndIsSeenByAPollBeforeItsRelease) {
   send(mouse);
   // The release waits behind the press until the program has polled.
   EXPECT_EQ(pc.mouseDriver().status().buttons, 1U);
-  input.pumped();
-  input.mousePolled();
-  input.pumped();
-  input.feed();
+  mouseFeed.pumped();
+  mouseFeed.mousePolled();
+  mouseFeed.pumped();
+  feed();
   EXPECT_EQ(pc.mouseDriver().status().buttons, 0U);
   const MouseButtonEvents press = pc.mouseDriver().pressInfo(kMouseButtonLeft);
   EXPECT_EQ(press.count, 1);

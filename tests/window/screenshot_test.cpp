@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "fieldbox/window/png.hpp"
+#include "fieldbox/kit/png.hpp"
 #include "fieldbox/window/screenshot.hpp"
 #include "support/machine_fixture.hpp"
 
@@ -15,6 +15,14 @@ namespace fieldbox::window {
 namespace {
 
 namespace fs = std::filesystem;
+using kit::BlinkPhase;
+using kit::captureScreen;
+using kit::encodePng;
+using kit::Font;
+using kit::PixelBuffer;
+using kit::readPng;
+using kit::systemFont;
+using kit::writePng;
 
 class Screenshot : public test::MachineTest {
  protected:

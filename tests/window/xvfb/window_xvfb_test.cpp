@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "fieldbox/window/png.hpp"
+#include "fieldbox/kit/png.hpp"
 #include "fieldbox/window/screenshot.hpp"
 #include "fieldbox/window/window_host.hpp"
 #include "support/machine_fixture.hpp"
@@ -116,13 +116,13 @@ class OnXvfb : public fieldbox::test::MachineTest {
 
   // Shows the screen with the cursor and blinking characters visible, as
   // a screenshot has them, and reads the window back from the server.
-  PixelBuffer shownWindow() {
+  kit::PixelBuffer shownWindow() {
     for (int i = 0; i < 100; ++i) {
       host_->present();
-      if (host_->shownPhase() == BlinkPhase{}) break;
+      if (host_->shownPhase() == kit::BlinkPhase{}) break;
       std::this_thread::sleep_for(10ms);
     }
-    PixelBuffer captured;
+    kit::PixelBuffer captured;
     EXPECT_TRUE(display->capture(window_, captured));
     return captured;
   }
@@ -191,12 +191,12 @@ TEST_F(OnXvfb, TheWindowShowsPixelForPixelThePngTheRendererMakes) {
   pc.video().setCursorPosition(0, 5, 12);
   pc.video().setCursorShape(6, 7);
   pc.video().putCell(20, 30, {'*', 0x8E});  // blinking
-  const PixelBuffer captured = shownWindow();
+  const kit::PixelBuffer captured = shownWindow();
   const std::string png = (folder_ / "screen.png").string();
   std::string error;
   ASSERT_TRUE(saveScreenshot(pc, png, error)) << error;
-  PixelBuffer rendered;
-  ASSERT_TRUE(readPng(png, rendered, error)) << error;
+  kit::PixelBuffer rendered;
+  ASSERT_TRUE(kit::readPng(png, rendered, error)) << error;
   ASSERT_EQ(captured.width, rendered.width);
   ASSERT_EQ(captured.height, rendered.height);
   std::size_t differing = 0;
@@ -207,10 +207,10 @@ TEST_F(OnXvfb, TheWindowShowsPixelForPixelThePngTheRendererMakes) {
 TEST_F(OnXvfb, TwiceTheSizeEachPixelShowsAsFour) {
   open(2);
   drawForm();
-  const PixelBuffer captured = shownWindow();
-  PixelBuffer rendered;
+  const kit::PixelBuffer captured = shownWindow();
+  kit::PixelBuffer rendered;
   std::string error;
-  screenImage(pc, *systemFont(error), {}, rendered);
+  screenImage(pc, *kit::systemFont(error), {}, rendered);
   ASSERT_EQ(captured.width, 1440);
   ASSERT_EQ(captured.height, 800);
   std::size_t differing = 0;
@@ -254,10 +254,10 @@ TEST_F(OnXvfb, CapsLockAndNumLockChangeTheFlagsAndTheIndicators) {
   EXPECT_EQ(topRow(), "        CAPS NUM         ");
 
   // The window shows the indicators as the renderer draws them.
-  const PixelBuffer captured = shownWindow();
-  PixelBuffer rendered;
+  const kit::PixelBuffer captured = shownWindow();
+  kit::PixelBuffer rendered;
   std::string error;
-  screenImage(pc, *systemFont(error), {}, rendered);
+  screenImage(pc, *kit::systemFont(error), {}, rendered);
   EXPECT_EQ(captured.pixels, rendered.pixels);
 
   xdotoolNow({"key", "Caps_Lock", "key", "Num_Lock"});
@@ -287,8 +287,8 @@ TEST_F(OnXvfb, AClickAtACellsPixelGivesThatCellsDriverPosition) {
     host_->present();
     std::this_thread::sleep_for(10ms);
   }
-  const PixelRect shown = host_->screenRect();
-  EXPECT_EQ(shown, (PixelRect{140, 150, 720, 400}));
+  const kit::PixelRect shown = host_->screenRect();
+  EXPECT_EQ(shown, (kit::PixelRect{140, 150, 720, 400}));
   xdotoolNow({"mousemove", "--window", windowArgument(), std::to_string(shown.x + 79 * 9 + 8),
               std::to_string(shown.y + 24 * 16), "click", "3"});
   press = {};

@@ -1,6 +1,6 @@
 // Fonts read from small PSF and .hex files the tests write, the search
 // order with its override, and the system's font as the scripts install it.
-#include "fieldbox/window/font.hpp"
+#include "fieldbox/kit/font.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace fieldbox::window {
+namespace fieldbox::kit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -210,4 +210,4 @@ TEST(SystemFont, TheInstalledFontsCoverEveryCharacter) {
 }
 
 }  // namespace
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit

@@ -1,13 +1,13 @@
 // The text screen drawn dot for dot as the VGA draws it.
-#include "fieldbox/window/screen_image.hpp"
+#include "fieldbox/kit/screen_image.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "fieldbox/console/screen_writer.hpp"
+#include "fieldbox/kit/palette.hpp"
 
-namespace fieldbox::window {
+namespace fieldbox::kit {
 namespace {
 
 // The line-drawing characters whose ninth dot repeats the eighth.
@@ -165,8 +165,6 @@ CursorLines cursorLines(std::uint8_t startLine, std::uint8_t endLine, std::uint8
   if (first > last || first > bottom || first < 0) return {};
   return {true, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(std::min(last, bottom))};
 }
-
-std::uint32_t paletteColour(std::uint8_t colour) { return console::vgaColour(colour); }
 
 CellLook cellLook(const ScreenSnapshot& screen, int row, int column, const CursorLines& cursor, BlinkPhase phase,
                   const RenderOptions& options) {
@@ -489,4 +487,4 @@ MousePosition mousePositionAt(const ScreenSnapshot& screen, const ScreenGeometry
   return position;
 }
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit

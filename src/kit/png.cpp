@@ -1,11 +1,11 @@
 // PNG through libpng's simplified interface, which reports failures in its
 // image record instead of jumping out of the caller; libpng is opened at
 // the first PNG.
-#include "fieldbox/window/png.hpp"
+#include "fieldbox/kit/png.hpp"
 
-#include "window/png_library.hpp"
+#include "kit/png_library.hpp"
 
-namespace fieldbox::window {
+namespace fieldbox::kit {
 namespace {
 
 constexpr std::size_t kRgbBytes = 3;
@@ -102,4 +102,4 @@ bool readPng(const std::string& path, PixelBuffer& image, std::string& error) {
   return true;
 }
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit

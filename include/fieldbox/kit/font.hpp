@@ -17,8 +17,8 @@
 ///      control codes, 01h to 1Fh).
 ///   3. /usr/share/unifont/unifont.hex, from Debian's unifont, which has
 ///      every one of the 256.
-#ifndef FIELDBOX_WINDOW_FONT_HPP
-#define FIELDBOX_WINDOW_FONT_HPP
+#ifndef FIELDBOX_KIT_FONT_HPP
+#define FIELDBOX_KIT_FONT_HPP
 
 #include <array>
 #include <cstddef>
@@ -30,9 +30,9 @@
 #include "fieldbox/export.h"
 
 FIELDBOX_API_BEGIN
-namespace fieldbox::window {
+namespace fieldbox::kit {
 
-/// \addtogroup window
+/// \addtogroup kit
 /// @{
 
 /// The characters of the PC's code page, 00h to FFh.
@@ -104,7 +104,7 @@ const Font* systemFont(std::string& error);
 
 /// @}
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit
 FIELDBOX_API_END
 
-#endif  // FIELDBOX_WINDOW_FONT_HPP
+#endif  // FIELDBOX_KIT_FONT_HPP

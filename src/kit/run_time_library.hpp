@@ -8,12 +8,12 @@
 // process and kept for its life (a worker thread may be inside it at
 // exit). A variable of the environment may name another file to open in
 // place of the soname, for a test or an unusual installation.
-#ifndef FIELDBOX_SRC_WINDOW_RUN_TIME_LIBRARY_HPP
-#define FIELDBOX_SRC_WINDOW_RUN_TIME_LIBRARY_HPP
+#ifndef FIELDBOX_SRC_KIT_RUN_TIME_LIBRARY_HPP
+#define FIELDBOX_SRC_KIT_RUN_TIME_LIBRARY_HPP
 
 #include <string>
 
-namespace fieldbox::window {
+namespace fieldbox::kit {
 
 struct RunTimeLibrary {
   const char* soname;
@@ -47,6 +47,6 @@ class CallResolver {
   std::string missing_;
 };
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit
 
-#endif  // FIELDBOX_SRC_WINDOW_RUN_TIME_LIBRARY_HPP
+#endif  // FIELDBOX_SRC_KIT_RUN_TIME_LIBRARY_HPP

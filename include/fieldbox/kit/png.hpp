@@ -3,20 +3,20 @@
 /// (libpng16.so.16, Debian's libpng16-16) is opened at the first call, so a
 /// program that never writes a PNG does not need it; without it every call
 /// fails with a message that names the package.
-#ifndef FIELDBOX_WINDOW_PNG_HPP
-#define FIELDBOX_WINDOW_PNG_HPP
+#ifndef FIELDBOX_KIT_PNG_HPP
+#define FIELDBOX_KIT_PNG_HPP
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fieldbox/export.h"
-#include "fieldbox/window/screen_image.hpp"
+#include "fieldbox/kit/screen_image.hpp"
 
 FIELDBOX_API_BEGIN
-namespace fieldbox::window {
+namespace fieldbox::kit {
 
-/// \addtogroup window
+/// \addtogroup kit
 /// @{
 
 /// Encodes an image as a PNG file in memory.
@@ -43,7 +43,7 @@ bool readPng(const std::string& path, PixelBuffer& image, std::string& error);
 
 /// @}
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit
 FIELDBOX_API_END
 
-#endif  // FIELDBOX_WINDOW_PNG_HPP
+#endif  // FIELDBOX_KIT_PNG_HPP

@@ -1,7 +1,7 @@
 // The renderer against what the VGA shows: cell shapes, the ninth dot, the
 // palette, blink, the cursor's scan lines, the monochrome attributes, the
 // mouse cursor's masks, and the painter's redraw of changed cells only.
-#include "fieldbox/window/screen_image.hpp"
+#include "fieldbox/kit/screen_image.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "test_font.hpp"
 
-namespace fieldbox::window {
+namespace fieldbox::kit {
 namespace {
 
 using test::testFont;
@@ -365,4 +365,4 @@ TEST(CaptureScreen, ReadsTheActivePageTheCursorAndTheMouseWithoutADriverCall) {
 }
 
 }  // namespace
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit

@@ -30,8 +30,8 @@
 ///   colours and drop its blink and intensity).
 /// - A graphics mode shows a black 640 x 400 screen: this renderer draws
 ///   text only.
-#ifndef FIELDBOX_WINDOW_SCREEN_IMAGE_HPP
-#define FIELDBOX_WINDOW_SCREEN_IMAGE_HPP
+#ifndef FIELDBOX_KIT_SCREEN_IMAGE_HPP
+#define FIELDBOX_KIT_SCREEN_IMAGE_HPP
 
 #include <array>
 #include <chrono>
@@ -40,20 +40,18 @@
 
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/export.h"
+#include "fieldbox/kit/font.hpp"
 #include "fieldbox/platform.hpp"
-#include "fieldbox/window/font.hpp"
 
 FIELDBOX_API_BEGIN
-namespace fieldbox::window {
+namespace fieldbox::kit {
 
-/// \defgroup window The window and screenshots
-/// \brief The screen drawn as a VGA draws it, the window front end that
-/// shows it, its sound, and PNG screenshots.
-///
-/// A program gets the window through the front-end choice
-/// (fieldbox::frontend::choose("window"), or FIELDBOX_FRONTEND=window); these
-/// are the parts for a program that drives a machine of its own. SDL 2 and
-/// libpng are opened when first needed, so the library loads without them.
+/// \defgroup kit The screen's look
+/// \brief What every front end that draws the screen itself shares: the
+/// PC's font, its sixteen colours, the screen drawn as a VGA draws it, and
+/// PNG files of it. The window, the page, screenshots and the replay's
+/// pictures all draw with these, so they look alike dot for dot. libpng is
+/// opened when first needed, so the library loads without it.
 /// @{
 
 /// A text cell's dots across at 80 columns.
@@ -171,11 +169,6 @@ struct CursorLines {
 /// \return the lines covered in a cell cellHeight lines high.
 CursorLines cursorLines(std::uint8_t startLine, std::uint8_t endLine, std::uint8_t cellHeight);
 
-/// The VGA's default palette of the sixteen text colours.
-/// \param colour  0 to 15.
-/// \return the colour as 0x00RRGGBB.
-std::uint32_t paletteColour(std::uint8_t colour);
-
 /// How one cell looks at one moment: everything its pixels depend on.
 struct CellLook {
   std::uint8_t character = ' ';   ///< the glyph drawn
@@ -275,7 +268,7 @@ MousePosition mousePositionAt(const ScreenSnapshot& screen, const ScreenGeometry
 
 /// @}
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit
 FIELDBOX_API_END
 
-#endif  // FIELDBOX_WINDOW_SCREEN_IMAGE_HPP
+#endif  // FIELDBOX_KIT_SCREEN_IMAGE_HPP

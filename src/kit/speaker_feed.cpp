@@ -1,11 +1,11 @@
-#include "emulated/speaker_feed.hpp"
+#include "kit/speaker_feed.hpp"
 
 #include <signal.h>
 
 #include <algorithm>
 #include <utility>
 
-namespace fieldbox::detail::sound {
+namespace fieldbox::kit {
 
 void SpeakerFeed::attached(const SpeakerEvent& current, HostClock::time_point hostTime) {
   {
@@ -92,4 +92,4 @@ std::thread startWorker(std::function<void()> work) {
   return worker;
 }
 
-}  // namespace fieldbox::detail::sound
+}  // namespace fieldbox::kit

@@ -1,17 +1,17 @@
 // The keys that type a pasted text, for the front ends that take a paste
 // (the window's clipboard, the page's paste event).
-#ifndef FIELDBOX_SRC_WINDOW_PASTED_KEYS_HPP
-#define FIELDBOX_SRC_WINDOW_PASTED_KEYS_HPP
+#ifndef FIELDBOX_SRC_KIT_PASTED_KEYS_HPP
+#define FIELDBOX_SRC_KIT_PASTED_KEYS_HPP
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "fieldbox/console/cp437.hpp"
 #include "fieldbox/console/pc_keys.hpp"
-#include "window/utf8.hpp"
+#include "fieldbox/kit/cp437.hpp"
+#include "kit/utf8.hpp"
 
-namespace fieldbox::window {
+namespace fieldbox::kit {
 
 // Enter for each line break (CR, LF or CR LF), Tab for a tab, and each
 // character the code page has; other control characters and characters
@@ -25,7 +25,7 @@ inline std::vector<Keystroke> pastedKeys(std::string_view text) {
     } else if (codePoint == '\t') {
       keys.push_back(console::biosKey(console::PcKey::tab, 0));
     } else if (codePoint >= 0x20) {
-      if (const std::optional<std::uint8_t> character = console::unicodeToCp437(codePoint)) {
+      if (const std::optional<std::uint8_t> character = kit::unicodeToCp437(codePoint)) {
         keys.push_back(console::biosCharacter(*character, 0));
       }
     }
@@ -34,6 +34,6 @@ inline std::vector<Keystroke> pastedKeys(std::string_view text) {
   return keys;
 }
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit
 
-#endif  // FIELDBOX_SRC_WINDOW_PASTED_KEYS_HPP
+#endif  // FIELDBOX_SRC_KIT_PASTED_KEYS_HPP

@@ -1,13 +1,13 @@
 // A font made up for the tests: every glyph and every line of it differ,
 // so a pixel tells which glyph and line it came from.
-#ifndef FIELDBOX_TESTS_WINDOW_TEST_FONT_HPP
-#define FIELDBOX_TESTS_WINDOW_TEST_FONT_HPP
+#ifndef FIELDBOX_TESTS_KIT_TEST_FONT_HPP
+#define FIELDBOX_TESTS_KIT_TEST_FONT_HPP
 
 #include <cstdint>
 
-#include "fieldbox/window/font.hpp"
+#include "fieldbox/kit/font.hpp"
 
-namespace fieldbox::window::test {
+namespace fieldbox::kit::test {
 
 inline std::uint8_t testGlyphLine(std::uint8_t character, int line) {
   return static_cast<std::uint8_t>((character + line * 37) & 0xFF);
@@ -26,6 +26,6 @@ inline Font testFont(std::uint8_t height = 16) {
   return font;
 }
 
-}  // namespace fieldbox::window::test
+}  // namespace fieldbox::kit::test
 
-#endif  // FIELDBOX_TESTS_WINDOW_TEST_FONT_HPP
+#endif  // FIELDBOX_TESTS_KIT_TEST_FONT_HPP

@@ -5,8 +5,8 @@
 // only what can no longer change. The machine never falls further than its
 // catch-up slack behind the host clock while such a sink is attached, so no
 // event arrives for a moment already rendered.
-#ifndef FIELDBOX_SRC_EMULATED_SPEAKER_FEED_HPP
-#define FIELDBOX_SRC_EMULATED_SPEAKER_FEED_HPP
+#ifndef FIELDBOX_SRC_KIT_SPEAKER_FEED_HPP
+#define FIELDBOX_SRC_KIT_SPEAKER_FEED_HPP
 
 #include <condition_variable>
 #include <cstdint>
@@ -19,7 +19,7 @@
 
 #include "fieldbox/emulated/audio.hpp"
 
-namespace fieldbox::detail::sound {
+namespace fieldbox::kit {
 
 inline constexpr std::uint64_t kRenderDelay = kCyclesPerSecond * 30 / 1000;  // 30 ms
 
@@ -62,6 +62,6 @@ struct SpeakerFeed {
 // deliverable.
 std::thread startWorker(std::function<void()> work);
 
-}  // namespace fieldbox::detail::sound
+}  // namespace fieldbox::kit
 
-#endif  // FIELDBOX_SRC_EMULATED_SPEAKER_FEED_HPP
+#endif  // FIELDBOX_SRC_KIT_SPEAKER_FEED_HPP

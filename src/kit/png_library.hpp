@@ -1,13 +1,13 @@
 // libpng, opened from libpng16.so.16 at the first PNG written or read (see
 // run_time_library.hpp): the calls of its simplified interface.
-#ifndef FIELDBOX_SRC_WINDOW_PNG_LIBRARY_HPP
-#define FIELDBOX_SRC_WINDOW_PNG_LIBRARY_HPP
+#ifndef FIELDBOX_SRC_KIT_PNG_LIBRARY_HPP
+#define FIELDBOX_SRC_KIT_PNG_LIBRARY_HPP
 
 #include <png.h>
 
 #include <string>
 
-namespace fieldbox::window {
+namespace fieldbox::kit {
 
 inline constexpr const char* kPngLibraryVariable = "FIELDBOX_PNG_LIBRARY";
 
@@ -22,6 +22,6 @@ struct PngLibrary {
 // libpng's calls, or null with the reason in error.
 const PngLibrary* pngLibrary(std::string& error);
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit
 
-#endif  // FIELDBOX_SRC_WINDOW_PNG_LIBRARY_HPP
+#endif  // FIELDBOX_SRC_KIT_PNG_LIBRARY_HPP

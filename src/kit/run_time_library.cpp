@@ -1,10 +1,10 @@
-#include "window/run_time_library.hpp"
+#include "kit/run_time_library.hpp"
 
 #include <dlfcn.h>
 
 #include <cstdlib>
 
-namespace fieldbox::window {
+namespace fieldbox::kit {
 
 void* openLibrary(const RunTimeLibrary& library, std::string& error) {
   const char* chosen = std::getenv(library.variable);
@@ -32,4 +32,4 @@ std::string CallResolver::fault(const RunTimeLibrary& library) const {
          "; install Debian's package " + library.package;
 }
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit

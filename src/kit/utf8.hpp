@@ -1,7 +1,7 @@
 // UTF-8 read one code point at a time, for the fonts' tables and the text
 // the window is given.
-#ifndef FIELDBOX_SRC_WINDOW_UTF8_HPP
-#define FIELDBOX_SRC_WINDOW_UTF8_HPP
+#ifndef FIELDBOX_SRC_KIT_UTF8_HPP
+#define FIELDBOX_SRC_KIT_UTF8_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fieldbox::window {
+namespace fieldbox::kit {
 
 // The code point that starts at bytes[at], moving at past it; none when
 // the bytes there are not UTF-8 (at then moves past the first of them).
@@ -49,6 +49,6 @@ inline std::vector<char32_t> codePoints(std::string_view text) {
   return out;
 }
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit
 
-#endif  // FIELDBOX_SRC_WINDOW_UTF8_HPP
+#endif  // FIELDBOX_SRC_KIT_UTF8_HPP

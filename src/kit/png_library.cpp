@@ -1,8 +1,8 @@
-#include "window/png_library.hpp"
+#include "kit/png_library.hpp"
 
-#include "window/run_time_library.hpp"
+#include "kit/run_time_library.hpp"
 
-namespace fieldbox::window {
+namespace fieldbox::kit {
 namespace {
 
 constexpr RunTimeLibrary kPng = {"libpng16.so.16", kPngLibraryVariable, "libpng16-16",
@@ -36,4 +36,4 @@ const PngLibrary* pngLibrary(std::string& error) {
   return nullptr;
 }
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit

@@ -1,12 +1,12 @@
 // Code page 437 to Unicode and back.
-#include "fieldbox/console/cp437.hpp"
+#include "fieldbox/kit/cp437.hpp"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
 
-namespace fieldbox::console {
+namespace fieldbox::kit {
 namespace {
 
 // The adapter's glyphs for 00h-1Fh (smileys, card suits, arrows) and the
@@ -120,4 +120,4 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace fieldbox::console
+}  // namespace fieldbox::kit

@@ -1,5 +1,5 @@
 // PSF and Unifont .hex fonts read into the PC's 256 character slots.
-#include "fieldbox/window/font.hpp"
+#include "fieldbox/kit/font.hpp"
 
 #include <zlib.h>
 
@@ -10,10 +10,10 @@
 #include <optional>
 #include <string_view>
 
-#include "fieldbox/console/cp437.hpp"
+#include "fieldbox/kit/cp437.hpp"
 #include "utf8.hpp"
 
-namespace fieldbox::window {
+namespace fieldbox::kit {
 namespace {
 
 // PSF version 1: two magic bytes, a mode byte and the glyph height; 256
@@ -60,7 +60,7 @@ class Filler {
  public:
   explicit Filler(Font& font) : font_(font) {
     for (std::size_t c = 0; c < kGlyphCount; ++c) {
-      const char32_t codePoint = console::cp437ToUnicode(static_cast<std::uint8_t>(c));
+      const char32_t codePoint = kit::cp437ToUnicode(static_cast<std::uint8_t>(c));
       codePoints_[c] = codePoint;
       if (codePoint < wanted_.size()) wanted_.set(codePoint);
     }
@@ -333,4 +333,4 @@ const Font* systemFont(std::string& error) {
   return &font;
 }
 
-}  // namespace fieldbox::window
+}  // namespace fieldbox::kit

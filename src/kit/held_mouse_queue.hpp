@@ -4,14 +4,14 @@
 // between a press and its release always sees the click; the steps behind
 // it wait. A move with nothing waiting goes at once. Past kLimit waiting
 // steps the program is not looking at the mouse, and all of them go.
-#ifndef FIELDBOX_CONSOLE_HELD_MOUSE_QUEUE_HPP
-#define FIELDBOX_CONSOLE_HELD_MOUSE_QUEUE_HPP
+#ifndef FIELDBOX_SRC_KIT_HELD_MOUSE_QUEUE_HPP
+#define FIELDBOX_SRC_KIT_HELD_MOUSE_QUEUE_HPP
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 
-namespace fieldbox::console {
+namespace fieldbox::kit {
 
 template <class Step>
 class HeldMouseQueue {
@@ -69,6 +69,6 @@ class HeldMouseQueue {
   std::uint64_t lastMousePump_ = 0;
 };
 
-}  // namespace fieldbox::console
+}  // namespace fieldbox::kit
 
-#endif  // FIELDBOX_CONSOLE_HELD_MOUSE_QUEUE_HPP
+#endif  // FIELDBOX_SRC_KIT_HELD_MOUSE_QUEUE_HPP
