@@ -14,8 +14,6 @@
 namespace fieldbox::web {
 namespace {
 
-using kit::BlinkPhase;
-
 std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
   std::vector<std::uint8_t> out;
   for (const int v : values) out.push_back(static_cast<std::uint8_t>(v));
