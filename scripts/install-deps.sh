@@ -32,6 +32,11 @@ have_cmd clang-tidy-14 || need+=(clang-tidy-14)
 # The HTML reference from the headers, and the Debian package's dependencies.
 have_cmd doxygen || need+=(doxygen)
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
+# The manual pages of the programs (from their --help), man to read them,
+# and lintian, which the package test runs on the Debian package.
+have_cmd help2man || need+=(help2man)
+have_cmd man || need+=(man-db)
+have_cmd lintian || need+=(lintian)
 # The window front end, its screenshots and font, and the virtual display
 # and input tool its tests drive it with.
 have_file /usr/include/SDL2/SDL.h || need+=(libsdl2-dev)

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "fieldbox/kit/png.hpp"
+#include "frontend/program_name.hpp"
 #include "window/window_state.hpp"
 #include "window/x11_errors.hpp"
 
@@ -22,15 +23,6 @@ constexpr int kAspectWidth = 4;
 constexpr int kAspectHeight = 3;
 constexpr const char* kNoDisplay =
     "fieldbox: cannot open a window: no display was found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)";
-
-std::string programName() {
-#if defined(__GLIBC__)
-  if (program_invocation_short_name != nullptr && *program_invocation_short_name != '\0') {
-    return program_invocation_short_name;
-  }
-#endif
-  return "fieldbox";
-}
 
 std::string screenshotName(const std::string& folder) {
   const std::time_t now = std::time(nullptr);
@@ -95,7 +87,7 @@ bool WindowHost::State::openWindow(EmulatedPc& machine, std::string& error) {
   }
   const int width = geometry.width * scale;
   const int height = options.aspect43 ? width * kAspectHeight / kAspectWidth : geometry.height * scale;
-  title = options.title.empty() ? programName() : options.title;
+  title = options.title.empty() ? frontend::windowTitle() : options.title;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = sdl->createWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);

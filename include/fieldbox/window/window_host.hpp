@@ -64,7 +64,8 @@ namespace fieldbox::window {
 
 /// How the window looks and what its close does.
 struct WindowOptions {
-  /// The window's title; empty for the program's name.
+  /// The window's title; empty for FIELDBOX_TITLE, the title set with
+  /// fieldbox::frontend::setTitle, or else the program's name.
   std::string title;
   /// Whole multiples of the screen image the window starts at; 0 picks the
   /// largest that fits three quarters of the display.
