@@ -216,6 +216,8 @@ void Reader::stepLine(std::string_view line) {
   if (line.empty() || line.front() == '#') return;
   words(line, words_);
   const std::vector<std::string_view>& w = words_;
+  // The writer never makes one; a line emptied by hand is left empty.
+  if (w.empty()) throw Fault("a line of only spaces is no step: leave it empty or write the step");
   const std::string_view verb = w.front();
   if (verb == "after") return after(w);
   if (verb == "key") return key(w);

@@ -427,6 +427,9 @@ TEST(SessionFile, ABadRecordingIsRefusedWithTheLineAtFault) {
        "line 3: no step is called \"type\"; the steps are after, key, flags, move, press, release, size, clock, check "
        "and end"},
       {kSmall + "key a\n", "line 11: there is more after the end line"},
+      // A line of only spaces, alone and after a step whose words it must not take.
+      {"fieldbox session 1\n \nend\n", "line 2: a line of only spaces is no step: leave it empty or write the step"},
+      {replaced(4, "   \n"), "line 4: a line of only spaces is no step: leave it empty or write the step"},
       {endInTheMiddle(), "line 4: the checkpoint called end stands just before the end line, and there is only one"},
   };
   for (const Row& row : rows) {
