@@ -158,6 +158,7 @@ bool TerminalHost::start(EmulatedPc& pc, const TerminalOptions& options, std::st
   options_.utf8 = abilities_->utf8;
   answered_ = false;
   kitty_ = false;
+  keyModesSent_ = false;
   otherKeys_ = false;
   metaEscape_ = false;
 
@@ -283,6 +284,7 @@ void TerminalHost::chooseKeyModes() {
     if (metaEscape_) modes += kMetaEscapeOn;
   }
   writeOut(modes);
+  keyModesSent_ = true;
   updateSession();
 }
 
@@ -293,8 +295,10 @@ void TerminalHost::handleReply(const InputEvent& event) {
   } else if (event.kind == InputKind::syncReply) {
     writer_.setSyncOutput(event.value == 1 || event.value == 2);
   } else if (event.kind == InputKind::kittyReply && !kitty_) {
-    // An answer that came after the wait: xterm's modes give way.
-    const bool chosen = otherKeys_ || metaEscape_;
+    // An answer that came after the wait (a terminal slow to start, as
+    // kitty is while it builds its shaders): xterm's modes give way, and
+    // the protocol is asked for now.
+    const bool late = keyModesSent_;
     std::string switchOver;
     if (otherKeys_) switchOver += kOtherKeysOff;
     if (metaEscape_) switchOver += kMetaEscapeOff;
@@ -304,7 +308,7 @@ void TerminalHost::handleReply(const InputEvent& event) {
     options_.kittyLocks = true;
     translator_->setReports(ModifierReports::asKeys);
     lights_.reset();
-    if (chosen) {
+    if (late) {
       switchOver += kKittyPush;
       writeOut(switchOver);
     }

@@ -118,6 +118,7 @@ class TerminalHost final : public Host {
   // What the terminal has answered, and the key modes chosen from it.
   bool answered_ = false;
   bool kitty_ = false;
+  bool keyModesSent_ = false;  // past the wait at start: a late answer switches now
   bool otherKeys_ = false;
   bool metaEscape_ = false;
   bool linuxConsole_ = false;
