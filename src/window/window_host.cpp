@@ -156,6 +156,10 @@ bool WindowHost::startVideo(std::string& error) {
     error = kNoDisplay;
     return false;
   }
+  // Before SDL's X11 video starts, which keeps the handler in force then
+  // and puts it back as it closes its connections, when the stale message's
+  // error may still come.
+  passStaleWakeUps();
   if (sdl_->initSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("fieldbox: cannot open a window (is there a display? DISPLAY or WAYLAND_DISPLAY): ") +
             sdl_->getError();
@@ -172,7 +176,6 @@ bool WindowHost::startVideo(std::string& error) {
     return false;
   }
   x11_ = driver == "x11";
-  if (x11_) passStaleWakeUps();
   return true;
 }
 
@@ -211,7 +214,6 @@ void WindowHost::stop() {
   if (pointerHidden_) sdl_->showCursor(SDL_ENABLE);
   pointerHidden_ = false;
   sdl_->stopTextInput();
-  if (x11_) passStaleWakeUps();
   sdl_->destroyWindow(window_);
   window_ = nullptr;
   if (videoStarted_) sdl_->quitSubSystem(SDL_INIT_VIDEO);
