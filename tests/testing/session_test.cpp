@@ -17,6 +17,7 @@
 #include "testing/session_format.hpp"
 #if FIELDBOX_HAVE_RENDER
 #include "fieldbox/window/screenshot.h"
+#include "support/scratch_folder.hpp"
 #endif
 
 namespace fieldbox::testing {
@@ -176,7 +177,8 @@ TEST(RecordAndReplay, AFailedCheckpointIsDrawnAsItWasAndAsItIs) {
   std::string row;
   const std::string recording = record(typical, row);
   ReplayOptions options;
-  options.picturePrefix = ::testing::TempDir() + "small.session";
+  const test::ScratchFolder scratch;
+  options.picturePrefix = scratch.file("small.session");
   Machine machine;
   std::array<char, 256> why{};
   if (fieldbox_screenshot((options.picturePrefix + ".probe.png").c_str(), why.data(), why.size()) != 0) {

@@ -95,14 +95,25 @@ class Browser:
 
     def __init__(self, width=1000, height=700):
         self.profile = tempfile.mkdtemp(prefix="fieldbox-chromium-")
-        self.port = free_port()
-        self.driver = subprocess.Popen([shutil.which("chromedriver"), "--port=%d" % self.port],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A home and caches of its own, empty: every run is a first run, and
+        # nothing is shared with the user or with another suite.
+        env = dict(os.environ)
+        for name, folder in (("HOME", "home"), ("XDG_CACHE_HOME", "cache"), ("XDG_CONFIG_HOME", "config"),
+                             ("XDG_DATA_HOME", "data"), ("XDG_RUNTIME_DIR", "runtime")):
+            env[name] = os.path.join(self.profile, folder)
+            os.makedirs(env[name], mode=0o700)
+        self.data = os.path.join(self.profile, "data-dir")
+        # The port chromedriver takes from the kernel, as it says on its
+        # standard output once it listens.
+        self.output = tempfile.TemporaryFile()
+        self.driver = subprocess.Popen([shutil.which("chromedriver"), "--port=0"], stdout=self.output,
+                                       stderr=subprocess.DEVNULL, env=env)
+        self.port = wait_until(self._driver_port, 20, what="chromedriver's port")
         self.base = "http://127.0.0.1:%d" % self.port
         wait_until(self._driver_ready, 20, what="chromedriver")
         arguments = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", "--disable-quic",
-                     "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height),
+                     "--user-data-dir=" + self.data, "--window-size=%d,%d" % (width, height),
                      "--force-device-scale-factor=1", "--force-color-profile=srgb",
                      "--autoplay-policy=no-user-gesture-required"]
         # Chromium's sandbox will not start as root; a user's browser keeps it.
@@ -112,6 +123,15 @@ class Browser:
             "browserName": "chrome",
             "goog:chromeOptions": {"binary": chromium_path(), "args": arguments}}}}
         self.session = self._call("POST", "/session", capabilities)["sessionId"]
+
+    def _driver_port(self):
+        self.output.seek(0)
+        for line in self.output.read().decode("utf-8", "replace").splitlines():
+            if "started successfully on port " in line:
+                return int(line.rsplit(" ", 1)[1].rstrip("."))
+        if self.driver.poll() is not None:
+            raise AssertionError("chromedriver ended before it listened")
+        return None
 
     def _driver_ready(self):
         try:
@@ -188,6 +208,7 @@ class Browser:
             self.driver.wait(10)
         except subprocess.TimeoutExpired:
             self.driver.kill()
+        self.output.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
