@@ -43,6 +43,9 @@ have_cmd xdotool || need+=(xdotool)
 have_file /usr/include/boost/beast.hpp || need+=(libboost-dev)
 have_cmd chromium || need+=(chromium)
 have_cmd chromedriver || need+=(chromium-driver)
+# GNU time, which the tests read a program's processor time and largest
+# size with.
+have_file /usr/bin/time || need+=(time)
 # The Python module's tests.
 have_cmd python3 || need+=(python3)
 

@@ -99,7 +99,7 @@ Host* FrontEnds::startReplay(const std::string& path) {
       options.watcher = watcher;
       options.show = [this, watcher] { showNow(*watcher); };
     } else {
-      tell(error + "; the replay runs with nothing to watch it");
+      refuse(error + "; the replay has nothing to watch it (" + std::string(kVariable) + "=" + watch + ")");
     }
   }
   replay_ = std::make_unique<testing::Replayer>(

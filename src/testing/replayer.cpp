@@ -1,13 +1,12 @@
 // A recording played back into a machine, with its checkpoints compared.
 #include "testing/replayer.hpp"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 #include <utility>
 
+#include "emulated/named_file.hpp"
 #include "testing/pictures.hpp"
 
 namespace fieldbox::testing {
@@ -202,27 +201,12 @@ ReplayResult replay(EmulatedPc& pc, std::string_view recording, const std::funct
 }
 
 bool readFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + " cannot be opened";
-    return false;
-  }
-  // Read in pieces up to a bound, so that a device or a pipe that never
-  // ends (FIELDBOX_REPLAY=/dev/zero) is refused rather than read for ever.
-  text.clear();
-  std::array<char, 1 << 16> piece{};
-  while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
-    text.append(piece.data(), static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kLargestRecording) {
-      error = path + " is larger than " + std::to_string(kLargestRecording >> 20) + " MB: no recording";
-      return false;
-    }
-  }
-  if (file.bad()) {
-    error = path + " cannot be read";
-    return false;
-  }
-  return true;
+  // Bounded, so that a device or a pipe that never ends (FIELDBOX_REPLAY=
+  // /dev/zero) is refused rather than read for ever.
+  std::string reason;
+  if (detail::readNamedFile(path, kLargestRecording, text, reason)) return true;
+  error = path + " " + reason;
+  return false;
 }
 
 }  // namespace fieldbox::testing
