@@ -41,6 +41,7 @@ Replayer::Replayer(session::Session session, ReplayOptions options, std::string 
   replayed_.resize(session_.checkpoints.size());
   result_.read = true;
   result_.steps = session_.steps.size();
+  result_.endSignal = session_.endSignal;
 }
 
 void Replayer::start(EmulatedPc& pc) {
@@ -141,6 +142,10 @@ void Replayer::fault(const std::string& text) {
 }
 
 void Replayer::afterTheEnd(EmulatedPc& pc, InputPoll poll) {
+  if (session_.endSignal != 0 && !signalled_) {
+    signalled_ = true;
+    if (options_.endedBySignal) options_.endedBySignal(session_.endSignal);
+  }
   if (!isKeyboardPoll(poll)) return;
   if (pc.keyboard().pending() != 0) {
     emptyChecks_ = 0;
@@ -148,7 +153,7 @@ void Replayer::afterTheEnd(EmulatedPc& pc, InputPoll poll) {
   }
   if (poll != InputPoll::keyboardRead && ++emptyChecks_ < kChecksThatWait) return;
   emptyChecks_ = 0;
-  if (!toldTheEnd_) {
+  if (!toldTheEnd_ && session_.endSignal == 0) {
     toldTheEnd_ = true;
     fault("the program waits for a key after the recording's end (line " + std::to_string(session_.endLine) +
           "): the recording holds " + std::to_string(session_.polls) + " looks at the input, this is look " +
@@ -175,8 +180,10 @@ std::string ReplayResult::report() const {
   std::string text;
   for (const std::string& fault : faults) text += (text.empty() ? "" : "\n") + fault;
   if (!text.empty()) return text;
+  const std::string_view signal = session::signalName(endSignal);
   return std::to_string(stepsReplayed) + " steps replayed; " + std::to_string(equal) + " of " +
-         std::to_string(checkpoints) + " checkpoints equal";
+         std::to_string(checkpoints) + " checkpoints equal" +
+         (signal.empty() ? std::string() : "; the recording ends by " + std::string(signal));
 }
 
 ReplayResult replay(EmulatedPc& pc, std::string_view recording, const std::function<void()>& program,
