@@ -14,8 +14,14 @@
 // - What a viewer has not yet taken is bounded: a slow page drops screen
 //   updates and sound, and is sent the whole screen again once it has
 //   caught up. A socket that answers no ping for a minute is closed.
-// - Connections that are not yet viewers are bounded in number, in the
-//   size of their request and in time.
+// - A connection must show the secret in its request line within a few
+//   seconds, before the rest of its request is waited for; one that does
+//   not is refused (403) at once, or closed when its time is up. Those that
+//   have not shown it yet have a share of their own, the oldest closed to
+//   make way for a new one, and never take the room of those that have:
+//   a local user without the secret, holding any number of connections
+//   half-open, cannot keep a page that has it out. Those that have shown it
+//   are bounded in number, in the size of their request and in time.
 //
 // Nothing here touches the machine: the program's thread takes the events
 // of the viewer in control from the exchange, and hands the server the
