@@ -180,19 +180,10 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
     read();
   }
 
-  // A token bucket: kMessageBurst messages at once, kMessagesPerSecond
-  // after that.
   bool allowed() {
-    const auto now = std::chrono::steady_clock::now();
-    const std::chrono::duration<double> since = now - refilled_;
-    refilled_ = now;
-    tokens_ = std::min(kMessageBurst, tokens_ + since.count() * kMessagesPerSecond);
-    if (tokens_ < 1) {
-      ++drops_;
-      return false;
-    }
-    tokens_ -= 1;
-    return true;
+    if (allowance_.take(std::chrono::steady_clock::now())) return true;
+    ++drops_;
+    return false;
   }
 
   void handle(std::span<const std::uint8_t> bytes) {
@@ -260,8 +251,7 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
   bool stale_ = false;
   bool wantsScreenshot_ = false;
   Role role_ = Role::watching;
-  double tokens_ = kMessageBurst;
-  std::chrono::steady_clock::time_point refilled_ = std::chrono::steady_clock::now();
+  MessageAllowance allowance_;
   std::chrono::steady_clock::time_point lastScreenshot_{};
   unsigned drops_ = 0;
 };

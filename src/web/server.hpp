@@ -29,7 +29,9 @@
 #ifndef FIELDBOX_SRC_WEB_SERVER_HPP
 #define FIELDBOX_SRC_WEB_SERVER_HPP
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -63,6 +65,27 @@ struct ServerOptions {
 
 inline constexpr double kMessagesPerSecond = 200;
 inline constexpr double kMessageBurst = 400;
+
+// A page's allowance of messages, a token bucket: kMessageBurst at once,
+// however long the page was quiet before, then kMessagesPerSecond.
+class MessageAllowance {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit MessageAllowance(Clock::time_point now = Clock::now()) : refilled_(now) {}
+  // Whether one more message may go through now.
+  bool take(Clock::time_point now) {
+    const std::chrono::duration<double> since = now - refilled_;
+    refilled_ = now;
+    tokens_ = std::min(kMessageBurst, tokens_ + since.count() * kMessagesPerSecond);
+    if (tokens_ < 1) return false;
+    tokens_ -= 1;
+    return true;
+  }
+
+ private:
+  double tokens_ = kMessageBurst;
+  Clock::time_point refilled_;
+};
 inline constexpr std::size_t kMaxQueuedBytes = std::size_t{4} << 20;
 
 class Server {

@@ -271,6 +271,29 @@ TEST_F(FrontEndsTest, ASecondScriptReplacesTheFirstAndAnEmptyReplayIsNone) {
   EXPECT_EQ(ends.attached(), "script");
 }
 
+// A program that gave the speaker a sink of its own keeps it: a front end
+// that brings sound (the page here, which needs no terminal or display)
+// takes nothing of it, at its attach or its detach.
+TEST_F(FrontEndsTest, AProgramsOwnSoundSinkIsKept) {
+  struct OwnSink final : AudioSink {
+    void attached(const SpeakerEvent&, HostClock::time_point) override {}
+    void changed(const SpeakerEvent&) override {}
+  } own;
+  pc.speaker().attachSink(&own);
+  std::string error;
+  ASSERT_TRUE(ends.choose("web:127.0.0.1:0", error)) << error;
+  if (!ends.attach(error)) {
+    pc.speaker().attachSink(nullptr);
+    GTEST_SKIP() << "the page cannot be served here: " << error;
+  }
+  EXPECT_EQ(ends.attached(), "web");
+  EXPECT_EQ(pc.speaker().sink(), &own);
+  EXPECT_EQ(ends.sound(), frontend::Sound::none);
+  ends.detach();
+  EXPECT_EQ(pc.speaker().sink(), &own);
+  pc.speaker().attachSink(nullptr);
+}
+
 TEST_F(FrontEndsTest, AnUnknownNameIsRefusedAndTheChoiceStays) {
   std::string error;
   ASSERT_TRUE(ends.choose("none", error));

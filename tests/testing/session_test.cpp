@@ -10,6 +10,8 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -484,6 +486,62 @@ std::string endInTheMiddle() {
   std::string text = replaced(4, "check end 3x2 mode 3 cursor 1 2 0607\n");
   text.insert(text.find("end\n", text.find(":bba:")), "key b\n");
   return text;
+}
+
+// A checkpoint against the screen: the first difference, in the order a
+// report needs it (the mode and size, then the cells row by row to each
+// row's last column, then the cursor), named with where it is.
+TEST(PageCompare, TheFirstDifferenceIsNamed) {
+  Page base;
+  base.columns = 3;
+  base.rows = 2;
+  base.cells = {{'a', 0x07}, {'b', 0x07}, {'c', 0x07}, {'d', 0x1F}, {'e', 0x1F}, {'f', 0x1F}};
+  base.cursorRow = 1;
+  base.cursorColumn = 2;
+  base.cursorShape = 0x0607;
+  struct Row {
+    const char* what;
+    std::function<void(Page&)> change;
+    std::optional<PageDifference::Kind> kind;
+    unsigned row;
+    unsigned column;
+    const char* said;
+  };
+  const Row rows[] = {
+      {"nothing", [](Page&) {}, std::nullopt, 0, 0, ""},
+      {"the video mode", [](Page& p) { p.mode = 7; }, PageDifference::Kind::shape, 0, 0,
+       "expected mode 3, 3 x 2, the screen is mode 7, 3 x 2"},
+      {"a row's last column", [](Page& p) { p.cells[5].attribute = 0x4F; }, PageDifference::Kind::cell, 2, 3,
+       "row 2, column 3: expected"},
+      {"two cells: the first named",
+       [](Page& p) {
+         p.cells[5].character = 'x';
+         p.cells[1].character = 'y';
+       },
+       PageDifference::Kind::cell, 1, 2, "row 1, column 2: expected"},
+      {"the cursor's shape", [](Page& p) { p.cursorShape = 0x0007; }, PageDifference::Kind::cursor, 2, 3,
+       "the cursor: expected at row 2, column 3 (shape 0607), it is at row 2, column 3 (shape 0007)"},
+      {"a cell before the cursor",
+       [](Page& p) {
+         p.cursorRow = 0;
+         p.cells[2].character = 'z';
+       },
+       PageDifference::Kind::cell, 1, 3, "row 1, column 3: expected"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Page actual = base;
+    row.change(actual);
+    const std::optional<PageDifference> found = firstDifference(base, actual);
+    ASSERT_EQ(found.has_value(), row.kind.has_value());
+    if (!found) continue;
+    EXPECT_EQ(found->kind, *row.kind);
+    if (found->kind != PageDifference::Kind::shape) {
+      EXPECT_EQ(found->row, row.row);
+      EXPECT_EQ(found->column, row.column);
+    }
+    EXPECT_EQ(found->text.rfind(row.said, 0), 0U) << found->text;
+  }
 }
 
 TEST(SessionFile, ReadsWhatTheWriterWrites) {
