@@ -66,7 +66,7 @@ std::string freshHome() {
     return pattern;
   }();
   static unsigned started = 0;
-  const std::string home = root + "/" + std::to_string(++started);
+  std::string home = root + "/" + std::to_string(++started);
   for (const char* part : {"", "/home", "/cache", "/config", "/data", "/runtime"}) {
     (void)::mkdir((home + part).c_str(), 0700);
   }
