@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -24,8 +25,11 @@ std::size_t slotOf(int signal) {
   return 0;
 }
 
-// The steps in order; false when one holds the signal.
+// The steps in order; false when one holds the signal. A crash (which the
+// terminal session's handler also sees) runs none: what the program did
+// up to it is all in the recording already, and nothing is sure of itself.
 bool lastSteps(int signal) {
+  if (std::find(kSignals.begin(), kSignals.end(), signal) == kSignals.end()) return true;
   for (const std::atomic<LastStep>& step : steps) {
     const LastStep call = step.load();
     if (call != nullptr && !call(signal)) return false;

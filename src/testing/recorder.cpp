@@ -186,6 +186,8 @@ void Recorder::pollEnds(InputPoll) {
 }
 
 bool Recorder::endBySignal(int signal) {
+  // Only the signals an end line can name end a recording.
+  if (session::signalName(signal).empty()) return true;
   for (;;) {
     int seen = kFree;
     if (claim_.compare_exchange_strong(seen, kEnded, std::memory_order_acquire)) {

@@ -299,6 +299,9 @@ TEST(RecordAndReplay, ASignalEndsTheRecordingAndTheReplayWhereItCame) {
   Recorder recorder(recorded.pc(), file.out, options);
   recorded.run([&] {
     readKeys(3);
+    // A crash is no end a line can name: the recording stays cut short.
+    EXPECT_TRUE(recorder.endBySignal(SIGABRT));
+    EXPECT_FALSE(recorder.finished());
     (void)platform().keyboardCheckKeystroke();
     EXPECT_TRUE(recorder.endBySignal(SIGTERM)) << "between steps it ends at once";
     readKeys(4);
