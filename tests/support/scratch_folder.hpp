@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -20,10 +22,13 @@ class ScratchFolder {
     std::string pattern = (std::filesystem::temp_directory_path() / "fieldbox-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     EXPECT_FALSE(path_.empty()) << "no scratch folder could be made in " << pattern;
+    if (!path_.empty()) open().insert(path_);
   }
   ~ScratchFolder() {
+    if (path_.empty()) return;
+    open().erase(path_);
     std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(path_, ignored);
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -33,6 +38,21 @@ class ScratchFolder {
   std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
 
  private:
+  // The folders not yet removed, for a process that ends by exit() with
+  // them still on its stack (a death test's child, a program's exit the
+  // test expects): removed as it ends.
+  static std::set<std::string>& open() {
+    static std::set<std::string> folders;
+    static const bool cleared = [] {
+      return std::atexit([] {
+               std::error_code ignored;
+               for (const std::string& folder : folders) std::filesystem::remove_all(folder, ignored);
+             }) == 0;
+    }();
+    (void)cleared;
+    return folders;
+  }
+
   std::string path_;
 };
 
