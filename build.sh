@@ -3,6 +3,7 @@
 #   ./build.sh demo [args]   build the programs and run the demo (--window, --web: served as a page)
 #   ./build.sh test          build and pass the tests
 #   ./build.sh sanitize      the tests under AddressSanitizer and UBSan
+#   ./build.sh fuzz [SECONDS]  every libFuzzer harness for SECONDS (60), from fuzz/corpus
 #   ./build.sh bench         build and run the benchmarks
 #   ./build.sh lint [what]   clang-format and clang-tidy as gates (format, tidy, all)
 #   ./build.sh docs          the HTML reference, in build/dev/docs/html
@@ -27,6 +28,11 @@ case "$what" in
     ;;
   sanitize)
     cmake --workflow --preset sanitize
+    ;;
+  fuzz)
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz
+    exec scripts/fuzz.sh "${1:-60}"
     ;;
   bench)
     cmake --preset release >/dev/null

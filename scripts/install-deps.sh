@@ -29,6 +29,9 @@ have_cmd kitty || need+=(kitty libgl1-mesa-dri)
 # The formatter and linter that gate CI, at the version its configs are written for.
 have_cmd clang-format-14 || need+=(clang-format-14)
 have_cmd clang-tidy-14 || need+=(clang-tidy-14)
+# The fuzz harnesses: clang with libFuzzer and the sanitizers' runtimes.
+have_cmd clang++-14 || need+=(clang-14)
+compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-14-dev)
 # The HTML reference from the headers, and the Debian package's dependencies.
 have_cmd doxygen || need+=(doxygen)
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
@@ -53,6 +56,9 @@ have_cmd xclip || need+=(xclip)
 have_file /usr/include/boost/beast.hpp || need+=(libboost-dev)
 have_cmd chromium || need+=(chromium)
 have_cmd chromedriver || need+=(chromium-driver)
+# GNU time, which the tests read a program's processor time and largest
+# size with.
+have_file /usr/bin/time || need+=(time)
 # The Python module's tests.
 have_cmd python3 || need+=(python3)
 

@@ -451,11 +451,15 @@ unsigned ScreenWriter::markChangedRows(const ScreenFrame& frame) {
 ScreenWriter::MovedRun ScreenWriter::longestMovedRun(const ScreenFrame& frame) const {
   const int rows = frame.rows;
   const std::uint16_t columns = frame.columns;
+  // Rows are counted signed so that a shift may point above the frame;
+  // only rows inside it are looked up.
   const auto movedFrom = [&](int row, int from) {
-    return changed_[row] != 0 && from >= 0 && from < rows && rowKnown_[from] != 0 &&
-           frameHashes_[row] == shownHashes_[from] &&
-           std::memcmp(displayed(frame, static_cast<std::uint16_t>(row)),
-                       &shown_[static_cast<std::size_t>(from) * columns], columns * sizeof(ScreenCell)) == 0;
+    if (from < 0 || from >= rows) return false;
+    const auto r = static_cast<std::size_t>(row);
+    const auto f = static_cast<std::size_t>(from);
+    return changed_[r] != 0 && rowKnown_[f] != 0 && frameHashes_[r] == shownHashes_[f] &&
+           std::memcmp(displayed(frame, static_cast<std::uint16_t>(row)), &shown_[f * columns],
+                       columns * sizeof(ScreenCell)) == 0;
   };
   MovedRun best;
   for (int distance = 1; distance < rows; ++distance) {
@@ -487,7 +491,7 @@ bool ScreenWriter::worthMoving(const ScreenFrame& frame, const MovedRun& run) co
   unsigned cost = kScrollCost;
   const int clearedFrom = run.shift > 0 ? bottom - distance + 1 : top;
   for (int r = clearedFrom; r < clearedFrom + distance; ++r) {
-    cost += columns - (rowKnown_[r] != 0 ? differing(r) : columns);
+    cost += columns - (rowKnown_[static_cast<std::size_t>(r)] != 0 ? differing(r) : columns);
   }
   return saved > cost;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,7 @@ struct State {
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t continued = 0;
   std::array<struct sigaction, kEndingSignals.size() + kOtherSignals.size()> previous{};
+  std::atomic<LastSteps> lastSteps{nullptr};
   bool handlersInstalled = false;
   bool atExitRegistered = false;
 };
@@ -149,6 +151,13 @@ void onSignal(int signal) {
     install(SIGTSTP, onSignal);
   } else {
     putBack();
+    // The library's last steps (a recording's end line) come before the
+    // default action; one may hold the signal and raise it again itself.
+    const auto steps = state.lastSteps.load();
+    if (steps != nullptr && !steps(signal)) {
+      errno = savedErrno;
+      return;
+    }
     setDefault(signal);
     (void)::raise(signal);
   }
@@ -263,6 +272,8 @@ void end() {
   }
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
+
+void setLastSteps(LastSteps steps) { state.lastSteps.store(steps); }
 
 bool takeResized() {
   const bool resized = state.resized != 0;

@@ -84,6 +84,7 @@ struct TerminalHost::State final : kit::FrontEndDevice {
   // What the terminal has answered, and the key modes chosen from it.
   bool answered = false;
   bool kitty = false;
+  bool keyModesSent = false;  // past the wait at start: a late answer switches now
   bool otherKeys = false;
   bool metaEscape = false;
   bool linuxConsole = false;

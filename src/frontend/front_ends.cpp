@@ -4,8 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "emulated/named_file.hpp"
 #include "fieldbox/console/playback_sink.hpp"
 #include "fieldbox/frontend.hpp"
 #include "frontend/script_file.hpp"
@@ -18,6 +19,11 @@ namespace {
 
 constexpr std::string_view kScriptPrefix = "script:";
 constexpr std::string_view kWebPrefix = "web:";
+// A script is typed keys: this is a long day's typing many times over.
+constexpr std::size_t kLargestScript = std::size_t{16} << 20;
+// The status of a program whose named front end cannot start, as of one
+// whose recording cannot be replayed.
+constexpr int kFrontEndStatus = 2;
 
 std::string_view nameOf(Kind kind) {
   switch (kind) {
@@ -80,23 +86,24 @@ bool FrontEnds::choose(std::string_view name, std::string& error) {
   return true;
 }
 
-Choice FrontEnds::inForce() {
+std::optional<Choice> FrontEnds::inForce(std::string& error) {
   // A replay overrides every other choice: the recording is the input.
   const char* replay = std::getenv("FIELDBOX_REPLAY");
   if (replay != nullptr && *replay != '\0') return Choice{Kind::replay, replay};
   const char* variable = std::getenv(std::string(kVariable).c_str());
   if (variable == nullptr || *variable == '\0') return chosen_;
   if (const std::optional<Choice> choice = parseChoice(variable)) return *choice;
-  tell(std::string(kVariable) + "=" + variable +
-       " names no front end (auto, terminal, window, web:PORT, none, script:FILE); "
-       "it is not used");
-  return chosen_;
+  error = std::string(kVariable) + "=" + variable +
+          " names no front end (auto, terminal, window, web, web:PORT, web:ADDRESS:PORT, none, script:FILE)";
+  return std::nullopt;
 }
 
 bool FrontEnds::attach(std::string& error) {
   if (hasHost_ && pc_.host() != nullptr) return true;
   attaching_ = true;
-  Host* host = start(inForce(), error);
+  const std::optional<Choice> choice = inForce(error);
+  explicitChoice_ = !choice || choice->kind != Kind::automatic;
+  Host* host = choice ? start(*choice, error) : nullptr;
   const bool started = host != nullptr;
   if (!started) host = none();
   attaching_ = false;
@@ -110,6 +117,14 @@ Host* FrontEnds::hostFor(EmulatedPc& pc) {
   std::string error;
   if (!attach(error)) {
     const bool stopped = !error.empty() && error.back() == '.';
+    // A front end named by the program or the environment that cannot
+    // start is a mistake to stop at (a script's path mistyped in a CI job
+    // would otherwise pass, every wait answered with Esc); the automatic
+    // choice runs on with none.
+    if (explicitChoice_) {
+      tell(error + (stopped ? " " : ". ") + "The program ends: the front end it was given cannot start.");
+      std::exit(kFrontEndStatus);
+    }
     tell(error + (stopped ? " " : ". ") + "The program runs with no front end.");
   }
   return pc_.host();
@@ -145,11 +160,13 @@ Host* FrontEnds::startTerminal(std::string& error) {
 }
 
 Host* FrontEnds::startScript(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "the script " + path + " cannot be opened";
+  std::string text;
+  std::string reason;
+  if (!detail::readNamedFile(path, kLargestScript, text, reason)) {
+    error = "the script " + path + " " + reason;
     return nullptr;
   }
+  std::istringstream file(text);
   script_ = std::make_unique<testing::ScriptedHost>(
       [path](const std::string& fault) { tell("the script " + path + " has run out: " + fault); });
   std::string fault;

@@ -52,8 +52,9 @@ class FrontEnds final : public HostSource {
   void forgetReplay();
 
  private:
-  // The program's choice, unless the environment overrides it.
-  Choice inForce();
+  // The program's choice, unless the environment overrides it; none, with
+  // the reason, for a variable that names no front end.
+  std::optional<Choice> inForce(std::string& error);
   Host* start(const Choice& choice, std::string& error);
   Host* startTerminal(std::string& error);
   Host* startScript(const std::string& path, std::string& error);
@@ -77,6 +78,7 @@ class FrontEnds final : public HostSource {
   bool hasHost_ = false;
   bool attaching_ = false;
   bool exitHookSet_ = false;
+  bool explicitChoice_ = false;  // the last attach was of a front end named, not the automatic one
   std::unique_ptr<console::TerminalHost> terminal_;
   std::unique_ptr<testing::ScriptedHost> script_;
   std::unique_ptr<NoInputHost> none_;

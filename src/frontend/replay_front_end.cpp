@@ -4,11 +4,13 @@
 // come out, FIELDBOX_REPLAY_PICTURES is where pictures of a failed
 // checkpoint go (beside the recording by default), and FIELDBOX_FRONTEND=
 // terminal or window shows it there as it runs.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "fieldbox/frontend.hpp"
 #include "frontend/front_ends.hpp"
@@ -42,20 +44,43 @@ std::string variable(const char* name) {
   std::exit(kBadRecordingStatus);
 }
 
-// Written beside the recording and moved over it, so a rewrite cut short
-// leaves the recording as it was.
+// The program ended by the signal that ended the recorded one: through the
+// handlers in force (the terminal put back, a recording of the replay
+// ended), then, if it is ignored or handled, by its default action.
+[[noreturn]] void endAsRecorded(int signal) {
+  replaying = nullptr;
+  (void)std::fflush(nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  (void)::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  (void)std::raise(signal);
+  (void)std::signal(signal, SIG_DFL);
+  (void)std::raise(signal);
+  ::_exit(128 + signal);
+}
+
+// Written beside the recording, in a file of a name no one else has made
+// (mkstemp: never through a link planted there) and for the owner alone,
+// then moved over it: a rewrite cut short leaves the recording as it was.
 bool rewrite(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (out.fail()) {
-      (void)std::remove(temporary.c_str());
-      return false;
-    }
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(fd, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    rest.remove_prefix(static_cast<std::size_t>(written));
   }
-  return std::rename(temporary.c_str(), path.c_str()) == 0;
+  const bool closed = ::close(fd) == 0;
+  const bool whole = rest.empty() && closed;
+  if (!whole || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    (void)std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -90,6 +115,8 @@ Host* FrontEnds::startReplay(const std::string& path) {
   const std::string update = variable("FIELDBOX_REPLAY_UPDATE");
   options.updateCheckpoints = !update.empty() && update != "0";
   updateCheckpoints_ = options.updateCheckpoints;
+  // The recorded program was stopped there by the signal: so is this one.
+  options.endedBySignal = [this](int) { finishReplay(); };
   const std::string pictures = variable("FIELDBOX_REPLAY_PICTURES");
   options.picturePrefix = pictures.empty() ? path : pictures;
   replayPath_ = path;
@@ -108,7 +135,7 @@ Host* FrontEnds::startReplay(const std::string& path) {
       options.watcher = watcher;
       options.show = [this, watcher] { showNow(*watcher); };
     } else {
-      tell(error + "; the replay runs with nothing to watch it");
+      refuse(error + "; the replay has nothing to watch it (" + std::string(kVariable) + "=" + watch + ")");
     }
   }
   replay_ = std::make_unique<testing::Replayer>(
@@ -147,8 +174,11 @@ void FrontEnds::finishReplay() {
     }
   }
   if (result.passed()) {
+    const std::string_view signal = session::signalName(result.endSignal);
     tell("replayed " + replayPath_ + ": " + std::to_string(result.stepsReplayed) + " steps; " +
-         std::to_string(result.equal) + " of " + std::to_string(result.checkpoints) + " checkpoints equal");
+         std::to_string(result.equal) + " of " + std::to_string(result.checkpoints) + " checkpoints equal" +
+         (signal.empty() ? "" : "; it ends by " + std::string(signal) + ", as the recorded program did"));
+    if (result.endSignal != 0) endAsRecorded(result.endSignal);
     return;
   }
   tell("replay of " + replayPath_ + " failed: " + std::to_string(result.faults.size()) + " fault(s), told above");

@@ -132,14 +132,16 @@ void WindowHost::State::closeRequested() {
     return;
   }
   // As a terminal's hang-up ends a program: the window is put away first,
-  // then the signal's default action ends the process.
+  // then the signal goes through the handlers in force (a recording ends
+  // with a line that says so), and its default action ends the process.
   owner.stop();
   (void)std::fflush(nullptr);
-  (void)std::signal(SIGHUP, SIG_DFL);
   sigset_t hangUp;
   sigemptyset(&hangUp);
   sigaddset(&hangUp, SIGHUP);
   (void)sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
+  (void)std::raise(SIGHUP);
+  (void)std::signal(SIGHUP, SIG_DFL);
   (void)std::raise(SIGHUP);
   std::_Exit(128 + SIGHUP);
 }

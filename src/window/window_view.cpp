@@ -53,6 +53,10 @@ bool WindowHost::State::startVideo(std::string& error) {
     error = kNoDisplay;
     return false;
   }
+  // Before SDL's X11 video starts, which keeps the handler in force then
+  // and puts it back as it closes its connections, when the stale message's
+  // error may still come.
+  passStaleWakeUps();
   if (sdl->initSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("fieldbox: cannot open a window (is there a display? DISPLAY or WAYLAND_DISPLAY): ") +
             sdl->getError();
@@ -69,7 +73,6 @@ bool WindowHost::State::startVideo(std::string& error) {
     return false;
   }
   x11 = driver == "x11";
-  if (x11) passStaleWakeUps();
   return true;
 }
 
@@ -105,7 +108,6 @@ void WindowHost::State::closeWindow() {
   if (pointerHidden) sdl->showCursor(SDL_ENABLE);
   pointerHidden = false;
   sdl->stopTextInput();
-  if (x11) passStaleWakeUps();
   sdl->destroyWindow(window);
   window = nullptr;
   if (videoStarted) sdl->quitSubSystem(SDL_INIT_VIDEO);

@@ -218,6 +218,10 @@ TEST_P(ScrollThroughModel, EveryFrameShowsAsAFullRepaintLeavesIt) {
     repainted.feed(out);
     if (move == 1 && step > 0) repaintBytes += out.size();
     ASSERT_TRUE(showsFrame(scrolled, frame, scrolling)) << "with scrolls, step " << step;
+    // Each scroll gives the whole screen back to scroll: whatever comes
+    // next, a frame or the shell after the program, scrolls all of it.
+    EXPECT_EQ(scrolled.scrollTop(), 0) << "step " << step;
+    EXPECT_EQ(scrolled.scrollBottom(), traits.height - 1) << "step " << step;
     ASSERT_TRUE(showsFrame(repainted, frame, repainting)) << "without, step " << step;
     if (frame.cursorVisible) {
       EXPECT_EQ(scrolled.cursorRow(), scrolling.originRow() + frame.cursorRow);

@@ -18,6 +18,7 @@
 #ifndef FIELDBOX_TESTING_SESSION_HPP
 #define FIELDBOX_TESTING_SESSION_HPP
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,9 @@ struct RecordOptions {
   /// none to give: asked at each look at the input until it gives one, then
   /// now and then; none by default.
   std::function<std::optional<std::pair<std::uint16_t, std::uint16_t>>()> screenSize;
+  /// The file descriptor the stream writes to, each flush at once, for the
+  /// end line a signal gives (endBySignal()); -1 for none.
+  int signalFile = -1;
 };
 
 /// Records what a machine's front end gives it, from construction to
@@ -81,8 +85,19 @@ class Recorder final : public InputTap {
   /// Ends the recording: the last looks, the screen as the program left it
   /// and the end line. The machine is no longer watched.
   void finish();
-  /// Whether finish() has been called.
-  /// \return true after finish().
+  /// Ends the recording for a signal that ends the program, from its
+  /// handler: the looks since the last step and the line "end by SIGTERM"
+  /// (no last screen: the program was stopped wherever it was), written to
+  /// the signal file. Safe in a signal handler, from any thread: it takes
+  /// no lock and allocates nothing. When a step is being written just then,
+  /// the end comes as that step is done, and the signal is raised again
+  /// there.
+  /// \param signal  SIGINT, SIGTERM, SIGHUP or SIGQUIT.
+  /// \return false when the end waits for a step, and the handler should
+  ///   let the signal go no further for now; true otherwise.
+  bool endBySignal(int signal);
+  /// Whether finish() has been called, or a signal has ended the recording.
+  /// \return true once it has ended.
   bool finished() const { return finished_; }
   /// Looks at the input so far.
   /// \return the count, from the construction.
@@ -106,10 +121,13 @@ class Recorder final : public InputTap {
   /// \endcond
 
  private:
+  // Held while the recorder writes or changes what a signal's end reads.
+  class Writing;
   void step(const std::string& line);
   void writeClock();
   void askSize();
   std::uint64_t now() const;
+  void writeSignalEnd(int signal);
 
   EmulatedPc& pc_;
   std::ostream& out_;
@@ -126,6 +144,10 @@ class Recorder final : public InputTap {
   std::optional<ClockMoment> clockMoment_;
   std::uint32_t clockCount_ = 0;
   bool finished_ = false;
+  // Who has the recording: no one, a step, or a signal's end (or a signal
+  // waiting for the step to finish, as kSignalled plus its number).
+  std::atomic<int> claim_{0};
+  int depth_ = 0;
 };
 
 /// How a replay runs.
@@ -143,6 +165,12 @@ struct ReplayOptions {
   Host* watcher = nullptr;
   /// Brings the watcher's picture up to date, before each pause.
   std::function<void()> show;
+  /// For a recording a signal ended ("end by SIGTERM"): called with the
+  /// signal at the first look at the input past its last one, where the
+  /// recorded program was stopped; a program's replay ends the program by
+  /// it there. Without it, or if it returns, the waits past that point end
+  /// as if Esc were pressed, and are no fault.
+  std::function<void(int signal)> endedBySignal;
 };
 
 /// What a replay found.
@@ -167,6 +195,9 @@ struct ReplayResult {
   std::size_t steps = 0;
   /// With updateCheckpoints: the recording with the screens as replayed.
   std::string updated;
+  /// The signal that ended the recorded program (its end line names it),
+  /// or 0.
+  int endSignal = 0;
 
   /// Whether the recording was read and replayed with no fault.
   /// \return true when nothing went wrong.
