@@ -1,15 +1,9 @@
-// The machine as a whole: construction, the BIOS data area and ROM, ports,
-// interrupt masking and the platform in force. Each device's services are
-// in the file of that device.
+// The machine as a whole: construction, the BIOS data area and ROM, ports
+// and interrupt masking. Each device's services are in the file of that
+// device.
 #include "fieldbox/emulated_pc.hpp"
 
 namespace fieldbox {
-
-namespace {
-
-Platform* current = nullptr;
-
-}  // namespace
 
 EmulatedPc::EmulatedPc() = default;
 
@@ -65,11 +59,5 @@ void EmulatedPc::interruptsEnable() {
 }
 
 void EmulatedPc::busyWait(std::uint32_t turns) { speaker_.busyWait(turns); }
-
-Platform& platform() { return current != nullptr ? *current : defaultPc(); }
-
-void setPlatform(Platform& next) { current = &next; }
-
-void restoreDefaultPlatform() { current = nullptr; }
 
 }  // namespace fieldbox

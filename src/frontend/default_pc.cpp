@@ -1,5 +1,7 @@
-// The machine in force at load, with its front ends, and the front-end
-// calls of the C++ and C bindings.
+// The platform in force and the machine in force at load, with its front
+// ends, and the front-end calls of the C++ and C bindings. The routines
+// reach the platform through platform(); the default machine behind it is
+// the top of the library, so every layer below it runs one way.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -40,9 +42,19 @@ DefaultMachine& defaultMachine() {
 // The C binding's last fault, kept for fieldbox_frontend_error().
 std::string lastError;
 
+// A platform a program or a test put in force, or none for the default
+// machine.
+Platform* current = nullptr;
+
 }  // namespace
 
 EmulatedPc& defaultPc() { return defaultMachine().pc; }
+
+Platform& platform() { return current != nullptr ? *current : defaultPc(); }
+
+void setPlatform(Platform& next) { current = &next; }
+
+void restoreDefaultPlatform() { current = nullptr; }
 
 namespace frontend {
 
