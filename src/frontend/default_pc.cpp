@@ -11,6 +11,7 @@
 #include "fieldbox/frontend.hpp"
 #include "frontend/front_ends.hpp"
 #include "frontend/recording.hpp"
+#include "kit/exit_order.hpp"
 
 namespace fieldbox {
 
@@ -18,7 +19,7 @@ namespace {
 
 // Built at its first use, so the working folder and the clock are the
 // program's at that moment; the recording and the front ends go before the
-// machine at exit.
+// machine at exit (kit/exit_order.hpp).
 struct DefaultMachine {
   DefaultMachine() { pc.setHostSource(&frontEnds); }
   EmulatedPc pc;
@@ -32,7 +33,9 @@ DefaultMachine& defaultMachine() {
   // recording at exit runs while the machine is still there.
   static const bool recording = [] {
     machine.recording = frontend::recordFromEnvironment(machine.pc);
-    if (machine.recording) (void)std::atexit([] { defaultMachine().recording->finish(); });
+    if (machine.recording) {
+      kit::atExit(kit::ExitStep::recording, [](int signal) { defaultMachine().recording->finish(signal); });
+    }
     return machine.recording != nullptr;
   }();
   (void)recording;
