@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "fieldbox/text.hpp"
+#include "text/case_blocks.hpp"
 #include "text/case_runs.hpp"
 #include "text/letters.hpp"
 
@@ -10,13 +11,32 @@ namespace fieldbox {
 
 namespace {
 
-constexpr std::uint8_t kModeCount = 3;
+using detail::case_blocks::Bytes;
+using detail::case_blocks::convertBlocks;
+using detail::case_blocks::convertShort;
+using detail::case_blocks::Mode;
 
-// The mode is chosen once for the run, so the loop holds no test but the
-// letter range's and the compiler widens it to vector instructions.
-template <std::uint8_t (*Convert)(std::uint8_t)>
-[[gnu::always_inline]] inline void convertEach(char* text, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>(Convert(static_cast<std::uint8_t>(text[i])));
+constexpr std::uint8_t kModeCount = 3;
+constexpr std::size_t kSmallest = 16;  // the narrowest vector, which every processor has
+constexpr std::size_t kWide = 32;
+constexpr std::size_t kWidest = 64;
+
+// The run's length picks the block as well as the processor does: a run
+// shorter than a block of the widest vectors is converted in two blocks of
+// the narrowest that covers it, which takes no loop, and a field-sized run
+// goes no wider than it needs. The mode is chosen once for the run.
+template <Mode M>
+[[gnu::always_inline]] inline void convertUpTo32(char* text, std::size_t size) {
+  if (size < kSmallest) {
+    convertShort<M>(text, size);
+  } else {
+    convertBlocks<M, Bytes<kSmallest>>(text, size);
+  }
+}
+
+template <Mode M>
+void convertPlain(char* text, std::size_t size) {
+  convertUpTo32<M>(text, size);
 }
 
 using RunConverter = void (*)(char*, std::size_t);
@@ -26,37 +46,43 @@ struct Converters {
   RunConverter mode[kModeCount];
 };
 
-template <std::uint8_t (*Convert)(std::uint8_t)>
-void convertPlain(char* text, std::size_t size) {
-  convertEach<Convert>(text, size);
-}
-constexpr Converters kPlain{{convertPlain<detail::letters::toSmall>, convertPlain<detail::letters::toCapital>,
-                             convertPlain<detail::letters::swapCase>}};
+constexpr Converters kPlain{{convertPlain<Mode::toSmall>, convertPlain<Mode::toCapital>, convertPlain<Mode::swap>}};
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same loops built for 32-byte and 64-byte registers: 32 or 64 bytes a
-// step instead of 16.
-template <std::uint8_t (*Convert)(std::uint8_t)>
+// The same for 32-byte and 64-byte registers: 32 or 64 bytes a block
+// instead of 16, where the run is long enough to fill them.
+template <Mode M>
 __attribute__((target("avx2"))) void convertWide(char* text, std::size_t size) {
-  convertEach<Convert>(text, size);
+  if (size < kWide) {
+    convertUpTo32<M>(text, size);
+  } else {
+    convertBlocks<M, Bytes<kWide>>(text, size);
+  }
 }
-template <std::uint8_t (*Convert)(std::uint8_t)>
+
+template <Mode M>
 __attribute__((target("avx512bw"))) void convertWidest(char* text, std::size_t size) {
-  convertEach<Convert>(text, size);
+  if (size < kWide) {
+    convertUpTo32<M>(text, size);
+  } else if (size < kWidest) {
+    convertBlocks<M, Bytes<kWide>>(text, size);
+  } else {
+    convertBlocks<M, Bytes<kWidest>>(text, size);
+  }
 }
-constexpr Converters kWide{{convertWide<detail::letters::toSmall>, convertWide<detail::letters::toCapital>,
-                            convertWide<detail::letters::swapCase>}};
-constexpr Converters kWidest{{convertWidest<detail::letters::toSmall>, convertWidest<detail::letters::toCapital>,
-                              convertWidest<detail::letters::swapCase>}};
+constexpr Converters kWideConverters{
+    {convertWide<Mode::toSmall>, convertWide<Mode::toCapital>, convertWide<Mode::swap>}};
+constexpr Converters kWidestConverters{
+    {convertWidest<Mode::toSmall>, convertWidest<Mode::toCapital>, convertWidest<Mode::swap>}};
 #else
-constexpr Converters kWide = kPlain;
-constexpr Converters kWidest = kPlain;
+constexpr Converters kWideConverters = kPlain;
+constexpr Converters kWidestConverters = kPlain;
 #endif
 
 const Converters& convertersFor(VectorWidth width) {
   switch (width) {
-    case VectorWidth::widest: return kWidest;
-    case VectorWidth::wide: return kWide;
+    case VectorWidth::widest: return kWidestConverters;
+    case VectorWidth::wide: return kWideConverters;
     case VectorWidth::plain: break;
   }
   return kPlain;
