@@ -249,11 +249,11 @@ void distribute(Stretches& s, Digit digit, Exchange exchange) {
 //   bytes and writing it out from the counts.
 struct IntegerTuning {
   std::size_t insertionMaximum = 24;
-  std::size_t stageMaximum = 1024;
+  std::size_t stageMaximum = 4096;
 };
 
-// The stack buffer: 2 KiB.
-inline constexpr std::size_t kStageElements = 1024;
+// The stack buffer: 8 KiB.
+inline constexpr std::size_t kStageElements = 4096;
 
 // Elements as unsigned 16-bit keys; flipping every bit sorts in descending
 // order by the same ascending sort.
@@ -361,10 +361,45 @@ inline void countingSortLowBytes(std::int16_t* numbers, std::size_t count, std::
   }
 }
 
+// Whether an array is in order already, all of it, either way: the first
+// two elements that differ say which way it would run, and the rest must
+// keep to it. Equal elements never break a run.
+enum class RunOrder : std::uint8_t { none, inOrder, reversed };
+
+template <typename Differ>
+RunOrder runOrder(std::size_t count, Differ differ) {
+  std::size_t i = 1;
+  int way = 0;
+  for (; i < count && way == 0; ++i) way = differ(i - 1, i);
+  if (way == 0) return RunOrder::inOrder;
+  for (; i < count; ++i) {
+    if (differ(i - 1, i) == -way) return RunOrder::none;
+  }
+  return way > 0 ? RunOrder::inOrder : RunOrder::reversed;
+}
+
+// An array in the reverse order is put in order by reversing it: its equal
+// elements are equal in everything the sort moves, so which of them comes
+// first cannot be seen.
+template <typename Exchange>
+void reverseInPlace(std::size_t count, Exchange exchange) {
+  for (std::size_t i = 0, j = count - 1; i < j; ++i, --j) exchange(i, j);
+}
+
 // Integers, as unsigned 16-bit values.
 inline void sortIntegers(std::int16_t* numbers, std::size_t count, bool ascending, IntegerTuning tuning = {}) {
   if (count < 2) return;
   const std::uint16_t flip = ascending ? 0 : 0xFFFF;
+  const RunOrder order = runOrder(count, [numbers, flip](std::size_t i, std::size_t j) {
+    const std::uint16_t a = integerKey(numbers[i], flip);
+    const std::uint16_t b = integerKey(numbers[j], flip);
+    return a < b ? 1 : a > b ? -1 : 0;
+  });
+  if (order == RunOrder::inOrder) return;
+  if (order == RunOrder::reversed) {
+    std::reverse(numbers, numbers + count);
+    return;
+  }
   const std::size_t stageMaximum = std::min(tuning.stageMaximum, kStageElements);
   if (count <= tuning.insertionMaximum) {
     insertionSortIntegers(numbers, count, flip);
@@ -499,6 +534,53 @@ inline bool textLess(const char* a, const char* b, std::size_t length) {
   }
   if (length == 0) return false;
   return signedOrderBytes(a, length) < signedOrderBytes(b, length);
+}
+
+// The order of text a against text b, as textLess takes it: -1 before, 1
+// after, 0 equal over length bytes.
+inline int textOrder(const char* a, const char* b, std::size_t length) {
+  if (length >= 8) {
+    for (std::size_t k = 0; k + 8 < length; k += 8) {
+      const std::uint64_t x = signedOrderWord(a + k);
+      const std::uint64_t y = signedOrderWord(b + k);
+      if (x != y) return x < y ? -1 : 1;
+    }
+    const std::uint64_t x = signedOrderWord(a + length - 8);
+    const std::uint64_t y = signedOrderWord(b + length - 8);
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  if (length >= 4) {
+    std::uint32_t x = signedOrderHalf(a);
+    std::uint32_t y = signedOrderHalf(b);
+    if (x == y) {
+      x = signedOrderHalf(a + length - 4);
+      y = signedOrderHalf(b + length - 4);
+    }
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  if (length == 0) return 0;
+  const std::uint32_t x = signedOrderBytes(a, length);
+  const std::uint32_t y = signedOrderBytes(b, length);
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// How many bytes two texts share from their first, up to length: words
+// compared until one differs, and the first differing byte is the lowest
+// set byte of the two words' difference (the highest on a big-endian
+// processor).
+inline std::size_t sharedBytes(const char* a, const char* b, std::size_t length) {
+  std::size_t k = 0;
+  for (; k + 8 <= length; k += 8) {
+    const std::uint64_t difference = loadWord(a + k) ^ loadWord(b + k);
+    if (difference != 0) {
+      if constexpr (std::endian::native == std::endian::little) return k + std::countr_zero(difference) / 8;
+      return k + std::countl_zero(difference) / 8;
+    }
+  }
+  for (; k < length; ++k) {
+    if (a[k] != b[k]) return k;
+  }
+  return length;
 }
 
 // Swaps two texts of length bytes. The last words of both are read before
@@ -651,7 +733,23 @@ class TextSorter {
   // their place among the others; one insertion sort over the whole array
   // then puts them in order. It finds everything else in order already, so
   // it costs little more than one comparison an element.
+  //
+  // An array in order already, or in the reverse order, is found by one
+  // pass of comparisons first, and left or reversed: a program sorts the
+  // same array again after a few changes, or sorts it the other way.
   void sort(std::size_t count) {
+    if (count < 2) return;
+    const Text text = text_;
+    const std::size_t length = length_;
+    const RunOrder order = runOrder(count, [text, length](std::size_t i, std::size_t j) {
+      const int way = textOrder(text(i), text(j), length);
+      return Ascending ? -way : way;
+    });
+    if (order == RunOrder::inOrder) return;
+    if (order == RunOrder::reversed) {
+      reverseInPlace(count, [text, length](std::size_t i, std::size_t j) { exchangeTexts(text(i), text(j), length); });
+      return;
+    }
     sortFrom(0, count, 0, tuning_.radixLevels);
     if (tuning_.finalInsertion) insertionSortFrom(0, count, 0);
   }
@@ -675,6 +773,11 @@ class TextSorter {
   // are.
   void sortFrom(std::size_t lo, std::size_t hi, std::size_t d, std::size_t levels) {
     while (hi - lo >= tuning_.radixMinimum && d < length_) {
+      // Bytes that all share decide nothing: a stretch of equal elements
+      // is done, and a prefix that all have (a code, a date) is passed over
+      // in one pass instead of one split a byte.
+      d += sharedFrom(lo, hi, d);
+      if (d >= length_) return;
       if (levels == 0) {
         compareSortFrom(lo, hi, d);
         return;
@@ -693,6 +796,16 @@ class TextSorter {
       }
       return;
     }
+  }
+
+  // The bytes from d on that every element of [lo, hi) shares with the
+  // first; random texts stop the pass at the second element.
+  std::size_t sharedFrom(std::size_t lo, std::size_t hi, std::size_t d) const {
+    const Text text = text_;
+    const char* first = text(lo) + d;
+    std::size_t shared = length_ - d;
+    for (std::size_t i = lo + 1; i < hi && shared > 0; ++i) shared = sharedBytes(first, text(i) + d, shared);
+    return shared;
   }
 
   // The two ways to split [lo, hi) by byte d. Each returns false, having
