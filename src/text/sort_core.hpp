@@ -10,10 +10,15 @@
 // into the stretch of its value). That takes a few passes over the array
 // instead of a comparison sort's log2 n.
 //
+// Before any of that, one pass of comparisons finds an array that is in
+// order already (a program sorts again after a few changes), or in the
+// reverse order, and leaves or reverses it.
+//
 // The routines allocate nothing. Each sort works in the caller's array
-// with a few kilobytes of the stack: counters, a 2 KiB buffer that short
-// integer arrays and stretches pass through, the plan of a string split,
-// and one element held aside; about 16 KiB at the deepest. Strings go at
+// with a few kilobytes of the stack: counters, an 8 KiB buffer that
+// integer arrays of up to 4,096 elements and longer arrays' stretches pass
+// through, the plan of a string split, and one element held aside; about
+// 16 KiB at the deepest. Strings go at
 // most eight bytes deep by digits and on from there by comparisons, with
 // an introsort (quicksort with a median of three, heapsort when the
 // partitions go bad, insertion sort for short runs), whose call depth is
