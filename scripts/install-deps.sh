@@ -40,6 +40,9 @@ have_cmd xdotool || need+=(xdotool)
 have_file /usr/include/boost/beast.hpp || need+=(libboost-dev)
 have_cmd chromium || need+=(chromium)
 have_cmd chromedriver || need+=(chromium-driver)
+# What scripts/link-cost.sh times start-up and measures peak memory with.
+have_cmd hyperfine || need+=(hyperfine)
+have_file /usr/bin/time || need+=(time)
 # The Python module's tests.
 have_cmd python3 || need+=(python3)
 
