@@ -281,8 +281,21 @@ inline void insertionSortIntegers(std::int16_t* numbers, std::size_t count, std:
 }
 
 // The counts of a pass through the stage: at most kStageElements, so 16
-// bits each.
+// bits each will do, and cost least to clear and to sum for a short
+// stretch. A whole array's passes count in 32 bits: where many elements
+// share a byte, 16-bit counters, each one read back as soon as it was
+// written, cost twice the time.
 using StageCounts = std::array<std::uint16_t, kByteValues>;
+using WideStageCounts = std::array<std::uint32_t, kByteValues>;
+
+inline void placesFromCounts(WideStageCounts& counts) {
+  std::uint32_t at = 0;
+  for (std::uint32_t& c : counts) {
+    const std::uint32_t n = c;
+    c = at;
+    at += n;
+  }
+}
 
 // Turns counts into the first place of each value: the sums of the counts
 // before it. Four counts are summed at once in one little-endian 64-bit
@@ -318,19 +331,19 @@ inline void placesFromCounts(StageCounts& counts) {
 // keeps the order of equal bytes, so each one keeps the order the passes
 // before it made. After an odd number of passes the elements come back
 // from the stage in one copy.
-template <unsigned Passes>
+template <unsigned Passes, typename Counts = StageCounts>
 void sortThroughStage(std::int16_t* numbers, std::size_t count, std::uint16_t flip) {
   std::array<std::int16_t, kStageElements> stage;
-  std::array<StageCounts, Passes> places{};
+  std::array<Counts, Passes> places{};
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint16_t key = integerKey(numbers[i], flip);
     for (unsigned p = 0; p < Passes; ++p) ++places[p][(key >> (8 * p)) & 0xFF];
   }
-  for (StageCounts& counts : places) placesFromCounts(counts);
+  for (Counts& counts : places) placesFromCounts(counts);
   std::int16_t* from = numbers;
   std::int16_t* to = stage.data();
   for (unsigned p = 0; p < Passes; ++p) {
-    StageCounts& next = places[p];
+    Counts& next = places[p];
     for (std::size_t i = 0; i < count; ++i) {
       const std::int16_t value = from[i];
       to[next[(integerKey(value, flip) >> (8 * p)) & 0xFF]++] = value;
@@ -411,7 +424,7 @@ inline void sortIntegers(std::int16_t* numbers, std::size_t count, bool ascendin
     return;
   }
   if (count <= stageMaximum) {
-    sortThroughStage<2>(numbers, count, flip);
+    sortThroughStage<2, WideStageCounts>(numbers, count, flip);
     return;
   }
   auto highByte = [numbers, flip](std::size_t i) {
