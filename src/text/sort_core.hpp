@@ -17,9 +17,9 @@
 // The routines allocate nothing. Each sort works in the caller's array
 // with a few kilobytes of the stack: counters, an 8 KiB buffer that
 // integer arrays of up to 4,096 elements and longer arrays' stretches pass
-// through, the plan of a string split, and one element held aside; about
-// 16 KiB at the deepest. Strings go at
-// most eight bytes deep by digits and on from there by comparisons, with
+// through, the plan of a string stretch (8 KiB), and one element held
+// aside; about 18 KiB at the deepest. Strings go at most eight bytes deep
+// by digits and on from there by comparisons, with
 // an introsort (quicksort with a median of three, heapsort when the
 // partitions go bad, insertion sort for short runs), whose call depth is
 // about 2 log2 n.
@@ -694,8 +694,9 @@ inline void copyText(char* to, const char* from, std::size_t length) {
 // - a stretch shorter than radixMinimum is left for the final insertion
 //   sort;
 // - a stretch of up to plannedMaximum elements (at most kPlannedElements)
-//   is split by working out every element's place first and then moving
-//   the texts along the cycles of that plan, one copy each;
+//   is sorted by working out every element's place first, its splits on
+//   the elements' places, and then moving the texts along the cycles of
+//   that plan, one copy each;
 // - a longer one is split in rounds of exchanges;
 // - after radixLevels bytes that split a stretch, the rest of it is sorted
 //   by comparisons. The levels bound the call depth, and the stack: each
@@ -710,7 +711,8 @@ struct StringTuning {
   bool finalInsertion = true;
 };
 
-// The plan's digits and places for at most this many elements: 3 KiB.
+// The plan's places, digits and stretches left for comparisons for at
+// most this many elements: 8 KiB.
 inline constexpr std::size_t kPlannedElements = 1024;
 
 // The insertion sort and the plan hold an element in a buffer of this many
@@ -800,8 +802,12 @@ class TextSorter {
         compareSortFrom(lo, hi, d);
         return;
       }
+      if (hi - lo <= plannedMaximum_) {
+        sortByPlan(lo, hi, d, levels);
+        return;
+      }
       Split split;
-      const bool splits = hi - lo <= plannedMaximum_ ? splitByPlan(lo, hi, d, split) : splitInRounds(lo, hi, d, split);
+      const bool splits = splitInRounds(lo, hi, d, split);
       // A byte all of them share decides nothing: on to the next.
       if (!splits) {
         ++d;
@@ -826,40 +832,94 @@ class TextSorter {
     return shared;
   }
 
-  // The two ways to split [lo, hi) by byte d. Each returns false, having
-  // moved nothing, when all share the byte. They keep their working
-  // storage to themselves, so that it is not held through the calls for
-  // the stretches.
-  [[gnu::noinline]] bool splitByPlan(std::size_t lo, std::size_t hi, std::size_t d, Split& split) const {
+  // A stretch of up to plannedMaximum elements is sorted on the places of
+  // its elements first: the splits by byte, as far as they go, move 16-bit
+  // places on the stack, not texts, and then each text is moved once, along
+  // the cycles of the order found. The texts are only read until then, so
+  // the order is a permutation whatever they share.
+  struct Plan {
+    std::array<std::uint16_t, kPlannedElements> order;  // the element that goes to each place
+    std::array<std::uint16_t, kPlannedElements> spare;
+    std::array<std::uint8_t, kPlannedElements> digits;
+    // Stretches of the order left for comparisons when the levels ran out
+    // (first place, end, depth): each holds two places at least.
+    std::array<std::array<std::uint16_t, 3>, kPlannedElements / 2> pending;
+    std::size_t pendingCount = 0;
+  };
+
+  [[gnu::noinline]] void sortByPlan(std::size_t lo, std::size_t hi, std::size_t d, std::size_t levels) {
+    const std::size_t count = hi - lo;
+    Plan plan;
+    for (std::size_t i = 0; i < count; ++i) plan.order[i] = static_cast<std::uint16_t>(i);
+    planFrom(plan, lo, 0, count, d, levels);
+    moveByPlan(plan.order, lo, count);
+    for (std::size_t k = 0; k < plan.pendingCount; ++k) {
+      const auto& [first, last, depth] = plan.pending[k];
+      compareSortFrom(lo + first, lo + last, depth);
+    }
+  }
+
+  // Orders the places [a, b) of the plan, whose elements are alike in
+  // their first d bytes; stretches shorter than radixMinimum stay as they
+  // are, for the final insertion sort.
+  void planFrom(Plan& plan, std::size_t lo, std::size_t a, std::size_t b, std::size_t d, std::size_t levels) const {
     const Text text = text_;
     const std::size_t length = length_;
-    const std::size_t count = hi - lo;
-    std::array<std::uint8_t, kPlannedElements> digits;
-    Counters next{};
-    split.low = kByteValues - 1;
-    split.high = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t b = digit(text(lo + i), d);
-      digits[i] = static_cast<std::uint8_t>(b);
-      ++next[b];
-      split.low = std::min(split.low, b);
-      split.high = std::max(split.high, b);
+    while (b - a >= tuning_.radixMinimum && d < length) {
+      const char* head = text(lo + plan.order[a]) + d;
+      std::size_t shared = length - d;
+      for (std::size_t i = a + 1; i < b && shared > 0; ++i) {
+        shared = sharedBytes(head, text(lo + plan.order[i]) + d, shared);
+      }
+      d += shared;
+      if (d >= length) return;
+      if (levels == 0) {
+        plan.pending[plan.pendingCount++] = {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
+                                             static_cast<std::uint16_t>(d)};
+        return;
+      }
+      // One set of counters a level: the counts, then the next free place
+      // of each value, which ends as the end of its stretch.
+      Counters next{};
+      std::size_t low = kByteValues - 1;
+      std::size_t high = 0;
+      for (std::size_t i = a; i < b; ++i) {
+        const std::size_t digitAt = digit(text(lo + plan.order[i]), d);
+        plan.digits[i] = static_cast<std::uint8_t>(digitAt);
+        ++next[digitAt];
+        low = std::min(low, digitAt);
+        high = std::max(high, digitAt);
+      }
+      if (low == high) {
+        ++d;
+        continue;
+      }
+      auto place = static_cast<std::uint32_t>(a);
+      for (std::size_t v = low; v <= high; ++v) {
+        const std::uint32_t n = next[v];
+        next[v] = place;
+        place += n;
+      }
+      for (std::size_t i = a; i < b; ++i) plan.spare[next[plan.digits[i]]++] = plan.order[i];
+      std::copy(plan.spare.begin() + static_cast<std::ptrdiff_t>(a),
+                plan.spare.begin() + static_cast<std::ptrdiff_t>(b),
+                plan.order.begin() + static_cast<std::ptrdiff_t>(a));
+      std::size_t first = a;
+      for (std::size_t v = low; v <= high; ++v) {
+        planFrom(plan, lo, first, next[v], d + 1, levels - 1);
+        first = next[v];
+      }
+      return;
     }
-    if (split.low == split.high) return false;
-    std::uint32_t start = 0;
-    for (std::size_t b = split.low; b <= split.high; ++b) {
-      const std::uint32_t n = next[b];
-      next[b] = start;
-      start += n;
-      split.ends[b] = static_cast<std::uint32_t>(lo) + start;
-    }
-    // from[p] is the element that goes to place p. The digits were taken
-    // once, so this is a permutation whatever the texts do meanwhile.
-    std::array<std::uint16_t, kPlannedElements> from;
-    for (std::size_t i = 0; i < count; ++i) from[next[digits[i]]++] = static_cast<std::uint16_t>(i);
-    // Each cycle of it: the first element of the cycle waits in the
-    // buffer while the others are copied into place, each over one that
-    // has gone already. A place done is marked as taking its own element.
+  }
+
+  // Moves the texts of [lo, lo + count) so that place p holds what element
+  // from[p] held. Each cycle of the order: its first element waits in the
+  // buffer while the others are copied into place, each over one that has
+  // gone already. A place done is marked as taking its own element.
+  void moveByPlan(std::array<std::uint16_t, kPlannedElements>& from, std::size_t lo, std::size_t count) const {
+    const Text text = text_;
+    const std::size_t length = length_;
     char held[kShiftBuffer];
     for (std::size_t first = 0; first < count; ++first) {
       if (from[first] == first) continue;
@@ -874,9 +934,12 @@ class TextSorter {
       }
       copyText(text(lo + place), held, length);
     }
-    return true;
   }
 
+  // A longer stretch is split by byte d in rounds of exchanges. It returns
+  // false, having moved nothing, when all share the byte, and keeps its
+  // working storage to itself, so that it is not held through the calls
+  // for the stretches.
   [[gnu::noinline]] bool splitInRounds(std::size_t lo, std::size_t hi, std::size_t d, Split& split) const {
     const Text text = text_;
     const std::size_t length = length_;
