@@ -120,8 +120,9 @@ std::vector<char> records(Pattern pattern, std::size_t n, std::size_t length) {
       for (std::size_t i = 4; i < n; ++i) std::memcpy(&out[i * length], &out[(random() % 4) * length], length);
       break;
     case kPrefix:
-      for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t i = 0; i < n; ++i) {
         std::memcpy(&out[i * length], "CUSTOMER0000", std::min<std::size_t>(12, length));
+      }
       break;
     case kRandom: break;
   }

@@ -12,9 +12,11 @@ namespace {
 template <std::size_t Length>
 using Record = std::array<char, Length>;
 
+// The analyser follows std::stable_sort's buffer into a record it takes
+// for moved from; an array of bytes moved from keeps its bytes.
 template <std::size_t Length>
 bool recordLess(const Record<Length>& a, const Record<Length>& b) {
-  return fieldbox::detail::sorting::textLess(a.data(), b.data(), Length);
+  return fieldbox::detail::sorting::textLess(a.data(), b.data(), Length);  // NOLINT(clang-analyzer-cplusplus.Move)
 }
 
 template <std::size_t Length, bool Stable>

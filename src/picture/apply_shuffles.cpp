@@ -157,8 +157,9 @@ KeptLayout keptLayout;
   }
   std::uint64_t differ = 0;
   std::size_t i = 0;
-  for (; i + 16 <= size; i += 16)
+  for (; i + 16 <= size; i += 16) {
     differ |= (word(kept + i) ^ word(body + i)) | (word(kept + i + 8) ^ word(body + i + 8));
+  }
   differ |= (word(kept + size - 8) ^ word(body + size - 8));
   if (i < size) differ |= word(kept + std::min(i, size - 8)) ^ word(body + std::min(i, size - 8));
   return differ == 0;
