@@ -254,6 +254,20 @@ struct ByName {
   }
 };
 
+// How many of the first most bytes two names share, eight at a time.
+std::size_t sharedStart(std::string_view a, std::string_view b, std::size_t most) {
+  std::size_t k = 0;
+  for (; k + 8 <= most; k += 8) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a.data() + k, sizeof x);
+    std::memcpy(&y, b.data() + k, sizeof y);
+    if (x != y) break;
+  }
+  while (k < most && a[k] == b[k]) ++k;
+  return k;
+}
+
 // Sorts the items of [first, last) by their host names in byte order. The
 // names of one folder often share a long start ("quarterly report 00"),
 // which every comparison of the names would read again: so each is sorted
@@ -266,10 +280,7 @@ void sortInByteOrder(std::vector<std::uint32_t>::iterator first, std::vector<std
   std::size_t shared = head.size();
   for (auto i = first + 1; i != last && shared > 0; ++i) {
     const std::string_view name = hostNames[*i];
-    const std::size_t most = std::min(shared, name.size());
-    shared = static_cast<std::size_t>(
-        std::mismatch(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(most), name.begin()).first -
-        head.begin());
+    shared = sharedStart(head, name, std::min(shared, name.size()));
   }
   std::vector<Named> keyed;
   keyed.reserve(static_cast<std::size_t>(last - first));
