@@ -3,12 +3,15 @@
 // flags (peers/case_loop.cpp): over 64 KiB, and over strings of field
 // sizes, 8, 20 and 80 bytes. Both convert the same text in place, over and
 // over. FIELDBOX_VECTOR_WIDTH=16 or 32 measures the library's narrower
-// paths on this processor (scripts/bench-widths.sh runs all three).
+// paths on this processor (scripts/bench-widths.sh runs all three), and
+// the peer is then the same loop built for x86-64 alone or with AVX2.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "fieldbox/text.hpp"
@@ -27,6 +30,15 @@ std::vector<char> randomText(std::size_t size) {
   std::vector<char> text(size);
   for (auto& c : text) c = static_cast<char>(random() % 3 == 0 ? random() : 'A' + random() % 58);
   return text;
+}
+
+// The peer of the width the library is capped at.
+peers::CaseLoop peerLoop(std::int64_t mode) {
+  const char* cap = std::getenv("FIELDBOX_VECTOR_WIDTH");
+  const std::string_view width = cap == nullptr ? "" : cap;
+  if (width == "16") return peers::kCaseLoops16[mode];
+  if (width == "32") return peers::kCaseLoops32[mode];
+  return peers::kCaseLoops[mode];
 }
 
 void setBytes(benchmark::State& state, std::size_t size) {
@@ -65,7 +77,7 @@ void BM_CASERANGE(benchmark::State& state) {
 void BM_BranchFreeLoop(benchmark::State& state) {
   const auto size = static_cast<std::size_t>(state.range(1));
   auto text = randomText(size);
-  const peers::CaseLoop loop = peers::kCaseLoops[state.range(0)];
+  const peers::CaseLoop loop = peerLoop(state.range(0));
   for (auto _ : state) {
     loop(text.data(), text.size());
     benchmark::ClobberMemory();
@@ -77,7 +89,7 @@ void BM_BranchFreeLoop(benchmark::State& state) {
 void BM_BranchFreeLoopStretches(benchmark::State& state) {
   const auto size = static_cast<std::size_t>(state.range(1));
   auto text = randomText(size);
-  const peers::CaseLoop loop = peers::kCaseLoops[state.range(0)];
+  const peers::CaseLoop loop = peerLoop(state.range(0));
   for (auto _ : state) {
     for (std::size_t start = 0; start < size; start += kMaxCount) {
       loop(text.data() + start, std::min(kMaxCount, size - start));

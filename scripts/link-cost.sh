@@ -81,7 +81,7 @@ for kind in static shared; do
   done
 done
 
-echo "start-up to exit (hyperfine, mean of 1000 runs; ratio to bare; to ncursesw):"
+echo "start-up to exit (hyperfine, median of 1000 runs; ratio to bare; to ncursesw):"
 for kind in static shared; do
   args=()
   for p in bare ncursesw text screen; do args+=("$work/$p-$kind"); done
@@ -90,8 +90,8 @@ for kind in static shared; do
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 names = ["bare", "ncursesw", "text", "screen"]
-bare, curses = results[0]["mean"], results[1]["mean"]
+bare, curses = results[0]["median"], results[1]["median"]
 for name, r in zip(names, results):
-    print("  %-6s %-9s %7.3f ms  %5.2f  %5.2f" % (sys.argv[2], name, r["mean"] * 1e3, r["mean"] / bare, r["mean"] / curses))
+    print("  %-6s %-9s %7.3f ms  %5.2f  %5.2f" % (sys.argv[2], name, r["median"] * 1e3, r["median"] / bare, r["median"] / curses))
 PY
 done

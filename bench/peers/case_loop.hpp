@@ -12,8 +12,12 @@ namespace peers {
 
 using CaseLoop = void (*)(char*, std::size_t);
 
-// One loop a case mode (0, 1, 2), each a function of its own.
+// One loop a case mode (0, 1, 2), each a function of its own: for this
+// processor, and built for x86-64 alone (16-byte vectors) and with AVX2
+// (32-byte), the peers of the library's narrower paths.
 extern const CaseLoop kCaseLoops[3];
+extern const CaseLoop kCaseLoops16[3];
+extern const CaseLoop kCaseLoops32[3];
 
 }  // namespace peers
 
