@@ -22,21 +22,24 @@ constexpr std::size_t kWide = 32;
 constexpr std::size_t kWidest = 64;
 
 // The run's length picks the block as well as the processor does: a run
-// shorter than a block of the widest vectors is converted in two blocks of
-// the narrowest that covers it, which takes no loop, and a field-sized run
-// goes no wider than it needs. The mode is chosen once for the run.
+// goes in blocks of the widest vectors it fills, and what is left in one
+// block of each narrower size it holds, so a field-sized run goes no wider
+// than it needs and takes no loop. The mode is chosen once for the run.
 template <Mode M>
-[[gnu::always_inline]] inline void convertUpTo32(char* text, std::size_t size) {
-  if (size < kSmallest) {
-    convertShort<M>(text, size);
-  } else {
-    convertBlocks<M, Bytes<kSmallest>>(text, size);
+[[gnu::always_inline]] inline void convertUpTo16(char* text, std::size_t size) {
+  if (size >= kSmallest) {
+    convertBlocks<M, Bytes<kSmallest>>(text, 1);
+    text += kSmallest;
+    size -= kSmallest;
   }
+  convertShort<M>(text, size);
 }
 
 template <Mode M>
-void convertPlain(char* text, std::size_t size) {
-  convertUpTo32<M>(text, size);
+inline void convertPlain(char* text, std::size_t size) {
+  const std::size_t whole = size / kSmallest;
+  convertBlocks<M, Bytes<kSmallest>>(text, whole);
+  convertShort<M>(text + whole * kSmallest, size % kSmallest);
 }
 
 using RunConverter = void (*)(char*, std::size_t);
@@ -53,22 +56,23 @@ constexpr Converters kPlain{{convertPlain<Mode::toSmall>, convertPlain<Mode::toC
 // instead of 16, where the run is long enough to fill them.
 template <Mode M>
 __attribute__((target("avx2"))) void convertWide(char* text, std::size_t size) {
-  if (size < kWide) {
-    convertUpTo32<M>(text, size);
-  } else {
-    convertBlocks<M, Bytes<kWide>>(text, size);
-  }
+  const std::size_t whole = size / kWide;
+  convertBlocks<M, Bytes<kWide>>(text, whole);
+  convertUpTo16<M>(text + whole * kWide, size % kWide);
 }
 
 template <Mode M>
 __attribute__((target("avx512bw"))) void convertWidest(char* text, std::size_t size) {
-  if (size < kWide) {
-    convertUpTo32<M>(text, size);
-  } else if (size < kWidest) {
-    convertBlocks<M, Bytes<kWide>>(text, size);
-  } else {
-    convertBlocks<M, Bytes<kWidest>>(text, size);
+  const std::size_t whole = size / kWidest;
+  convertBlocks<M, Bytes<kWidest>>(text, whole);
+  text += whole * kWidest;
+  size %= kWidest;
+  if (size >= kWide) {
+    convertBlocks<M, Bytes<kWide>>(text, 1);
+    text += kWide;
+    size -= kWide;
   }
+  convertUpTo16<M>(text, size);
 }
 constexpr Converters kWideConverters{
     {convertWide<Mode::toSmall>, convertWide<Mode::toCapital>, convertWide<Mode::swap>}};
@@ -97,8 +101,19 @@ std::uint8_t XLOCASEX(std::uint8_t character) { return detail::letters::toSmall(
 // Mode 2 tests each byte once, so a converted byte is never converted back.
 void CONVERT(std::span<char> run, std::uint8_t caseMode) { convertRunAt(vectorWidth(), run, caseMode); }
 
+// A run shorter than 32 bytes takes the same blocks at every width, so it
+// is converted here, with no call through the table: on a field the call
+// would cost a fifth of the work.
 void convertRunAt(VectorWidth width, std::span<char> run, std::uint8_t caseMode) {
-  if (caseMode < kModeCount) convertersFor(width).mode[caseMode](run.data(), run.size());
+  if (caseMode >= kModeCount) return;
+  if (run.size() < kWide) {
+    switch (caseMode) {
+      case 0: convertPlain<Mode::toSmall>(run.data(), run.size()); return;
+      case 1: convertPlain<Mode::toCapital>(run.data(), run.size()); return;
+      default: convertPlain<Mode::swap>(run.data(), run.size()); return;
+    }
+  }
+  convertersFor(width).mode[caseMode](run.data(), run.size());
 }
 
 void CASESTR(String caseText, const Integer& caseMode) {

@@ -5,11 +5,9 @@
 // blocks itself, so it is as fast at -O2 as at -O3: it does not wait for
 // the optimiser to find a vector loop in a byte loop.
 //
-// A run that is no whole number of blocks takes its last block as the one
-// that ends at its last byte, overlapping the block before. That block is
-// read before anything is written, and every block is converted from the
-// bytes as they came in, so the bytes converted twice are written twice
-// with the same value: mode 2 never swaps a byte back.
+// A run is taken as whole blocks of the widest vectors it fills, then one
+// block of each narrower size its remainder holds, down to single bytes:
+// each byte is converted once, so mode 2 never swaps a byte back.
 #ifndef FIELDBOX_SRC_TEXT_CASE_BLOCKS_HPP
 #define FIELDBOX_SRC_TEXT_CASE_BLOCKS_HPP
 
@@ -86,63 +84,61 @@ template <Mode M, typename Block>
   store(at, block);
 }
 
-// A run of at least one block. Four blocks a step where the run is long:
-// the loads of a step do not wait on its stores.
+// Whole blocks, count of them. Four a step where the run is long: the
+// loads of a step do not wait on its stores.
 template <Mode M, typename Block>
-[[gnu::always_inline]] inline void convertBlocks(char* text, std::size_t size) {
+[[gnu::always_inline]] inline void convertBlocks(char* text, std::size_t count) {
   constexpr std::size_t kBlock = sizeof(Block);
-  Block last;
-  load(last, text + size - kBlock);
   std::size_t i = 0;
-  for (; i + 4 * kBlock < size; i += 4 * kBlock) {
+  for (; i + 4 <= count; i += 4) {
     Block a;
     Block b;
     Block c;
     Block d;
-    load(a, text + i);
-    load(b, text + i + kBlock);
-    load(c, text + i + 2 * kBlock);
-    load(d, text + i + 3 * kBlock);
+    load(a, text + i * kBlock);
+    load(b, text + (i + 1) * kBlock);
+    load(c, text + (i + 2) * kBlock);
+    load(d, text + (i + 3) * kBlock);
     convertBlock<M>(a);
     convertBlock<M>(b);
     convertBlock<M>(c);
     convertBlock<M>(d);
-    store(text + i, a);
-    store(text + i + kBlock, b);
-    store(text + i + 2 * kBlock, c);
-    store(text + i + 3 * kBlock, d);
+    store(text + i * kBlock, a);
+    store(text + (i + 1) * kBlock, b);
+    store(text + (i + 2) * kBlock, c);
+    store(text + (i + 3) * kBlock, d);
   }
-  for (; i + kBlock < size; i += kBlock) convertAt<M, Block>(text + i);
-  convertBlock<M>(last);
-  store(text + size - kBlock, last);
+  for (; i < count; ++i) convertAt<M, Block>(text + i * kBlock);
 }
 
-// Runs shorter than 16 bytes: two words, two halves, or each byte.
+template <Mode M, typename Word>
+[[gnu::always_inline]] inline void convertWordAt(char* at) {
+  Word word = 0;
+  std::memcpy(&word, at, sizeof word);
+  word = static_cast<Word>(convertWord<M>(word));
+  std::memcpy(at, &word, sizeof word);
+}
+
+// The last bytes of a run, fewer than 16, in pieces of 8, 4, 2 and 1 that
+// do not overlap. Overlapping blocks would be fewer, but a run converted
+// again soon (a field on every key) would then read bytes that two stores
+// wrote, which the processor cannot forward from either, and wait for
+// both to reach the cache.
 template <Mode M>
 [[gnu::always_inline]] inline void convertShort(char* text, std::size_t size) {
-  if (size >= sizeof(std::uint64_t)) {
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    std::memcpy(&first, text, sizeof first);
-    std::memcpy(&last, text + size - sizeof last, sizeof last);
-    first = convertWord<M>(first);
-    last = convertWord<M>(last);
-    std::memcpy(text, &first, sizeof first);
-    std::memcpy(text + size - sizeof last, &last, sizeof last);
-  } else if (size >= sizeof(std::uint32_t)) {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    std::memcpy(&first, text, sizeof first);
-    std::memcpy(&last, text + size - sizeof last, sizeof last);
-    first = static_cast<std::uint32_t>(convertWord<M>(first));
-    last = static_cast<std::uint32_t>(convertWord<M>(last));
-    std::memcpy(text, &first, sizeof first);
-    std::memcpy(text + size - sizeof last, &last, sizeof last);
-  } else {
-    for (std::size_t i = 0; i < size; ++i) {
-      text[i] = static_cast<char>(convertWord<M>(static_cast<std::uint8_t>(text[i])));
-    }
+  if ((size & 8) != 0) {
+    convertWordAt<M, std::uint64_t>(text);
+    text += 8;
   }
+  if ((size & 4) != 0) {
+    convertWordAt<M, std::uint32_t>(text);
+    text += 4;
+  }
+  if ((size & 2) != 0) {
+    convertWordAt<M, std::uint16_t>(text);
+    text += 2;
+  }
+  if ((size & 1) != 0) convertWordAt<M, std::uint8_t>(text);
 }
 
 }  // namespace fieldbox::detail::case_blocks
