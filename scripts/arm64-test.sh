@@ -32,5 +32,5 @@ FIELDBOX_ARM_PREFIX=$prefix cmake -S . -B "$build/fieldbox" -G Ninja -DCMAKE_TOO
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIELDBOX_WERROR="${FIELDBOX_WERROR:-OFF}" -DFIELDBOX_BENCH=OFF \
   -DFIELDBOX_APPS=OFF -DFIELDBOX_DOCS=OFF -DCMAKE_PREFIX_PATH="$prefix" >"$build/configure.log"
 cmake --build "$build/fieldbox" -j "$jobs" --target fieldbox fieldbox_shared "${targets[@]}"
-file "$build/fieldbox/tests/test_text" | sed 's/, BuildID.*//'
+aarch64-linux-gnu-readelf -h "$build/fieldbox/tests/test_text" | grep -E 'Class|Machine'
 ctest --test-dir "$build/fieldbox" -R "$regex" -j "$jobs" --output-on-failure
