@@ -26,7 +26,7 @@ constexpr std::size_t kWidest = 64;
 // block of each narrower size it holds, so a field-sized run goes no wider
 // than it needs and takes no loop. The mode is chosen once for the run.
 template <Mode M>
-[[gnu::always_inline]] inline void convertUpTo16(char* text, std::size_t size) {
+[[gnu::always_inline]] inline void convertUnder32(char* text, std::size_t size) {
   if (size >= kSmallest) {
     convertBlocks<M, Bytes<kSmallest>>(text, 1);
     text += kSmallest;
@@ -36,7 +36,7 @@ template <Mode M>
 }
 
 template <Mode M>
-inline void convertPlain(char* text, std::size_t size) {
+void convertPlain(char* text, std::size_t size) {
   const std::size_t whole = size / kSmallest;
   convertBlocks<M, Bytes<kSmallest>>(text, whole);
   convertShort<M>(text + whole * kSmallest, size % kSmallest);
@@ -58,7 +58,7 @@ template <Mode M>
 __attribute__((target("avx2"))) void convertWide(char* text, std::size_t size) {
   const std::size_t whole = size / kWide;
   convertBlocks<M, Bytes<kWide>>(text, whole);
-  convertUpTo16<M>(text + whole * kWide, size % kWide);
+  convertUnder32<M>(text + whole * kWide, size % kWide);
 }
 
 template <Mode M>
@@ -72,7 +72,7 @@ __attribute__((target("avx512bw"))) void convertWidest(char* text, std::size_t s
     text += kWide;
     size -= kWide;
   }
-  convertUpTo16<M>(text, size);
+  convertUnder32<M>(text, size);
 }
 constexpr Converters kWideConverters{
     {convertWide<Mode::toSmall>, convertWide<Mode::toCapital>, convertWide<Mode::swap>}};
@@ -108,9 +108,9 @@ void convertRunAt(VectorWidth width, std::span<char> run, std::uint8_t caseMode)
   if (caseMode >= kModeCount) return;
   if (run.size() < kWide) {
     switch (caseMode) {
-      case 0: convertPlain<Mode::toSmall>(run.data(), run.size()); return;
-      case 1: convertPlain<Mode::toCapital>(run.data(), run.size()); return;
-      default: convertPlain<Mode::swap>(run.data(), run.size()); return;
+      case 0: convertUnder32<Mode::toSmall>(run.data(), run.size()); return;
+      case 1: convertUnder32<Mode::toCapital>(run.data(), run.size()); return;
+      default: convertUnder32<Mode::swap>(run.data(), run.size()); return;
     }
   }
   convertersFor(width).mode[caseMode](run.data(), run.size());
