@@ -9,15 +9,15 @@
 #include <string>
 
 #include "fieldbox/emulated_pc.hpp"
+#include "fieldbox/kit/font.hpp"
+#include "fieldbox/kit/screen_image.hpp"
 #include "fieldbox/web/protocol.hpp"
-#include "fieldbox/window/font.hpp"
-#include "fieldbox/window/screen_image.hpp"
 
 namespace {
 
 using fieldbox::EmulatedPc;
 using fieldbox::web::ScreenEncoder;
-namespace window = fieldbox::window;
+namespace kit = fieldbox::kit;
 
 constexpr std::size_t kShortPayload = 125;
 
@@ -26,12 +26,12 @@ std::size_t onTheSocket(const fieldbox::web::Message& message) {
   return message.size() + (message.size() <= kShortPayload ? 2 : 4);
 }
 
-const window::Font& font() {
-  static const window::Font loaded = [] {
+const kit::Font& font() {
+  static const kit::Font loaded = [] {
     std::string error;
-    const window::Font* system = window::systemFont(error);
+    const kit::Font* system = kit::systemFont(error);
     if (system != nullptr) return *system;
-    window::Font blank;
+    kit::Font blank;
     blank.height = 16;
     return blank;
   }();
@@ -53,12 +53,12 @@ void BM_OneCellUpdate(benchmark::State& state) {
   fill(pc);
   ScreenEncoder encoder;
   ScreenEncoder::Frame frame;
-  encoder.encode(window::captureScreen(pc), font(), {}, {}, frame);
+  encoder.encode(kit::captureScreen(pc), font(), {}, {}, frame);
   std::uint8_t character = 'a';
   std::size_t bytes = 0;
   for (auto _ : state) {
     pc.video().putCell(12, 40, {character++, 0x1E});
-    encoder.encode(window::captureScreen(pc), font(), {}, {}, frame);
+    encoder.encode(kit::captureScreen(pc), font(), {}, {}, frame);
     bytes = onTheSocket(frame.cells) + onTheSocket(frame.geometry) + onTheSocket(frame.pointer);
     benchmark::DoNotOptimize(frame.cells.data());
   }
@@ -73,7 +73,7 @@ void BM_WholeFrame(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     encoder.reset();
-    encoder.encode(window::captureScreen(pc), font(), {}, {}, frame);
+    encoder.encode(kit::captureScreen(pc), font(), {}, {}, frame);
     bytes = onTheSocket(frame.cells) + onTheSocket(frame.geometry) + onTheSocket(frame.pointer);
     benchmark::DoNotOptimize(frame.cells.data());
   }
@@ -84,9 +84,9 @@ void BM_WholeFrame(benchmark::State& state) {
 void BM_RendererFullRedraw(benchmark::State& state) {
   EmulatedPc pc;
   fill(pc);
-  window::PixelBuffer image;
+  kit::PixelBuffer image;
   for (auto _ : state) {
-    window::renderScreen(window::captureScreen(pc), font(), {}, {}, image);
+    kit::renderScreen(kit::captureScreen(pc), font(), {}, {}, image);
     benchmark::DoNotOptimize(image.pixels.data());
   }
   state.counters["bytes_of_pixels"] = static_cast<double>(image.pixels.size() * 4);

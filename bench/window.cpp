@@ -11,15 +11,15 @@
 #include <random>
 #include <string>
 
-#include "fieldbox/window/screen_image.hpp"
+#include "fieldbox/kit/screen_image.hpp"
 
 namespace {
 
-using namespace fieldbox::window;
+namespace kit = fieldbox::kit;
 
 // Glyph content does not change the work: every dot is drawn alike.
-Font patternFont() {
-  Font font;
+kit::Font patternFont() {
+  kit::Font font;
   font.height = 16;
   for (std::size_t i = 0; i < font.lines.size(); ++i) font.lines[i] = static_cast<std::uint8_t>(i * 37 + i / 32);
   font.present.fill(true);
@@ -28,8 +28,8 @@ Font patternFont() {
 
 // A busy screen: every cell a different character and colour, the cursor
 // shown.
-ScreenSnapshot busyScreen() {
-  ScreenSnapshot screen;
+kit::ScreenSnapshot busyScreen() {
+  kit::ScreenSnapshot screen;
   std::mt19937 random(7);
   for (auto& cell : screen.cells) {
     cell = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random() & 0x7F)};
@@ -41,9 +41,9 @@ ScreenSnapshot busyScreen() {
 }
 
 void fullRedraw(benchmark::State& state) {
-  const Font font = patternFont();
-  const ScreenSnapshot screen = busyScreen();
-  PixelBuffer image;
+  const kit::Font font = patternFont();
+  const kit::ScreenSnapshot screen = busyScreen();
+  kit::PixelBuffer image;
   renderScreen(screen, font, {}, {}, image);
   for (auto _ : state) {
     renderScreen(screen, font, {}, {}, image);
@@ -53,11 +53,11 @@ void fullRedraw(benchmark::State& state) {
 }
 
 void oneCellUpdate(benchmark::State& state) {
-  const Font font = patternFont();
-  ScreenSnapshot screen = busyScreen();
-  ScreenPainter painter;
-  PixelBuffer image;
-  std::vector<PixelRect> dirty;
+  const kit::Font font = patternFont();
+  kit::ScreenSnapshot screen = busyScreen();
+  kit::ScreenPainter painter;
+  kit::PixelBuffer image;
+  std::vector<kit::PixelRect> dirty;
   painter.paint(screen, font, {}, {}, image, dirty);
   std::uint8_t character = 0;
   for (auto _ : state) {
@@ -69,10 +69,10 @@ void oneCellUpdate(benchmark::State& state) {
 }
 
 void plainCopy(benchmark::State& state) {
-  const Font font = patternFont();
-  PixelBuffer image;
+  const kit::Font font = patternFont();
+  kit::PixelBuffer image;
   renderScreen(busyScreen(), font, {}, {}, image);
-  PixelBuffer copy = image;
+  kit::PixelBuffer copy = image;
   for (auto _ : state) {
     std::copy(image.pixels.begin(), image.pixels.end(), copy.pixels.begin());
     benchmark::DoNotOptimize(copy.pixels.data());

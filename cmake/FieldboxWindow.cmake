@@ -3,7 +3,8 @@
 # library. Their headers are needed at build time only: libpng's and
 # zlib's for the renderer, SDL 2's for the window, Xlib's for one error
 # SDL's X11 video can cause. At run time SDL, libpng and Xlib are opened by
-# their sonames when first needed (src/window/*_library.cpp), so the
+# their sonames when first needed (src/kit/png_library.cpp,
+# src/window/sdl_library.cpp), so the
 # library loads and runs on a machine without them; zlib, which every
 # Debian system has, is linked. Without a part's headers that part is not
 # built, and the configure step says so.
@@ -25,9 +26,7 @@ if(NOT FIELDBOX_PNG_INCLUDE OR NOT FIELDBOX_ZLIB_INCLUDE OR NOT FIELDBOX_ZLIB_LI
   return()
 endif()
 set(FIELDBOX_HAVE_RENDER ON)
-target_sources(fieldbox_objects PRIVATE
-  ${window_dir}/font.cpp ${window_dir}/screen_image.cpp ${window_dir}/png.cpp ${window_dir}/png_library.cpp
-  ${window_dir}/screenshot.cpp ${window_dir}/run_time_library.cpp)
+target_sources(fieldbox_objects PRIVATE ${FIELDBOX_RENDER_SOURCES} ${window_dir}/screenshot.cpp)
 target_include_directories(fieldbox_objects PRIVATE ${FIELDBOX_PNG_INCLUDE} ${FIELDBOX_ZLIB_INCLUDE})
 target_compile_definitions(fieldbox_objects PRIVATE FIELDBOX_HAVE_PNG=1)
 foreach(t fieldbox fieldbox_shared)
@@ -40,8 +39,8 @@ if(NOT FIELDBOX_SDL_INCLUDE)
 endif()
 set(FIELDBOX_HAVE_WINDOW ON)
 target_sources(fieldbox_objects PRIVATE
-  ${window_dir}/window_host.cpp ${window_dir}/key_map.cpp ${window_dir}/sdl_audio_sink.cpp
-  ${window_dir}/sdl_library.cpp ${window_dir}/x11_errors.cpp)
+  ${window_dir}/window_host.cpp ${window_dir}/window_view.cpp ${window_dir}/window_input.cpp ${window_dir}/key_map.cpp ${window_dir}/sdl_audio_sink.cpp
+  ${window_dir}/sdl_library.cpp ${window_dir}/x11_errors.cpp ${window_dir}/x11_clipboard.cpp)
 target_include_directories(fieldbox_objects PRIVATE ${FIELDBOX_SDL_INCLUDE})
 target_compile_definitions(fieldbox_objects PRIVATE FIELDBOX_HAVE_SDL=1)
 if(FIELDBOX_X11_INCLUDE)

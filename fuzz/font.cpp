@@ -3,22 +3,22 @@
 // on the way: the reader never reads past the bytes (the sanitizers), a
 // font it fills has a height the glyph slots can hold, and a refusal
 // leaves the glyphs as they were.
-#include "fieldbox/window/font.hpp"
+#include "fieldbox/kit/font.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-using fieldbox::window::Font;
+using fieldbox::kit::Font;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  Font font;
+  kit::Font font;
   std::string error;
-  const bool read = fieldbox::window::addFontData(font, bytes, error);
-  if (font.height > fieldbox::window::kMaxGlyphHeight) std::abort();
-  if (!read && font.missing() != fieldbox::window::kGlyphCount) std::abort();
-  const Font before = font;
-  if (!fieldbox::window::addFontData(font, bytes, error) && font.lines != before.lines) std::abort();
+  const bool read = fieldbox::kit::addFontData(font, bytes, error);
+  if (font.height > fieldbox::kit::kMaxGlyphHeight) std::abort();
+  if (!read && font.missing() != fieldbox::kit::kGlyphCount) std::abort();
+  const kit::Font before = font;
+  if (!fieldbox::kit::addFontData(font, bytes, error) && font.lines != before.lines) std::abort();
   return 0;
 }

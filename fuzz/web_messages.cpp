@@ -14,9 +14,9 @@
 namespace {
 
 // A font of blank glyphs: how cells look does not matter here.
-const fieldbox::window::Font& blankFont() {
-  static const fieldbox::window::Font font = [] {
-    fieldbox::window::Font f;
+const fieldbox::kit::Font& blankFont() {
+  static const fieldbox::kit::Font font = [] {
+    fieldbox::kit::Font f;
     f.height = 16;
     f.present.fill(true);
     return f;
@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(rest[0] | rest[1] << 8), rest.size() - 2);
     const std::span<const std::uint8_t> message = rest.subspan(2, length);
     rest = rest.subspan(2 + length);
-    const fieldbox::window::ScreenSnapshot screen = fieldbox::window::captureScreen(pc);
+    const fieldbox::kit::ScreenSnapshot screen = fieldbox::kit::captureScreen(pc);
     if (const auto event = fieldbox::web::parsePageMessage(message)) {
-      input.apply(*event, screen, fieldbox::window::geometryOf(screen, blankFont()));
+      input.apply(*event, screen, fieldbox::kit::geometryOf(screen, blankFont()));
     }
     input.pumped();
     if (!message.empty() && (message[0] & 1) != 0) input.mousePolled();
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // A key may change the mode, as a program's answer to it would.
       if (key.character == 'm') pc.video().setMode(static_cast<std::uint8_t>(key.scanCode % 8));
     }
-    encoder.encode(fieldbox::window::captureScreen(pc), blankFont(), {}, {}, frame);
+    encoder.encode(fieldbox::kit::captureScreen(pc), blankFont(), {}, {}, frame);
   }
   return 0;
 }

@@ -3,6 +3,9 @@
 set -euo pipefail
 
 need=()
+# Installed without their recommendations: console-setup-linux's would bring
+# console-setup, which sets up the machine's own console.
+bare=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_file() { [ -e "$1" ]; }
 
@@ -20,6 +23,7 @@ have_file /usr/include/alsa/asoundlib.h || need+=(libasound2-dev)
 # draws through Mesa's software renderer there.
 have_cmd Xvfb || need+=(xvfb)
 have_cmd xdotool || need+=(xdotool)
+have_cmd xclip || need+=(xclip)
 have_cmd xterm || need+=(xterm)
 have_cmd kitty || need+=(kitty libgl1-mesa-dri)
 # The formatter and linter that gate CI, at the version its configs are written for.
@@ -28,13 +32,22 @@ have_cmd clang-tidy-14 || need+=(clang-tidy-14)
 # The HTML reference from the headers, and the Debian package's dependencies.
 have_cmd doxygen || need+=(doxygen)
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
+# The manual pages of the programs (from their --help), man to read them,
+# and lintian, which the package test runs on the Debian package.
+have_cmd help2man || need+=(help2man)
+have_cmd man || need+=(man-db)
+have_cmd lintian || need+=(lintian)
 # The window front end, its screenshots and font, and the virtual display
 # and input tool its tests drive it with.
 have_file /usr/include/SDL2/SDL.h || need+=(libsdl2-dev)
 have_file /usr/include/png.h || need+=(libpng-dev)
+# The window's fonts: the VGA's own face first, unifont for what it lacks;
+# the renderer's tests look at both.
 have_file /usr/share/unifont/unifont.hex || need+=(unifont)
+have_file /usr/share/consolefonts/Uni2-VGA16.psf.gz || bare+=(console-setup-linux)
 have_cmd Xvfb || need+=(xvfb)
 have_cmd xdotool || need+=(xdotool)
+have_cmd xclip || need+=(xclip)
 # The web front end's HTTP and WebSocket (Boost.Beast, header-only), and
 # the headless browser and driver its tests look at the page with.
 have_file /usr/include/boost/beast.hpp || need+=(libboost-dev)
@@ -46,17 +59,23 @@ have_file /usr/bin/time || need+=(time)
 # The Python module's tests.
 have_cmd python3 || need+=(python3)
 
-if [ ${#need[@]} -eq 0 ]; then
+if [ ${#need[@]} -eq 0 ] && [ ${#bare[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "fieldbox: installing ${need[*]}" >&2
+all=("${need[@]}" "${bare[@]}")
+echo "fieldbox: installing ${all[*]}" >&2
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   if have_cmd sudo; then sudo="sudo"; else
-    echo "fieldbox: please install as root: apt-get install ${need[*]}" >&2
+    echo "fieldbox: please install as root: apt-get install ${all[*]}" >&2
     exit 1
   fi
 fi
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
+# keyboard-configuration, which console-setup-linux needs, asks debconf
+# questions: their defaults are taken. Through env, as sudo clears the
+# environment it is given.
+apt_install() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"; }
+if [ ${#need[@]} -gt 0 ]; then apt_install "${need[@]}"; fi
+if [ ${#bare[@]} -gt 0 ]; then apt_install --no-install-recommends "${bare[@]}"; fi

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the README's pictures of the demo and the entry form: each program
 # runs in its window on a virtual display, is typed into with xdotool, and
-# saves its screen with Print Screen, which the renderer draws. Writes
-# docs/demo.png and docs/entry.png.
+# saves its screen with Print Screen, which the renderer draws; then the
+# entry form's page in headless Chromium. Writes docs/demo.png,
+# docs/entry.png and docs/web.png, with the fonts scripts/install-deps.sh
+# installs (the VGA face, unifont for what it lacks or folds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -42,4 +44,5 @@ xdotool key Num_Lock
 shoot entry fieldbox-entry \
   'xdotool type --delay 40 "Grace Hopper"; xdotool key Return; xdotool type --delay 40 "2125550199";
    xdotool key Return; xdotool type --delay 40 "12091906"; xdotool key Return; xdotool type --delay 40 "1234.5"'
-echo "wrote docs/demo.png and docs/entry.png"
+python3 scripts/readme-web-screenshot.py "$root/build/release/apps/fieldbox-entry" docs/web.png
+echo "wrote docs/demo.png, docs/entry.png and docs/web.png"

@@ -102,6 +102,12 @@ void detach();
 ///   before the first need; the text is the library's own.
 std::string_view attached();
 
+/// Sets the title of the window the front end opens from now on, in place
+/// of the program's name (for a Python script, the script's name). The
+/// environment variable FIELDBOX_TITLE, when set, overrides it.
+/// \param title  the title; empty for the program's name again.
+void setTitle(std::string_view title);
+
 }  // namespace fieldbox::frontend
 FIELDBOX_API_END
 

@@ -1,9 +1,7 @@
 // Terminal events to keys, shift flags and the mouse.
-#include "fieldbox/console/input_translator.hpp"
+#include "console/input_translator.hpp"
 
 #include <array>
-
-#include "fieldbox/console/mouse_input.hpp"
 
 namespace fieldbox::console {
 namespace {
@@ -71,7 +69,7 @@ void InputTranslator::feedKey(const InputEvent& event, Clock::time_point now, st
   const Keystroke key = reports_ == ModifierReports::fromConsole
                             ? withConsoleModifiers(event, consoleModifiers(consoleShift)).key
                             : event.key;
-  pc_.keyboard().pushKey(key.character, key.scanCode);
+  input_.type(pc_, key, now);
 }
 
 void InputTranslator::feedModifierKey(const InputEvent& event) {
@@ -83,26 +81,18 @@ void InputTranslator::feedModifierKey(const InputEvent& event) {
 }
 
 bool InputTranslator::feedMouse(const MouseReport& report, Clock::time_point now) {
-  moveMouseToCell(pc_, static_cast<int>(report.column) - originColumn_, static_cast<int>(report.row) - originRow_);
-  if (report.button < kDriverButton.size()) {
-    MouseDriver& mouse = pc_.mouseDriver();
-    if (report.action == MouseAction::press) {
-      mouse.press(kDriverButton[report.button]);
-      pressUnseen_ = true;
-      pressedAt_ = now;
-    }
-    if (report.action == MouseAction::release) mouse.release(kDriverButton[report.button]);
+  kit::MouseStep step;
+  step.at = kit::cellPosition(pc_, static_cast<int>(report.column) - originColumn_,
+                              static_cast<int>(report.row) - originRow_);
+  if (report.button < kDriverButton.size() && report.action != MouseAction::motion) {
+    step.kind = report.action == MouseAction::press ? kit::MouseStep::Kind::press : kit::MouseStep::Kind::release;
+    step.button = kDriverButton[report.button];
   } else if (report.action == MouseAction::release) {
     // The X10 form's release names no button: all of them are up.
-    MouseDriver& mouse = pc_.mouseDriver();
-    for (const std::uint16_t button : kDriverButton) mouse.release(button);
+    step.kind = kit::MouseStep::Kind::releaseAll;
   }
+  input_.mouse(pc_, step, now);
   return pc_.mouseDriver().cursorVisible();
-}
-
-bool InputTranslator::holds(const InputEvent& event, Clock::time_point now) const {
-  return pressUnseen_ && event.kind == InputKind::mouse && event.mouse.action == MouseAction::release &&
-         now < holdEnds();
 }
 
 void InputTranslator::followConsoleLocks(std::uint8_t leds) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <ostream>
 
-#include "fieldbox/console/cp437.hpp"
+#include "fieldbox/kit/cp437.hpp"
 
 namespace fieldbox::console {
 namespace {
@@ -108,7 +108,7 @@ Decoded decodeCharacter(Bytes b, std::uint8_t modifiers, const DecoderOptions& o
   }
   if (c < 0x80) return keyEvent(1, biosCharacter(c, modifiers), modifiers, modifiers != 0);
   if (!options.utf8) {
-    const auto single = unicodeToCp437(c);
+    const auto single = kit::unicodeToCp437(c);
     if (!single) return ignored(1);
     return keyEvent(1, biosCharacter(*single, modifiers), modifiers, modifiers != 0);
   }
@@ -123,7 +123,7 @@ Decoded decodeCharacter(Bytes b, std::uint8_t modifiers, const DecoderOptions& o
     if ((b[i] & 0xC0) != 0x80) return ignored(i);
     codePoint = (codePoint << 6) | (b[i] & 0x3F);
   }
-  const auto character = unicodeToCp437(codePoint);
+  const auto character = kit::unicodeToCp437(codePoint);
   if (!character) return ignored(length);
   return keyEvent(length, biosCharacter(*character, modifiers), modifiers, modifiers != 0);
 }
@@ -336,7 +336,7 @@ Decoded kittyKey(std::size_t consumed, unsigned code, unsigned shiftedCode, unsi
       character += 'a' - 'A';
     }
   }
-  const auto mapped = unicodeToCp437(character);
+  const auto mapped = kit::unicodeToCp437(character);
   if (!mapped) return ignored(consumed);
   d = keyEvent(consumed, biosCharacter(*mapped, static_cast<std::uint8_t>(modifiers & (kModCtrl | kModAlt))), modifiers,
                true);
@@ -413,6 +413,13 @@ Decoded queryReply(const Csi& csi) {
 // modifyOtherKeys' CSI 27 ; modifiers ; code ~ among them.
 Decoded tildeForm(const Csi& csi, const DecoderOptions& options) {
   const unsigned number = csi.param(0);
+  // A bracketed paste's start and end: what comes between is text, which
+  // the host takes as it stands.
+  if (csi.final == '~' && (number == kPasteStartNumber || number == kPasteEndNumber)) {
+    Decoded d{csi.length, {}};
+    d.event.kind = number == kPasteStartNumber ? InputKind::pasteStart : InputKind::pasteEnd;
+    return d;
+  }
   if (number == 27) {
     const unsigned bits = modifierBits(csi.param(1, 1));
     // Its code is the character with Shift already applied, so Shift

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/alsa_library.hpp"
-#include "emulated/speaker_feed.hpp"
+#include "kit/speaker_feed.hpp"
 
 namespace fieldbox::console {
 
@@ -35,7 +35,7 @@ struct PlaybackSink::Device {
   snd_pcm_t* pcm = nullptr;
 #endif
   std::thread worker;
-  detail::sound::SpeakerFeed events;
+  kit::SpeakerFeed events;
 
   bool open(const std::string& name);
   void close();
@@ -60,7 +60,7 @@ bool PlaybackSink::Device::open(const std::string& name) {
     pcm = nullptr;
     return false;
   }
-  worker = detail::sound::startWorker([this] { run(); });
+  worker = kit::startWorker([this] { run(); });
   return true;
 #else
   (void)name;

@@ -7,16 +7,11 @@
 #include <ostream>
 #include <string_view>
 
-#include "fieldbox/console/cp437.hpp"
+#include "fieldbox/kit/cp437.hpp"
+#include "fieldbox/kit/palette.hpp"
 
 namespace fieldbox::console {
 namespace {
-
-// The VGA's default palette for the sixteen text colours: brown is the one
-// colour whose green is halved rather than full.
-constexpr std::array<std::uint32_t, 16> kVgaPalette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // The PC numbers its colours blue, green, red (bit 0 blue); ANSI numbers
 // them red, green, blue (bit 0 red).
@@ -46,7 +41,7 @@ void appendCount(std::string& out, unsigned count, char final) {
 
 void appendColour(std::string& out, std::uint8_t colour, bool background, ColourDepth depth) {
   if (depth == ColourDepth::direct) {
-    const std::uint32_t rgb = vgaColour(colour);
+    const std::uint32_t rgb = kit::paletteColour(colour);
     out.append(background ? "48;2;" : "38;2;");
     appendNumber(out, (rgb >> 16) & 0xFF);
     out.push_back(';');
@@ -62,7 +57,7 @@ void appendColour(std::string& out, std::uint8_t colour, bool background, Colour
 
 // How light a PC colour looks, for a terminal without colour.
 unsigned lightness(std::uint8_t colour) {
-  const std::uint32_t rgb = vgaColour(colour);
+  const std::uint32_t rgb = kit::paletteColour(colour);
   return 299 * ((rgb >> 16) & 0xFF) + 587 * ((rgb >> 8) & 0xFF) + 114 * (rgb & 0xFF);
 }
 
@@ -152,8 +147,6 @@ CellStyle styleOf(std::uint8_t attribute, bool monochrome) {
 std::uint8_t mouseCursorAttribute(std::uint8_t attribute) {
   return static_cast<std::uint8_t>((attribute & 0x77) ^ 0x77);
 }
-
-std::uint32_t vgaColour(std::uint8_t colour) { return kVgaPalette[colour & 0x0F]; }
 
 std::uint8_t ansiColour(std::uint8_t colour) {
   return static_cast<std::uint8_t>(kPcToAnsi[colour & 0x07] | (colour & 0x08));
@@ -304,17 +297,17 @@ void ScreenWriter::putCharacter(std::string& out, std::uint8_t character) {
       if (character >= 0x20 && character < 0x7F) {
         out.push_back(static_cast<char>(character));
       } else {
-        appendUtf8(out, cp437ToUnicode(character));
+        kit::appendUtf8(out, kit::cp437ToUnicode(character));
       }
       return;
     case LineDrawing::alternateSet: {
-      const char letter = lineDrawingLetter(character);
+      const char letter = kit::lineDrawingLetter(character);
       const char drawn = letter != 0 ? traits_.alternateCharacters[static_cast<unsigned char>(letter)] : '\0';
       switchAlternateSet(out, drawn != 0);
-      out.push_back(drawn != 0 ? drawn : asciiLookAlike(character));
+      out.push_back(drawn != 0 ? drawn : kit::asciiLookAlike(character));
       return;
     }
-    case LineDrawing::ascii: out.push_back(asciiLookAlike(character)); return;
+    case LineDrawing::ascii: out.push_back(kit::asciiLookAlike(character)); return;
   }
 }
 

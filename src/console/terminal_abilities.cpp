@@ -27,6 +27,8 @@ constexpr std::string_view kHideCursor = "\x1b[?25l";
 // synchronized output; many of them call themselves xterm.
 constexpr std::array<std::string_view, 9> kModernFamilies = {"xterm",   "kitty",   "foot", "wezterm", "alacritty",
                                                              "ghostty", "contour", "rio",  "iterm"};
+// Bracketed paste, as terminfo's BE and every terminal that has it sends it.
+constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
 // Terminals that take DECSCUSR without saying so in their entry.
 constexpr std::array<std::string_view, 7> kCursorStyleFamilies = {"kitty",   "foot",    "wezterm", "alacritty",
                                                                   "ghostty", "contour", "rio"};
@@ -196,6 +198,7 @@ TerminalAbilities abilitiesOf(const TerminfoEntry& found, const TerminalEnvironm
   abilities.askSynchronizedOutput = modern && !abilities.attributesRequest.empty();
   abilities.otherKeys = name == "xterm" || name == "tmux";
   abilities.metaSendsEscape = name == "xterm";
+  abilities.bracketedPaste = entry.bracketedPasteOn == kBracketedPasteOn || modern || name == "tmux";
   return abilities;
 }
 

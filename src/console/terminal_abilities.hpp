@@ -53,6 +53,7 @@ struct TerminfoEntry {
   std::string keypadOff;
   std::string positionRequest;    // u7
   std::string attributesRequest;  // u9
+  std::string bracketedPasteOn;   // BE, an extended capability
 };
 
 // The entry of term from the terminfo database; found is false where it
@@ -93,6 +94,9 @@ struct TerminalAbilities {
   bool metaSendsEscape = false;
   // The Linux console, by its terminfo name.
   bool linuxConsole = false;
+  // Bracketed paste (mode 2004): a paste comes marked as text, so that its
+  // escape characters and line ends are typed, not taken for keys.
+  bool bracketedPaste = false;
 };
 
 // The abilities of the terminal entry describes in environment. An entry

@@ -84,6 +84,7 @@ TerminfoEntry readTerminfo(const std::string& term) {
   entry.keypadOff = stringCapability("rmkx");
   entry.positionRequest = stringCapability("u7");
   entry.attributesRequest = stringCapability("u9");
+  entry.bracketedPasteOn = stringCapability("BE");
   del_curterm(cur_term);
 #else
   (void)term;

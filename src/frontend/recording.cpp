@@ -13,6 +13,7 @@
 
 #include "fieldbox/console/terminal_host.hpp"
 #include "fieldbox/testing/keys.hpp"
+#include "frontend/program_name.hpp"
 
 namespace fieldbox::frontend {
 namespace {
@@ -99,7 +100,7 @@ std::unique_ptr<Recording> recordFromEnvironment(EmulatedPc& pc) {
   }
   testing::RecordOptions options;
   chooseCheckKeys(options);
-  options.comment = std::string("recorded from ") + program_invocation_short_name;
+  options.comment = std::string(kRecordedFrom) + programName();
   recording->terminal_ = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
   // The terminal's size while the terminal shows the screen; a window or
   // a script has none to give.

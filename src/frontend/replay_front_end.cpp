@@ -12,6 +12,7 @@
 
 #include "fieldbox/frontend.hpp"
 #include "frontend/front_ends.hpp"
+#include "frontend/program_name.hpp"
 #if FIELDBOX_HAVE_SDL
 #include "fieldbox/window/window_host.hpp"
 #endif
@@ -70,6 +71,14 @@ Host* FrontEnds::startReplay(const std::string& path) {
   if (!testing::readFile(path, text, error)) refuse("the recording " + error);
   session::Session session;
   if (!session::readSession(text, session, error)) refuse("the recording " + path + ", " + error);
+  // Another program's recording replays until the first look at the input
+  // that differs, and faults from there on: say first whose it is.
+  const std::string recorded = recordedProgram(text);
+  const std::string running = programName();
+  if (!recorded.empty() && recorded != running) {
+    tell("the recording " + path + " was made by " + recorded + ", and this program is " + running +
+         "; the replay is likely to part from it");
+  }
 
   testing::ReplayOptions options;
   const std::string pace = variable("FIELDBOX_REPLAY_PACE");

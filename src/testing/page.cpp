@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "fieldbox/console/cp437.hpp"
+#include "fieldbox/kit/cp437.hpp"
 
 namespace fieldbox::testing {
 namespace {
@@ -14,9 +14,7 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 // The adapter draws code 0 as a blank; a recording must tell it from 20h.
 constexpr char32_t kNullGlyph = U'\u2400';
 
-char32_t codePointOf(std::uint8_t character) {
-  return character == 0 ? kNullGlyph : console::cp437ToUnicode(character);
-}
+char32_t codePointOf(std::uint8_t character) { return character == 0 ? kNullGlyph : kit::cp437ToUnicode(character); }
 
 std::string hexByte(std::uint8_t value) { return {kHexDigits[value >> 4], kHexDigits[value & 0x0F]}; }
 
@@ -69,7 +67,7 @@ std::vector<std::string> rowsOf(const Video& video, ScreenArea area, CellAt cell
 
 std::string glyph(std::uint8_t character) {
   std::string text;
-  console::appendUtf8(text, codePointOf(character));
+  kit::appendUtf8(text, codePointOf(character));
   return text;
 }
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "fieldbox/console/mouse_input.hpp"
 #include "fieldbox/testing/keys.hpp"
+#include "kit/input_queue.hpp"
 
 namespace fieldbox::testing {
 namespace {
@@ -120,7 +120,11 @@ bool ScriptedHost::take(EmulatedPc& pc, InputPoll poll) {
       return true;
     }
     case StepKind::move: pc.mouseDriver().moveTo(taken.first, taken.second); return true;
-    case StepKind::moveToCell: console::moveMouseToCell(pc, taken.first, taken.second); return true;
+    case StepKind::moveToCell: {
+      const MousePosition at = kit::cellPosition(pc, taken.first, taken.second);
+      pc.mouseDriver().moveTo(at.x, at.y);
+      return true;
+    }
     case StepKind::press:
       pc.mouseDriver().press(taken.first);
       pressUnseen_ = isKeyboardPoll(poll);

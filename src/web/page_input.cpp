@@ -4,9 +4,10 @@
 #include <array>
 #include <optional>
 
-#include "fieldbox/console/cp437.hpp"
+#include "fieldbox/kit/cp437.hpp"
+#include "kit/pasted_keys.hpp"
+#include "kit/utf8.hpp"
 #include "web/key_codes.hpp"
-#include "window/pasted_keys.hpp"
 
 namespace fieldbox::web {
 namespace {
@@ -22,9 +23,9 @@ std::uint8_t heldModifiers(std::uint8_t flags) {
 // The screen character of a key's text when it is one character, or none
 // (a dead key, a key with a name such as "Unidentified").
 std::optional<std::uint8_t> typedCharacter(const std::string& text) {
-  const std::vector<char32_t> points = window::codePoints(text);
+  const std::vector<char32_t> points = kit::codePoints(text);
   if (points.size() != 1) return std::nullopt;
-  const std::optional<std::uint8_t> character = console::unicodeToCp437(points.front());
+  const std::optional<std::uint8_t> character = kit::unicodeToCp437(points.front());
   if (!character || *character < 0x20) return std::nullopt;
   return character;
 }
@@ -32,6 +33,9 @@ std::optional<std::uint8_t> typedCharacter(const std::string& text) {
 // The DOM numbers the buttons left, middle, right; the driver left, right,
 // middle.
 constexpr std::array<std::uint16_t, 3> kDriverButtons = {kMouseButtonLeft, kMouseButtonMiddle, kMouseButtonRight};
+// The mouse message's kinds: 0 move, 1 press, 2 release.
+constexpr std::array<kit::MouseStep::Kind, 3> kMouseKinds = {kit::MouseStep::Kind::move, kit::MouseStep::Kind::press,
+                                                             kit::MouseStep::Kind::release};
 
 constexpr std::array<ModifierKey, 6> kHeldKeys = {ModifierKey::leftShift, ModifierKey::rightShift,
                                                   ModifierKey::leftCtrl,  ModifierKey::rightCtrl,
@@ -39,10 +43,10 @@ constexpr std::array<ModifierKey, 6> kHeldKeys = {ModifierKey::leftShift, Modifi
 
 }  // namespace
 
-void PageInput::apply(const PageEvent& event, const window::ScreenSnapshot& screen,
-                      const window::ScreenGeometry& geometry) {
+void PageInput::apply(const PageEvent& event, const kit::ScreenSnapshot& screen, const kit::ScreenGeometry& geometry,
+                      kit::Clock::time_point now) {
   switch (event.kind) {
-    case PageEvent::Kind::key: key(event); break;
+    case PageEvent::Kind::key: key(event, now); break;
     case PageEvent::Kind::locks:
       locks(event.locks);
       if ((event.flags & kKeyHeld) == 0) {
@@ -52,12 +56,16 @@ void PageInput::apply(const PageEvent& event, const window::ScreenSnapshot& scre
       }
       break;
     case PageEvent::Kind::mouse: {
-      if (event.button >= kDriverButtons.size()) break;
-      const MousePosition at = window::mousePositionAt(screen, geometry, event.x, event.y);
-      queueMouse({event.mouseKind, kDriverButtons[event.button], at});
+      if (event.button >= kDriverButtons.size() || event.mouseKind >= kMouseKinds.size()) break;
+      kit::MouseStep step;
+      step.kind = kMouseKinds[event.mouseKind];
+      step.button = kDriverButtons[event.button];
+      step.at = kit::mousePositionAt(screen, geometry, event.x, event.y);
+      input_.mouse(pc_, step, now);
       break;
     }
-    case PageEvent::Kind::paste: paste(event.text); break;
+    case PageEvent::Kind::paste: input_.add(kit::pastedKeys(event.text)); break;
+    case PageEvent::Kind::left: letGo(); break;
     case PageEvent::Kind::screenshot: break;
   }
 }
@@ -68,7 +76,7 @@ void PageInput::locks(std::uint8_t lockBits) {
   shiftKeys_.setLock(ModifierKey::scrollLock, (lockBits & kLockScroll) != 0);
 }
 
-void PageInput::key(const PageEvent& event) {
+void PageInput::key(const PageEvent& event, kit::Clock::time_point now) {
   // The locks as the user's keyboard has them, on every key: the page
   // knows them, the program only follows.
   locks(event.locks);
@@ -79,13 +87,13 @@ void PageInput::key(const PageEvent& event) {
     if (action.role != KeyRole::modifier) return;
     shiftKeys_.keyUp(action.modifier);
     const bool altKey = action.modifier == ModifierKey::leftAlt || action.modifier == ModifierKey::rightAlt;
-    if (altKey && (held & console::kModAlt) == 0) typed_.altReleased(pc_.keyboard());
+    if (altKey && (held & console::kModAlt) == 0) input_.altReleased(pc_, now);
     return;
   }
   // AltGr types the character the layout puts on the key.
   if ((event.flags & kKeyAltGraph) != 0 && action.role != KeyRole::modifier && action.role != KeyRole::lock) {
     if (const std::optional<std::uint8_t> character = typedCharacter(event.text)) {
-      typed_.type(pc_.keyboard(), {*character, action.key.scanCode});
+      input_.type(pc_, {*character, action.key.scanCode}, now);
       return;
     }
   }
@@ -93,54 +101,22 @@ void PageInput::key(const PageEvent& event) {
     case KeyRole::none:
     case KeyRole::lock: break;
     case KeyRole::modifier: shiftKeys_.keyDown(action.modifier); break;
-    case KeyRole::bios: typed_.type(pc_.keyboard(), action.key); break;
+    case KeyRole::bios: input_.type(pc_, action.key, now); break;
     case KeyRole::character: {
       // The layout's character on the key's place; a dead key types
       // nothing until the key that completes it.
       if (const std::optional<std::uint8_t> character = typedCharacter(event.text)) {
-        typed_.type(pc_.keyboard(), {*character, action.key.scanCode});
+        input_.type(pc_, {*character, action.key.scanCode}, now);
       }
       break;
     }
-    case KeyRole::altDigit: typed_.altDigit(action.digit); break;
-  }
-}
-
-void PageInput::paste(const std::string& text) {
-  typed_.add(window::pastedKeys(text));
-  feed();
-}
-
-void PageInput::feed() {
-  typed_.feed(pc_.keyboard());
-  mouseSteps_.applyDue([this](const MouseStep& step) { applyMouse(step); },
-                       [](const MouseStep& step) { return step.kind == 1; });
-}
-
-void PageInput::queueMouse(const MouseStep& step) {
-  mouseSteps_.add(step, step.kind == 0, [this](const MouseStep& s) { applyMouse(s); });
-}
-
-void PageInput::applyMouse(const MouseStep& step) {
-  MouseDriver& mouse = pc_.mouseDriver();
-  mouse.moveTo(step.at.x, step.at.y);
-  if (step.kind == 1) {
-    mouse.press(step.button);
-    buttonsDown_ = static_cast<std::uint16_t>(buttonsDown_ | 1u << step.button);
-  } else if (step.kind == 2) {
-    mouse.release(step.button);
-    buttonsDown_ = static_cast<std::uint16_t>(buttonsDown_ & ~(1u << step.button));
+    case KeyRole::altDigit: input_.altDigit(action.digit); break;
   }
 }
 
 void PageInput::letGo() {
   for (const ModifierKey held : kHeldKeys) shiftKeys_.keyUp(held);
-  typed_.cancelAltCode();
-  mouseSteps_.clear();
-  for (const std::uint16_t button : kDriverButtons) {
-    if ((buttonsDown_ & 1u << button) != 0) pc_.mouseDriver().release(button);
-  }
-  buttonsDown_ = 0;
+  input_.letGo(pc_);
 }
 
 }  // namespace fieldbox::web

@@ -4,16 +4,17 @@
 
 #include <algorithm>
 
+#include "fieldbox/kit/palette.hpp"
+#include "fieldbox/kit/png.hpp"
 #include "fieldbox/pc_facts.hpp"
-#include "fieldbox/window/png.hpp"
-#include "window/utf8.hpp"
+#include "kit/utf8.hpp"
 
 namespace fieldbox::web {
 namespace {
 
 // The glyph atlas: 32 glyphs across, 8 down.
 constexpr int kAtlasColumns = 32;
-constexpr int kAtlasRows = static_cast<int>(window::kGlyphCount) / kAtlasColumns;
+constexpr int kAtlasRows = static_cast<int>(kit::kGlyphCount) / kAtlasColumns;
 constexpr std::uint8_t kWhite = 15;
 constexpr std::uint8_t kBlack = 0;
 constexpr std::size_t kMaxRun = 255;
@@ -40,7 +41,7 @@ std::uint16_t get16(std::span<const std::uint8_t> bytes, std::size_t at) {
 bool isUtf8(std::span<const std::uint8_t> bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
-    if (!window::nextCodePoint(bytes, at)) return false;
+    if (!kit::nextCodePoint(bytes, at)) return false;
   }
   return true;
 }
@@ -56,21 +57,21 @@ std::string textOf(std::span<const std::uint8_t> bytes) { return {bytes.begin(),
 
 // The scan line the renderer underlines on, found by drawing an
 // underlined blank cell and a plain one.
-std::uint8_t underlineLine(const window::Font& font) {
-  window::ScreenGeometry geometry;
+std::uint8_t underlineLine(const kit::Font& font) {
+  kit::ScreenGeometry geometry;
   geometry.cellHeight = font.height;
   geometry.width = geometry.cellWidth;
   geometry.height = font.height;
-  window::PixelBuffer plain;
+  kit::PixelBuffer plain;
   plain.resize(geometry.width, geometry.height);
-  window::PixelBuffer underlined = plain;
-  window::CellLook look;
+  kit::PixelBuffer underlined = plain;
+  kit::CellLook look;
   look.character = 0;
   look.foreground = kWhite;
   look.background = kBlack;
-  window::drawCell(look, font, geometry, 0, 0, plain);
+  kit::drawCell(look, font, geometry, 0, 0, plain);
   look.underline = true;
-  window::drawCell(look, font, geometry, 0, 0, underlined);
+  kit::drawCell(look, font, geometry, 0, 0, underlined);
   for (int y = 0; y < geometry.height; ++y) {
     const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(geometry.width);
     if (!std::equal(plain.pixels.begin() + static_cast<std::ptrdiff_t>(from),
@@ -135,23 +136,23 @@ std::optional<PageEvent> parsePageMessage(std::span<const std::uint8_t> message)
   return std::nullopt;
 }
 
-bool helloMessage(const window::Font& font, Role role, Message& out, std::string& error) {
-  window::ScreenGeometry geometry;
+bool helloMessage(const kit::Font& font, Role role, Message& out, std::string& error) {
+  kit::ScreenGeometry geometry;
   geometry.cellHeight = font.height;
   geometry.width = geometry.cellWidth * kAtlasColumns;
   geometry.height = font.height * kAtlasRows;
-  window::PixelBuffer atlas;
+  kit::PixelBuffer atlas;
   atlas.resize(geometry.width, geometry.height);
-  for (std::size_t c = 0; c < window::kGlyphCount; ++c) {
-    window::CellLook look;
+  for (std::size_t c = 0; c < kit::kGlyphCount; ++c) {
+    kit::CellLook look;
     look.character = static_cast<std::uint8_t>(c);
     look.foreground = kWhite;
     look.background = kBlack;
-    window::drawCell(look, font, geometry, static_cast<int>(c) / kAtlasColumns, static_cast<int>(c) % kAtlasColumns,
-                     atlas);
+    kit::drawCell(look, font, geometry, static_cast<int>(c) / kAtlasColumns, static_cast<int>(c) % kAtlasColumns,
+                  atlas);
   }
   std::vector<std::uint8_t> png;
-  if (!window::encodePng(atlas, png, error)) return false;
+  if (!kit::encodePng(atlas, png, error)) return false;
   out.clear();
   out.push_back(static_cast<std::uint8_t>(ToPage::hello));
   out.push_back(kProtocolVersion);
@@ -160,7 +161,7 @@ bool helloMessage(const window::Font& font, Role role, Message& out, std::string
   out.push_back(font.height);
   out.push_back(underlineLine(font));
   for (std::uint8_t colour = 0; colour < 16; ++colour) {
-    const std::uint32_t rgb = window::paletteColour(colour);
+    const std::uint32_t rgb = kit::paletteColour(colour);
     out.push_back(static_cast<std::uint8_t>(rgb >> 16 & kRgbMask));
     out.push_back(static_cast<std::uint8_t>(rgb >> 8 & kRgbMask));
     out.push_back(static_cast<std::uint8_t>(rgb & kRgbMask));
@@ -173,6 +174,12 @@ bool helloMessage(const window::Font& font, Role role, Message& out, std::string
 Message roleMessage(Role role) { return {static_cast<std::uint8_t>(ToPage::role), static_cast<std::uint8_t>(role)}; }
 
 Message endedMessage() { return {static_cast<std::uint8_t>(ToPage::ended)}; }
+
+Message takenMessage(std::uint32_t count) {
+  Message out{static_cast<std::uint8_t>(ToPage::taken)};
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(count >> shift));
+  return out;
+}
 
 Message screenshotMessage(std::span<const std::uint8_t> png) {
   Message out;
@@ -193,7 +200,7 @@ Message ScreenEncoder::pointerMessage(bool hidden) {
   return {static_cast<std::uint8_t>(ToPage::pointer), static_cast<std::uint8_t>(hidden ? 1 : 0)};
 }
 
-void ScreenEncoder::appendCell(Message& out, const window::CellLook& look) {
+void ScreenEncoder::appendCell(Message& out, const kit::CellLook& look) {
   out.push_back(look.character);
   out.push_back(static_cast<std::uint8_t>((look.foreground & 0x0F) | (look.background & 0x0F) << 4));
   auto flags = static_cast<std::uint8_t>((look.underline ? kCellUnderline : 0) | (look.cursor ? kCellCursor : 0) |
@@ -205,8 +212,8 @@ void ScreenEncoder::appendCell(Message& out, const window::CellLook& look) {
   }
 }
 
-void ScreenEncoder::encode(const window::ScreenSnapshot& screen, const window::Font& font, window::BlinkPhase phase,
-                           const window::RenderOptions& options, Frame& out) {
+void ScreenEncoder::encode(const kit::ScreenSnapshot& screen, const kit::Font& font, kit::BlinkPhase phase,
+                           const kit::RenderOptions& options, Frame& out) {
   out.geometry.clear();
   out.cells.clear();
   out.pointer.clear();
@@ -215,15 +222,15 @@ void ScreenEncoder::encode(const window::ScreenSnapshot& screen, const window::F
   geometry.text = text;
   if (text) {
     geometry.columns = screen.columns;
-    geometry.rows = static_cast<std::uint8_t>(window::kTextRows);
-    geometry.dotWidth = static_cast<std::uint8_t>(window::geometryOf(screen, font).dotWidth);
+    geometry.rows = static_cast<std::uint8_t>(kit::kTextRows);
+    geometry.dotWidth = static_cast<std::uint8_t>(kit::geometryOf(screen, font).dotWidth);
   }
   const bool fresh = !valid_ || geometry != geometry_;
   const std::size_t count = std::size_t{geometry.columns} * geometry.rows;
   if (fresh) {
     out.geometry = geometryMessage(geometry);
     geometry_ = geometry;
-    looks_.assign(count, window::CellLook{});
+    looks_.assign(count, kit::CellLook{});
   }
   const bool pointerHidden = text && screen.mouseShown;
   if (fresh || pointerHidden != pointerHidden_) out.pointer = pointerMessage(pointerHidden);
@@ -232,7 +239,7 @@ void ScreenEncoder::encode(const window::ScreenSnapshot& screen, const window::F
   blinks_ = false;
   if (!text) return;
 
-  const window::CursorLines cursor = window::cursorLines(screen.cursorStart, screen.cursorEnd, font.height);
+  const kit::CursorLines cursor = kit::cursorLines(screen.cursorStart, screen.cursorEnd, font.height);
   blinks_ = screen.cursorShown && cursor.shown;
   std::size_t runStart = 0;  // where the open run's count byte is, 0 for none
   std::size_t runEnd = 0;    // one past its last cell
@@ -241,7 +248,7 @@ void ScreenEncoder::encode(const window::ScreenSnapshot& screen, const window::F
     const int row = static_cast<int>(i / geometry.columns);
     const int column = static_cast<int>(i % geometry.columns);
     if (!options.brightBackground && (screen.cells[i].attribute & 0x80) != 0) blinks_ = true;
-    const window::CellLook look = window::cellLook(screen, row, column, cursor, phase, options);
+    const kit::CellLook look = kit::cellLook(screen, row, column, cursor, phase, options);
     if (!fresh && look == looks_[i]) continue;
     if (out.cells.empty()) out.cells.push_back(static_cast<std::uint8_t>(ToPage::cells));
     // A run takes in one unchanged cell between changed ones: it costs

@@ -68,6 +68,7 @@ struct Server::Core {
   Exchange* exchange = nullptr;
   std::vector<std::shared_ptr<Viewer>> viewers;  // in the order they joined: the first in control
   std::size_t connections = 0;
+  std::uint64_t viewersMade = 0;
   bool stopping = false;
   std::uint16_t port = 0;
 
@@ -87,6 +88,7 @@ struct Server::Core {
   void broadcast(const SharedMessage& message);
   void sendWhole(const std::vector<SharedMessage>& messages);
   void sendScreenshot(const SharedMessage& message);
+  void taken(std::uint64_t viewer, std::uint32_t count);
   void tell(const std::function<void(Exchange&)>& change) {
     {
       const std::lock_guard lock(exchange->mutex);
@@ -100,7 +102,8 @@ struct Server::Core {
 
 class Viewer : public std::enable_shared_from_this<Viewer> {
  public:
-  Viewer(tcp::socket socket, Server::Core& core) : socket_(std::move(socket)), core_(core) {}
+  Viewer(tcp::socket socket, Server::Core& core, std::uint64_t id)
+      : socket_(std::move(socket)), core_(core), pause_(socket_.get_executor()), id_(id) {}
 
   void accept(http::request<http::empty_body> request) {
     beast::get_lowest_layer(socket_).expires_never();
@@ -159,31 +162,42 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
 
   void received(beast::error_code error) {
     if (error) {
+      pause_.cancel();
       core_.leave(this);
       return;
     }
     const auto data = buffer_.cdata();
     const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data.data()), data.size());
-    if (allowed() && socket_.got_binary()) handle(bytes);
+    if (socket_.got_binary()) {
+      handle(bytes);
+    } else {
+      ++drops_;
+    }
     buffer_.consume(buffer_.size());
-    // A page that keeps sending past its allowance is not a person typing.
+    // A page that keeps sending what is no message of the page's is not
+    // a person typing.
     if (drops_ > kDropsBeforeClose) close();
-    read();
+    readInTurn();
   }
 
   // A token bucket: kMessageBurst messages at once, kMessagesPerSecond
-  // after that.
-  bool allowed() {
+  // after that. A page past its allowance is not cut off and loses
+  // nothing: its next message is not read until a token is there, and the
+  // socket's own flow control holds the rest in the page.
+  void readInTurn() {
     const auto now = std::chrono::steady_clock::now();
     const std::chrono::duration<double> since = now - refilled_;
     refilled_ = now;
-    tokens_ = std::min(kMessageBurst, tokens_ + since.count() * kMessagesPerSecond);
-    if (tokens_ < 1) {
-      ++drops_;
-      return false;
+    tokens_ = std::min(kMessageBurst, tokens_ + since.count() * kMessagesPerSecond) - 1;
+    if (tokens_ >= 0) {
+      read();
+      return;
     }
-    tokens_ -= 1;
-    return true;
+    const std::chrono::duration<double> wait(-tokens_ / kMessagesPerSecond);
+    pause_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(wait));
+    pause_.async_wait([self = shared_from_this()](beast::error_code error) {
+      if (!error) self->read();
+    });
   }
 
   void handle(std::span<const std::uint8_t> bytes) {
@@ -201,11 +215,28 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
       return;
     }
     if (role_ != Role::control) return;
+    event->viewer = id_;
+    event->sequence = ++sequence_;
     core_.tell([&event](Exchange& exchange) {
       if (exchange.events.size() < kMaxPendingEvents) exchange.events.push_back(std::move(*event));
     });
   }
 
+ public:
+  std::uint64_t id() const { return id_; }
+  // The program has taken this many of the page's input messages.
+  void taken(std::uint32_t count) {
+    if (count <= acknowledged_ || role_ != Role::control) return;
+    acknowledged_ = count;
+    send(std::make_shared<const Message>(takenMessage(count)), false);
+  }
+  // Taking control starts the count again.
+  void tookControl() {
+    sequence_ = 0;
+    acknowledged_ = 0;
+  }
+
+ private:
   void write() {
     writing_ = true;
     socket_.async_write(net::buffer(*queue_.front()),
@@ -240,6 +271,10 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
 
   websocket::stream<beast::tcp_stream> socket_;
   Server::Core& core_;
+  net::steady_timer pause_;
+  std::uint64_t id_;
+  std::uint32_t sequence_ = 0;
+  std::uint32_t acknowledged_ = 0;
   http::request<http::empty_body> request_;
   beast::flat_buffer buffer_;
   std::deque<SharedMessage> queue_;
@@ -296,7 +331,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
           respond(http::status::service_unavailable, "fieldbox: no room for another viewer\n", false);
           return;
         }
-        std::make_shared<Viewer>(stream_.release_socket(), core_)->accept(parser_->release());
+        std::make_shared<Viewer>(stream_.release_socket(), core_, ++core_.viewersMade)->accept(parser_->release());
         return;
       case Verdict::page: {
         const PageFile* file = pageFile(answer.file);
@@ -390,12 +425,15 @@ void Server::Core::leave(const Viewer* viewer) {
   viewers.erase(found);
   exchange->viewers = viewers.size();
   if (inControl) {
-    tell([](Exchange& shared) {
-      shared.controlChanged = true;
-      shared.events.clear();
-    });
+    // Behind everything the page sent before it went: those keys are typed
+    // all the same, and then what it held is let go.
+    PageEvent left;
+    left.kind = PageEvent::Kind::left;
+    left.viewer = viewer->id();
+    tell([&left](Exchange& shared) { shared.events.push_back(std::move(left)); });
     if (!viewers.empty() && !stopping) {
       viewers.front()->setRole(Role::control);
+      viewers.front()->tookControl();
       viewers.front()->send(std::make_shared<const Message>(roleMessage(Role::control)), false);
     }
   }
@@ -419,6 +457,12 @@ void Server::Core::sendWhole(const std::vector<SharedMessage>& messages) {
 void Server::Core::sendScreenshot(const SharedMessage& message) {
   for (const auto& viewer : viewers) {
     if (viewer->takeScreenshotWish()) viewer->send(message, true);
+  }
+}
+
+void Server::Core::taken(std::uint64_t viewer, std::uint32_t count) {
+  for (const auto& v : viewers) {
+    if (v->id() == viewer) v->taken(count);
   }
 }
 
@@ -515,6 +559,11 @@ void Server::sendWhole(std::vector<Message> messages) {
     if (!message.empty()) shared.push_back(std::make_shared<const Message>(std::move(message)));
   }
   net::post(*core_->io, [core = core_.get(), shared = std::move(shared)] { core->sendWhole(shared); });
+}
+
+void Server::taken(std::uint64_t viewer, std::uint32_t count) {
+  if (!core_) return;
+  net::post(*core_->io, [core = core_.get(), viewer, count] { core->taken(viewer, count); });
 }
 
 void Server::sendScreenshot(Message message) {

@@ -9,8 +9,13 @@
 //   viewer in control leaves, the one that has watched longest takes over.
 // - A page's message may be kMaxPageMessage bytes at most (a larger one
 //   closes the socket, as does a malformed frame: Beast reads the frames),
-//   and comes at most kMessagesPerSecond a second on average; the rest are
-//   dropped, and a page that keeps sending past its allowance is closed.
+//   and is read at most kMessagesPerSecond a second on average: past that
+//   the next is read when its turn comes, so nothing is dropped. A page
+//   that keeps sending what is no message of the page's is closed.
+// - The page in control is told how many of its input messages the
+//   program has taken, so that it holds the rest while the program is
+//   busy; when it leaves, what it sent is still typed, and then the keys
+//   and buttons it held are let go.
 // - What a viewer has not yet taken is bounded: a slow page drops screen
 //   updates and sound, and is sent the whole screen again once it has
 //   caught up. A socket that answers no ping for a minute is closed.
@@ -44,7 +49,6 @@ struct Exchange {
   std::deque<PageEvent> events;  // from the viewer in control
   bool wantWhole = false;        // a viewer waits for the whole screen
   bool wantScreenshot = false;   // a viewer asked for a screenshot
-  bool controlChanged = false;   // the viewer in control went away
   std::atomic<std::size_t> viewers{0};
 };
 
@@ -82,6 +86,8 @@ class Server {
   void broadcast(Message message);                // to every viewer that has the whole screen
   void sendWhole(std::vector<Message> messages);  // to the viewers that wait for it
   void sendScreenshot(Message message);           // to the viewers that asked
+  // The program has taken count of the viewer's input messages.
+  void taken(std::uint64_t viewer, std::uint32_t count);
 
   // The I/O thread's side.
   struct Core;

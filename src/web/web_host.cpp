@@ -9,9 +9,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "fieldbox/window/font.hpp"
-#include "fieldbox/window/png.hpp"
-#include "fieldbox/window/screen_image.hpp"
+#include "fieldbox/kit/font.hpp"
+#include "fieldbox/kit/png.hpp"
+#include "fieldbox/kit/screen_image.hpp"
+#include "kit/pump.hpp"
 #include "web/page_input.hpp"
 #include "web/server.hpp"
 
@@ -21,13 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Frames are sent at most this often: about 60 a second.
-constexpr auto kFrameInterval = 16ms;
-// Empty keyboard checks in a row before a check waits for the page, and
-// how long it waits then: a key still ends the wait at once.
-constexpr unsigned kBusyChecks = 4;
-constexpr auto kIdleWait = 50ms;
-constexpr auto kReadWait = 100ms;
 // Speaker events are sent once the oldest has waited this long.
 constexpr auto kSoundBatch = 20ms;
 constexpr std::size_t kMaxViewersAsked = 16;
@@ -124,23 +118,38 @@ class WebAudio final : public AudioSink {
   Clock::time_point oldest_{};
 };
 
-struct WebHost::State {
-  explicit State(WebOptions given) : options(std::move(given)), audio(*this) {}
+struct WebHost::State final : kit::FrontEndDevice {
+  State(WebHost& host, WebOptions given)
+      : owner(host), options(std::move(given)), audio(*this), pump(*this, clockOf(options)) {}
 
+  static kit::PumpClock& clockOf(const WebOptions& options) {
+    return options.clock != nullptr ? *options.clock : kit::hostClock();
+  }
+
+  // The pump's side: the pages' requests are the input; a wait sleeps on
+  // the exchange.
+  void takeInput() override;
+  void waitForInput(kit::Clock::duration timeout) override;
+  void show() override { owner.present(); }
+  void due() override { audio.flush(); }
+  kit::Clock::time_point nextLook() const override;
+  bool showDue() const override;
+  bool open() const override { return pc != nullptr; }
+
+  WebHost& owner;
+  EmulatedPc* pc = nullptr;
   WebOptions options;
-  const window::Font* font = nullptr;
+  const kit::Font* font = nullptr;
   Server server;
   Exchange exchange;
   ScreenEncoder encoder;
   std::unique_ptr<PageInput> input;
-  window::ScreenSnapshot snapshot;  // as the pages were last sent it
-  window::BlinkPhase shownPhase;
-  Clock::time_point started{};
-  Clock::time_point lastFrame{};
-  bool dirty = true;
-  unsigned emptyChecks = 0;
+  kit::ScreenSnapshot snapshot;  // as the pages were last sent it
+  kit::BlinkPhase shownPhase;
+  kit::Clock::time_point started{};
   std::string url;
   WebAudio audio;
+  kit::Pump pump;
 };
 
 void WebAudio::attached(const SpeakerEvent& current, HostClock::time_point hostTime) {
@@ -177,14 +186,16 @@ void WebAudio::flush() {
 
 // --- the host ------------------------------------------------------------------------------
 
-WebHost::WebHost(WebOptions options) : state_(std::make_unique<State>(std::move(options))) {}
+WebHost::WebHost(WebOptions options) : state_(std::make_unique<State>(*this, std::move(options))) {}
 
 WebHost::~WebHost() { stop(); }
+
+bool WebHost::running() const { return state_->pc != nullptr; }
 
 bool WebHost::start(EmulatedPc& pc, std::string& error) {
   if (running()) return true;
   State& s = *state_;
-  s.font = window::systemFont(error);
+  s.font = kit::systemFont(error);
   if (s.font == nullptr) return false;
   Message hello;
   if (!helloMessage(*s.font, Role::control, hello, error)) return false;
@@ -205,30 +216,31 @@ bool WebHost::start(EmulatedPc& pc, std::string& error) {
     (void)std::fprintf(stderr, "fieldbox: the screen is served at %s%s\n", s.url.c_str(),
                        everywhere ? " (on every address of this machine)" : "");
   }
-  s.input = std::make_unique<PageInput>(pc);
+  s.pump.reset();
+  s.input = std::make_unique<PageInput>(pc, s.pump.input());
   s.encoder.reset();
-  s.started = Clock::now();
-  s.dirty = true;
-  pc_ = &pc;
+  s.started = s.pump.now();
+  s.pc = &pc;
   pc.attachHost(this);
   return true;
 }
 
 void WebHost::stop() {
-  if (!running()) return;
   State& s = *state_;
+  if (s.pc == nullptr) return;
   s.audio.flush();
-  s.dirty = true;
+  s.pump.markDirty();
   present();
   s.server.stop();
-  if (pc_->host() == this) pc_->attachHost(nullptr);
-  pc_ = nullptr;
+  if (s.pc->host() == this) s.pc->attachHost(nullptr);
+  s.pump.input().letGo(*s.pc);
+  s.pc = nullptr;
   s.input.reset();
+  s.pump.reset();
   const std::lock_guard lock(s.exchange.mutex);
   s.exchange.events.clear();
   s.exchange.wantWhole = false;
   s.exchange.wantScreenshot = false;
-  s.exchange.controlChanged = false;
 }
 
 const std::string& WebHost::url() const { return state_->url; }
@@ -237,116 +249,105 @@ std::size_t WebHost::viewers() const { return state_->exchange.viewers; }
 AudioSink& WebHost::audio() { return state_->audio; }
 
 void WebHost::present() {
-  if (!running()) return;
   State& s = *state_;
+  if (s.pc == nullptr) return;
   if (s.exchange.viewers == 0) return;
-  const auto now = Clock::now();
-  s.snapshot = window::captureScreen(*pc_);
-  const window::BlinkPhase phase = window::blinkPhaseAt(now - s.started);
+  s.snapshot = kit::captureScreen(*s.pc);
+  const kit::BlinkPhase phase = kit::blinkPhaseAt(s.pump.now() - s.started);
   ScreenEncoder::Frame frame;
-  s.encoder.encode(s.snapshot, *s.font, phase, window::RenderOptions{s.options.brightBackground}, frame);
+  s.encoder.encode(s.snapshot, *s.font, phase, kit::RenderOptions{s.options.brightBackground}, frame);
   for (Message* message : {&frame.geometry, &frame.cells, &frame.pointer}) {
     if (!message->empty()) s.server.broadcast(std::move(*message));
   }
   s.shownPhase = phase;
-  s.dirty = false;
-  s.lastFrame = now;
+  s.pump.shown();
 }
 
-// The machine says so before a write to screen memory, so the frame sent
-// here holds the earlier changes only and the screen stays marked changed.
 void WebHost::screenChanged(EmulatedPc& pc) {
-  if (&pc != pc_) return;
-  State& s = *state_;
-  if (s.dirty && Clock::now() - s.lastFrame >= kFrameInterval) present();
-  s.dirty = true;
+  if (&pc == state_->pc) state_->pump.screenChanged();
+}
+
+void WebHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
+  if (&pc == state_->pc) state_->pump.step(pc, poll);
+}
+
+// --- the pump's side ------------------------------------------------------------------
+
+bool WebHost::State::showDue() const {
+  return exchange.viewers > 0 && encoder.blinks() && kit::blinkPhaseAt(pump.now() - started) != shownPhase;
+}
+
+kit::Clock::time_point WebHost::State::nextLook() const {
+  if (exchange.viewers == 0 || !encoder.blinks()) return kit::Clock::time_point::max();
+  const kit::Clock::time_point now = pump.now();
+  return now + std::chrono::duration_cast<kit::Clock::duration>(kit::untilNextBlink(now - started));
 }
 
 namespace {
 
-bool blinkDue(const WebHost::State& s) {
-  return s.exchange.viewers > 0 && s.encoder.blinks() && window::blinkPhaseAt(Clock::now() - s.started) != s.shownPhase;
-}
-
-// What the pages asked for since the last look: the controlling page's
-// input, a whole screen for a page that joined, a screenshot.
-void takeRequests(WebHost& host, WebHost::State& s) {
-  std::deque<PageEvent> events;
-  bool whole = false;
-  bool screenshot = false;
-  bool controlChanged = false;
-  {
-    const std::lock_guard lock(s.exchange.mutex);
-    events.swap(s.exchange.events);
-    whole = std::exchange(s.exchange.wantWhole, false);
-    screenshot = std::exchange(s.exchange.wantScreenshot, false);
-    controlChanged = std::exchange(s.exchange.controlChanged, false);
-  }
-  if (controlChanged) s.input->letGo();
-  const window::ScreenGeometry geometry = window::geometryOf(s.snapshot, *s.font);
-  for (const PageEvent& event : events) s.input->apply(event, s.snapshot, geometry);
-  if (!events.empty()) s.emptyChecks = 0;
-  if (whole) {
-    host.present();
-    ScreenEncoder::Frame frame = s.encoder.whole();
-    s.server.sendWhole({std::move(frame.geometry), std::move(frame.cells), std::move(frame.pointer)});
-  }
-  if (screenshot) {
-    // Of the screen as the pages were just sent it, so that a page has
-    // drawn what the picture shows by the time the picture comes.
-    s.dirty = true;
-    host.present();
-    window::PixelBuffer image;
-    window::renderScreen(s.snapshot, *s.font, window::BlinkPhase{}, window::RenderOptions{s.options.brightBackground},
-                         image);
-    std::vector<std::uint8_t> png;
-    std::string error;
-    if (window::encodePng(image, png, error)) s.server.sendScreenshot(screenshotMessage(png));
-  }
-  s.input->feed();
-}
-
-// Sleeps until a page sends something, the next blink is due or the time
-// is up; the screen is brought up to date first.
-void waitForPages(WebHost& host, WebHost::State& s, Clock::duration timeout) {
-  if (s.dirty || blinkDue(s)) host.present();
-  s.audio.flush();
-  auto until = Clock::now() + timeout;
-  if (s.exchange.viewers > 0 && s.encoder.blinks()) {
-    const auto now = Clock::now();
-    until = std::min(until, now + std::chrono::duration_cast<Clock::duration>(window::untilNextBlink(now - s.started)));
-  }
-  {
-    std::unique_lock lock(s.exchange.mutex);
-    s.exchange.wake.wait_until(lock, until, [&s] {
-      return !s.exchange.events.empty() || s.exchange.wantWhole || s.exchange.wantScreenshot ||
-             s.exchange.controlChanged;
-    });
-  }
-  takeRequests(host, s);
+// The pages' input waits in the exchange while enough keys wait in the
+// type-ahead: the page in control is then told nothing new is taken, and
+// holds the rest.
+bool inputWaits(const Exchange& exchange, const kit::InputQueue& keys) {
+  return !exchange.events.empty() && !keys.holding();
 }
 
 }  // namespace
 
-void WebHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
-  if (&pc != pc_) return;
-  State& s = *state_;
-  s.input->pumped();
-  takeRequests(*this, s);
-  Keyboard& keyboard = pc.keyboard();
-  if (poll == InputPoll::keyboardRead) {
-    // The program waits for a key: so does the front end.
-    while (running() && keyboard.pending() == 0) waitForPages(*this, s, kReadWait);
-  } else if (poll == InputPoll::keyboardCheck) {
-    if (keyboard.pending() != 0) {
-      s.emptyChecks = 0;
-    } else if (++s.emptyChecks >= kBusyChecks) {
-      waitForPages(*this, s, kIdleWait);
+// What the pages asked for since the last look: the controlling page's
+// input, a whole screen for a page that joined, a screenshot.
+void WebHost::State::takeInput() {
+  std::deque<PageEvent> events;
+  bool whole = false;
+  bool screenshot = false;
+  {
+    const std::lock_guard lock(exchange.mutex);
+    while (inputWaits(exchange, pump.input()) && events.size() < kInputWindow) {
+      events.push_back(std::move(exchange.events.front()));
+      exchange.events.pop_front();
+    }
+    whole = std::exchange(exchange.wantWhole, false);
+    screenshot = std::exchange(exchange.wantScreenshot, false);
+  }
+  const kit::ScreenGeometry geometry = kit::geometryOf(snapshot, *font);
+  std::uint64_t viewer = 0;
+  std::uint32_t taken = 0;
+  for (const PageEvent& event : events) {
+    input->apply(event, snapshot, geometry, pump.now());
+    if (event.kind != PageEvent::Kind::left) {
+      viewer = event.viewer;
+      taken = event.sequence;
     }
   }
-  if (poll == InputPoll::mouse) s.input->mousePolled();
-  s.audio.flush();
-  if ((s.dirty && Clock::now() - s.lastFrame >= kFrameInterval) || blinkDue(s)) present();
+  if (taken != 0) server.taken(viewer, taken);
+  if (whole) {
+    owner.present();
+    ScreenEncoder::Frame frame = encoder.whole();
+    server.sendWhole({std::move(frame.geometry), std::move(frame.cells), std::move(frame.pointer)});
+  }
+  if (screenshot) {
+    // Of the screen as the pages were just sent it, so that a page has
+    // drawn what the picture shows by the time the picture comes.
+    pump.markDirty();
+    owner.present();
+    kit::PixelBuffer image;
+    kit::renderScreen(snapshot, *font, kit::BlinkPhase{}, kit::RenderOptions{options.brightBackground}, image);
+    std::vector<std::uint8_t> png;
+    std::string error;
+    if (kit::encodePng(image, png, error)) server.sendScreenshot(screenshotMessage(png));
+  }
+}
+
+// Sleeps until a page sends something or the time is up.
+void WebHost::State::waitForInput(kit::Clock::duration timeout) {
+  audio.flush();
+  {
+    std::unique_lock lock(exchange.mutex);
+    exchange.wake.wait_for(lock, timeout, [this] {
+      return inputWaits(exchange, pump.input()) || exchange.wantWhole || exchange.wantScreenshot;
+    });
+  }
+  takeInput();
 }
 
 }  // namespace fieldbox::web

@@ -4,22 +4,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fieldbox/kit/png.hpp"
 #include "fieldbox/platform.hpp"
-#include "fieldbox/window/png.hpp"
 #include "fieldbox/window/screenshot.h"
 
 namespace fieldbox::window {
 
-void screenImage(EmulatedPc& pc, const Font& font, const RenderOptions& options, PixelBuffer& image) {
-  renderScreen(captureScreen(pc), font, BlinkPhase{}, options, image);
+void screenImage(EmulatedPc& pc, const kit::Font& font, const kit::RenderOptions& options, kit::PixelBuffer& image) {
+  renderScreen(kit::captureScreen(pc), font, kit::BlinkPhase{}, options, image);
 }
 
-bool saveScreenshot(EmulatedPc& pc, const std::string& path, std::string& error, const RenderOptions& options) {
-  const Font* font = systemFont(error);
+bool saveScreenshot(EmulatedPc& pc, const std::string& path, std::string& error, const kit::RenderOptions& options) {
+  const kit::Font* font = kit::systemFont(error);
   if (font == nullptr) return false;
-  PixelBuffer image;
+  kit::PixelBuffer image;
   screenImage(pc, *font, options, image);
-  return writePng(image, path, error);
+  return kit::writePng(image, path, error);
 }
 
 }  // namespace fieldbox::window

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/alsa_library.hpp"
-#include "emulated/speaker_feed.hpp"
+#include "kit/speaker_feed.hpp"
 #include "window/sdl_library.hpp"
 
 namespace fieldbox::window {
@@ -54,7 +54,7 @@ struct SdlAudioSink::Device {
   // Only the worker, and close() after it, touch these.
   bool paused = true;
   std::thread worker;
-  detail::sound::SpeakerFeed events;
+  kit::SpeakerFeed events;
 
   // What the worker keeps from one pass to the next.
   struct Worker {
@@ -112,7 +112,7 @@ bool SdlAudioSink::Device::open() {
   id = openDevice(events.failure);
   if (id == 0) return false;
   // As SDL's own threads, the worker takes none of the program's signals.
-  worker = detail::sound::startWorker([this] { run(); });
+  worker = kit::startWorker([this] { run(); });
   return true;
 }
 

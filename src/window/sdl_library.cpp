@@ -1,12 +1,12 @@
 #include "window/sdl_library.hpp"
 
-#include "window/run_time_library.hpp"
+#include "kit/run_time_library.hpp"
 
 namespace fieldbox::window {
 namespace {
 
-constexpr RunTimeLibrary kSdl = {"libSDL2-2.0.so.0", kSdlLibraryVariable, "libsdl2-2.0-0",
-                                 "the window and its sound need SDL 2"};
+constexpr kit::RunTimeLibrary kSdl = {"libSDL2-2.0.so.0", kSdlLibraryVariable, "libsdl2-2.0-0",
+                                      "the window and its sound need SDL 2"};
 
 struct LoadedSdl {
   SdlLibrary calls{};
@@ -14,9 +14,9 @@ struct LoadedSdl {
   std::string failure;
 
   LoadedSdl() {
-    void* library = openLibrary(kSdl, failure);
+    void* library = kit::openLibrary(kSdl, failure);
     if (library == nullptr) return;
-    CallResolver get(library);
+    kit::CallResolver get(library);
     get("SDL_InitSubSystem", calls.initSubSystem);
     get("SDL_QuitSubSystem", calls.quitSubSystem);
     get("SDL_GetError", calls.getError);

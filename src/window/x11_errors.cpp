@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "window/run_time_library.hpp"
+#include "kit/run_time_library.hpp"
 
 namespace fieldbox::window {
 namespace {
 
-constexpr RunTimeLibrary kXlib = {"libX11.so.6", "FIELDBOX_X11_LIBRARY", "libx11-6",
-                                  "the window's guard against a stale X message needs Xlib"};
+constexpr kit::RunTimeLibrary kXlib = {"libX11.so.6", "FIELDBOX_X11_LIBRARY", "libx11-6",
+                                       "the window's guard against a stale X message needs Xlib"};
 
 XErrorHandler previous = nullptr;
 
@@ -26,10 +26,10 @@ int passStaleWakeUp(Display* display, XErrorEvent* error) {
 decltype(&XSetErrorHandler) setErrorHandler() {
   static const auto call = []() -> decltype(&XSetErrorHandler) {
     std::string ignored;
-    void* library = openLibrary(kXlib, ignored);
+    void* library = kit::openLibrary(kXlib, ignored);
     if (library == nullptr) return nullptr;
     decltype(&XSetErrorHandler) function = nullptr;
-    CallResolver get(library);
+    kit::CallResolver get(library);
     get("XSetErrorHandler", function);
     return function;
   }();

@@ -1,7 +1,7 @@
 // Terminal events, as the decoder makes them of the bytes a terminal sends,
 // against what the machine is given: the shift flags byte, the keys in the
 // BIOS buffer and the mouse driver's position and buttons.
-#include "fieldbox/console/input_translator.hpp"
+#include "console/input_translator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fieldbox/emulated_pc.hpp"
+#include "kit/input_queue.hpp"
 
 namespace fieldbox::console {
 namespace {
@@ -85,7 +86,8 @@ class InputTranslatorTest : public ::testing::Test {
   }
 
   EmulatedPc pc_;
-  InputTranslator input_{pc_};
+  kit::InputQueue queue_;
+  InputTranslator input_{pc_, queue_};
   ModifierReports reports_ = ModifierReports::withKeys;
   Clock::time_point now_{};
 };
@@ -265,7 +267,8 @@ TEST_F(InputTranslatorTest, MouseReportsMoveTheDriverByCellsFromTheScreensOrigin
   };
   const Row rows[] = {
       {3, 0, 0, "\x1b[<0;30;10M", {1U << kMouseButtonLeft, 29 * 8, 9 * 8}},
-      {3, 0, 0, "\x1b[<0;30;10M\x1b[<0;30;10m", {0, 29 * 8, 9 * 8}},
+      // The release waits until a poll of the driver has seen the press.
+      {3, 0, 0, "\x1b[<0;30;10M\x1b[<0;30;10m", {1U << kMouseButtonLeft, 29 * 8, 9 * 8}},
       {3, 0, 0, "\x1b[<2;5;5M", {1U << kMouseButtonRight, 4 * 8, 4 * 8}},
       {3, 0, 0, "\x1b[<1;5;5M", {1U << kMouseButtonMiddle, 4 * 8, 4 * 8}},
       {3, 0, 0, "\x1b[<32;1;1M", {0, 0, 0}},  // motion with no button
@@ -282,7 +285,8 @@ TEST_F(InputTranslatorTest, MouseReportsMoveTheDriverByCellsFromTheScreensOrigin
     EmulatedPc pc;
     pc.video().setMode(row.mode);
     pc.mouseDriver().setButtonCount(3);
-    InputTranslator input(pc);
+    kit::InputQueue queue;
+    InputTranslator input(pc, queue);
     input.setOrigin(row.originRow, row.originColumn);
     DecoderOptions options;
     std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(row.bytes.data()), row.bytes.size());
@@ -304,28 +308,39 @@ TEST_F(InputTranslatorTest, AMouseReportAsksForARedrawOnlyWhileTheDriverShowsIts
   EXPECT_FALSE(feed("a"));
   EXPECT_EQ(pc_.mouseGetPressInfo(kMouseButtonLeft).count, 0);
   feed("\x1b[<0;6;5M\x1b[<0;6;5m");
-  EXPECT_EQ(pc_.mouseGetPressInfo(kMouseButtonLeft), (MouseButtonEvents{0, 1, 5 * 8, 4 * 8}));
+  // The release waits for a poll, so the button still counts as down.
+  EXPECT_EQ(pc_.mouseGetPressInfo(kMouseButtonLeft), (MouseButtonEvents{1, 1, 5 * 8, 4 * 8}));
 }
 
-TEST_F(InputTranslatorTest, AReleaseWaitsUntilAMousePollHasSeenItsPress) {
-  const auto event = [](std::string_view bytes) {
-    return decodeInput({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, {}).event;
-  };
-  const InputEvent press = event("\x1b[<0;5;5M");
-  const InputEvent release = event("\x1b[<0;5;5m");
-  EXPECT_FALSE(input_.holds(release, now_));
-  input_.feed(press, now_);
-  EXPECT_TRUE(input_.holds(release, now_));
-  EXPECT_TRUE(input_.holds(release, now_ + InputTranslator::kLongestHold - 1ms));
-  // A program that never asks the mouse does not hold up what follows.
-  EXPECT_FALSE(input_.holds(release, now_ + InputTranslator::kLongestHold));
-  // Only a release waits: motion with the button down and keys do not.
-  EXPECT_FALSE(input_.holds(event("\x1b[<32;6;5M"), now_));
-  EXPECT_FALSE(input_.holds(event("a"), now_));
-  input_.mousePolled();
-  EXPECT_FALSE(input_.holds(release, now_));
-  input_.feed(release, now_);
-  EXPECT_EQ(pc_.mouseDriver().position(), (MousePosition{0, 4 * 8, 4 * 8}));
+// A press and its release in one read, as a tap and a remote link send
+// them, then a key: the release, and the key after it, wait until a poll of
+// the driver has seen the press, or a moment for a program that never
+// asks.
+TEST_F(InputTranslatorTest, AReleaseAndWhatFollowsWaitUntilAMousePollHasSeenItsPress) {
+  pc_.mouseDriver().reset(0);
+  queue_.pumped();
+  feed("\x1b[<0;5;5M\x1b[<0;5;5m\r\x1b[<35;9;9M");
+  EXPECT_EQ(pc_.mouseDriver().position(), (MousePosition{1U << kMouseButtonLeft, 4 * 8, 4 * 8}));
+  EXPECT_TRUE(keysInBuffer().empty());
+  queue_.pumped();
+  queue_.feed(pc_, now_);
+  EXPECT_EQ(pc_.mouseDriver().position().buttons, 1U << kMouseButtonLeft) << "no poll has seen the press yet";
+  queue_.mousePolled();
+  queue_.feed(pc_, now_);
+  EXPECT_EQ(pc_.mouseDriver().position().buttons, 1U << kMouseButtonLeft) << "the look that polled is not over";
+  queue_.pumped();
+  queue_.feed(pc_, now_);
+  EXPECT_EQ(pc_.mouseDriver().position(), (MousePosition{0, 8 * 8, 8 * 8}));
+  EXPECT_EQ(keysInBuffer(), (std::vector<Keystroke>{{0x0D, 0x1C}}));
+
+  // A program that never asks the mouse is not held up for long.
+  feed("\x1b[<0;5;5M\x1b[<0;5;5ma");
+  queue_.feed(pc_, now_ + kit::InputQueue::kLongestHold - 1ms);
+  EXPECT_TRUE(keysInBuffer().empty());
+  EXPECT_EQ(queue_.holdEnds(), now_ + kit::InputQueue::kLongestHold);
+  queue_.feed(pc_, now_ + kit::InputQueue::kLongestHold);
+  EXPECT_EQ(keysInBuffer(), (std::vector<Keystroke>{{'a', 0x1E}}));
+  EXPECT_EQ(pc_.mouseDriver().position().buttons, 0U);
 }
 
 }  // namespace

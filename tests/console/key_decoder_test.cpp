@@ -470,9 +470,11 @@ TEST(KeyDecoder, AnswersToTheQueriesAreNoKeys) {
   DecoderOptions waiting;
   waiting.expectCursorReport = true;
   EXPECT_EQ(decode("\x1b[12;40R", waiting).event.kind, InputKind::cursorReply);
-  // Focus reports and bracketed paste marks are dropped.
+  // Focus reports are dropped; a bracketed paste's marks are no keys.
   EXPECT_EQ(decode("\x1b[I").event.kind, InputKind::ignored);
-  EXPECT_EQ(decode("\x1b[200~").event.kind, InputKind::ignored);
+  EXPECT_EQ(decode("\x1b[200~").event.kind, InputKind::pasteStart);
+  EXPECT_EQ(decode("\x1b[201~").event.kind, InputKind::pasteEnd);
+  EXPECT_EQ(decode("\x1b[200;5~").event.kind, InputKind::pasteStart);
 }
 
 TEST(KeyDecoder, TerminfoSequencesOfAnUnknownTerminal) {

@@ -9,8 +9,9 @@
 #include <random>
 #include <string>
 
-#include "fieldbox/console/cp437.hpp"
 #include "fieldbox/console/screen_writer.hpp"
+#include "fieldbox/kit/cp437.hpp"
+#include "fieldbox/kit/palette.hpp"
 #include "terminal_model.hpp"
 
 namespace fieldbox::console {
@@ -26,8 +27,8 @@ Rendition expectedRendition(std::uint8_t attribute, bool monochrome, ColourDepth
   r.underline = style.underline;
   switch (depth) {
     case ColourDepth::direct:
-      r.foreground = TerminalModel::kDirect | static_cast<std::int32_t>(vgaColour(style.foreground));
-      r.background = TerminalModel::kDirect | static_cast<std::int32_t>(vgaColour(style.background));
+      r.foreground = TerminalModel::kDirect | static_cast<std::int32_t>(kit::paletteColour(style.foreground));
+      r.background = TerminalModel::kDirect | static_cast<std::int32_t>(kit::paletteColour(style.background));
       break;
     case ColourDepth::sixteen:
       r.foreground = ansiColour(style.foreground);
@@ -41,7 +42,7 @@ Rendition expectedRendition(std::uint8_t attribute, bool monochrome, ColourDepth
     case ColourDepth::none: {
       // Dark on light is reverse video.
       const auto light = [](std::uint8_t colour) {
-        const std::uint32_t rgb = vgaColour(colour);
+        const std::uint32_t rgb = kit::paletteColour(colour);
         return 299 * ((rgb >> 16) & 0xFF) + 587 * ((rgb >> 8) & 0xFF) + 114 * (rgb & 0xFF);
       };
       r.reverse = light(style.background) > light(style.foreground);
@@ -54,13 +55,13 @@ Rendition expectedRendition(std::uint8_t attribute, bool monochrome, ColourDepth
 
 char32_t expectedCharacter(std::uint8_t character, const TerminalTraits& traits) {
   switch (traits.lineDrawing) {
-    case LineDrawing::unicode: return cp437ToUnicode(character);
+    case LineDrawing::unicode: return kit::cp437ToUnicode(character);
     case LineDrawing::alternateSet: {
-      const char letter = lineDrawingLetter(character);
+      const char letter = kit::lineDrawingLetter(character);
       const char drawn = letter != 0 ? traits.alternateCharacters[static_cast<unsigned char>(letter)] : '\0';
-      return drawn != 0 ? TerminalModel::lineDrawing(drawn) : static_cast<char32_t>(asciiLookAlike(character));
+      return drawn != 0 ? TerminalModel::lineDrawing(drawn) : static_cast<char32_t>(kit::asciiLookAlike(character));
     }
-    case LineDrawing::ascii: return static_cast<char32_t>(asciiLookAlike(character));
+    case LineDrawing::ascii: return static_cast<char32_t>(kit::asciiLookAlike(character));
   }
   return U'?';
 }

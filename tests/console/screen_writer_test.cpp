@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "fieldbox/console/cp437.hpp"
+#include "fieldbox/kit/cp437.hpp"
+#include "fieldbox/kit/palette.hpp"
 
 namespace fieldbox::console {
 namespace {
@@ -24,18 +25,18 @@ std::string render(ScreenWriter& writer, const ScreenFrame& frame) {
 }
 
 TEST(Cp437, EveryCodeHasALookAlikeThatMapsBack) {
-  EXPECT_EQ(cp437ToUnicode(0x01), U'\u263A');
-  EXPECT_EQ(cp437ToUnicode(0x7F), U'\u2302');
-  EXPECT_EQ(cp437ToUnicode(0xC9), U'\u2554');
-  EXPECT_EQ(cp437ToUnicode(0xDB), U'\u2588');
-  EXPECT_EQ(cp437ToUnicode(0x00), U' ');
+  EXPECT_EQ(kit::cp437ToUnicode(0x01), U'\u263A');
+  EXPECT_EQ(kit::cp437ToUnicode(0x7F), U'\u2302');
+  EXPECT_EQ(kit::cp437ToUnicode(0xC9), U'\u2554');
+  EXPECT_EQ(kit::cp437ToUnicode(0xDB), U'\u2588');
+  EXPECT_EQ(kit::cp437ToUnicode(0x00), U' ');
   for (unsigned c = 1; c < 256; ++c) {
-    const auto back = unicodeToCp437(cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    const auto back = kit::unicodeToCp437(kit::cp437ToUnicode(static_cast<std::uint8_t>(c)));
     ASSERT_TRUE(back.has_value()) << c;
     EXPECT_EQ(*back, c);
   }
   std::string utf8;
-  appendUtf8(utf8, cp437ToUnicode(0xC4));
+  kit::appendUtf8(utf8, kit::cp437ToUnicode(0xC4));
   EXPECT_EQ(utf8, "\xE2\x94\x80");
 }
 
@@ -44,8 +45,8 @@ TEST(Colours, PcColoursInAnsiOrderAndTheVgaPalette) {
   EXPECT_EQ(ansiColour(4), 1);  // red
   EXPECT_EQ(ansiColour(6), 3);  // brown is ANSI yellow
   EXPECT_EQ(ansiColour(14), 11);
-  EXPECT_EQ(vgaColour(6), 0xAA5500U);
-  EXPECT_EQ(vgaColour(9), 0x5555FFU);
+  EXPECT_EQ(kit::paletteColour(6), 0xAA5500U);
+  EXPECT_EQ(kit::paletteColour(9), 0x5555FFU);
   EXPECT_EQ(styleOf(0x9E, false), (CellStyle{14, 1, true, false}));
   EXPECT_EQ(styleOf(0x01, false), (CellStyle{1, 0, false, false}));  // underline is the monochrome's only
   // The mouse cursor's masks drop intensity and blink before inverting.

@@ -15,7 +15,15 @@ import unittest
 import harness
 from harness import wait_until
 
-DEMO = ENTRY = FIELD_PROGRAM = None
+DEMO = ENTRY = FIELD_PROGRAM = KEY_COUNTER = None
+
+
+def fnv_sum(typed):
+    """The key counter's sum of the characters it read, in order."""
+    total = 2166136261
+    for byte in typed:
+        total = ((total ^ byte) * 16777619) & 0xFFFFFFFF
+    return total
 
 
 class InChromium(unittest.TestCase):
@@ -188,6 +196,59 @@ class InChromium(unittest.TestCase):
         wait_until(lambda: self.browser.page("fieldboxPage.ended()"), what="the page to say the program ended")
 
 
+    def counter(self, folder, *arguments):
+        """The key counter served as a page, with no front-end code."""
+        result = os.path.join(folder, "result.txt")
+        program = harness.Program(KEY_COUNTER, result, *arguments, option=None,
+                                  environment={"FIELDBOX_FRONTEND": "web:%d" % harness.free_port()})
+        self.programs.append(program)
+        return program, result
+
+    def test_a_paste_of_256_kib_from_the_page_arrives_whole_and_in_order(self):
+        with tempfile.TemporaryDirectory() as folder:
+            # Pasted while the program is busy, so that all of it waits for
+            # the program at once.
+            program, result = self.counter(folder, "3000")
+            self.browser.open(program.url)
+            wait_until(lambda: self.browser.page("window.fieldboxPage && fieldboxPage.role() === 1"), 5,
+                       what="the page to take control")
+            lines, size, seed = [], 0, 20
+            while size < 256 * 1024:
+                seed = (seed * 1103515245 + 12345) & 0xFFFFFFFF
+                line = "".join(chr(32 + (seed >> (i % 16)) % 95) for i in range(1 + seed % 100))
+                lines.append(line)
+                size += len(line) + 1
+            text = ("\n".join(lines) + "\n")[:256 * 1024 - 1] + "\n"
+            self.browser.run("const data = new DataTransfer(); data.setData('text/plain', arguments[0]);"
+                             "document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data}));", text)
+            # Esc after the paste waits behind it, in the page and in the
+            # program, and ends the count.
+            self.browser.keys(("down", "\ue00c"), ("up", "\ue00c"))
+            self.assertEqual(program.wait(60), 0, program.stderr())
+            typed = text.replace("\n", "\r").encode()
+            with open(result) as answer:
+                self.assertEqual(answer.read(), "keys %d sum %08x\n" % (len(typed), fnv_sum(typed)))
+
+    def test_keys_a_page_sent_before_it_left_are_typed(self):
+        with tempfile.TemporaryDirectory() as folder:
+            # Busy for six seconds before it reads a key, then ten keys end it.
+            program, result = self.counter(folder, "6000", "10")
+            started = time.monotonic()
+            self.browser.open(program.url)
+            wait_until(lambda: self.browser.page("window.fieldboxPage && fieldboxPage.role() === 1"), 5,
+                       what="the page to take control")
+            self.browser.keys("keysbefore")
+            wait_until(lambda: self.browser.page("fieldboxPage.waitingInput() === 0"), 5,
+                       what="the page to send its keys")
+            self.browser.open("about:blank")
+            self.assertTrue(program.alive(), "the program read keys while it was busy")
+            self.assertLess(time.monotonic() - started, 6, "the page left after the program was busy")
+            self.assertEqual(program.wait(30), 0, program.stderr())
+            typed = b"keysbefore"
+            with open(result) as answer:
+                self.assertEqual(answer.read(), "keys 10 sum %08x\n" % fnv_sum(typed))
+
+
 if __name__ == "__main__":
-    DEMO, ENTRY, FIELD_PROGRAM = sys.argv[1], sys.argv[2], sys.argv[3]
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
+    DEMO, ENTRY, FIELD_PROGRAM, KEY_COUNTER = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/test_font.hpp"
 #include "support/machine_fixture.hpp"
 #include "web/key_codes.hpp"
-#include "window/test_font.hpp"
 
 namespace fieldbox::web {
 namespace {
@@ -50,9 +50,10 @@ TEST(KeyCodes, EachKeyGivesItsBiosPair) {
 class Input : public test::MachineTest {
  protected:
   void send(const PageEvent& event) {
-    input.apply(event, window::captureScreen(pc), window::geometryOf(window::captureScreen(pc), font));
-    input.feed();
+    input.apply(event, kit::captureScreen(pc), kit::geometryOf(kit::captureScreen(pc), font), now);
+    feed();
   }
+  void feed() { queue.feed(pc, now); }
   void key(std::string code, std::string text, bool down, std::uint8_t flags = 0, std::uint8_t locks = 0) {
     PageEvent event;
     event.kind = PageEvent::Kind::key;
@@ -72,8 +73,10 @@ class Input : public test::MachineTest {
     return keys;
   }
 
-  window::Font font = window::test::testFont();
-  PageInput input{pc};
+  kit::Font font = kit::test::testFont();
+  kit::InputQueue queue;
+  kit::Clock::time_point now{};
+  PageInput input{pc, queue};
 };
 
 TEST_F(Input, ACharacterKeyTypesTheLayoutsCharacterWithTheKeysScanCode) {
@@ -130,9 +133,9 @@ TEST_F(Input, APasteIsTypedAsTheBufferMakesRoom) {
   send(paste);
   EXPECT_EQ(pc.keyboard().pending(), kKeyBufferCapacity);
   std::string text;
-  for (int round = 0; round < 10 && (pc.keyboard().pending() != 0 || input.typeAhead() != 0); ++round) {
+  for (int round = 0; round < 10 && (pc.keyboard().pending() != 0 || queue.waitingKeys() != 0); ++round) {
     for (const Keystroke& k : typed()) text += static_cast<char>(k.character);
-    input.feed();
+    feed();
   }
   EXPECT_EQ(text, "Line one\rand\ttwo, twenty characters");
 }
@@ -149,10 +152,9 @@ TEST_F(Input, AClickMovesTheDriverToItsCellAndIsSeenByAPollBeforeItsRelease) {
   send(mouse);
   // The release waits behind the press until the program has polled.
   EXPECT_EQ(pc.mouseDriver().status().buttons, 1U);
-  input.pumped();
-  input.mousePolled();
-  input.pumped();
-  input.feed();
+  queue.mousePolled();
+  queue.pumped();
+  feed();
   EXPECT_EQ(pc.mouseDriver().status().buttons, 0U);
   const MouseButtonEvents press = pc.mouseDriver().pressInfo(kMouseButtonLeft);
   EXPECT_EQ(press.count, 1);

@@ -8,13 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/test_font.hpp"
 #include "support/machine_fixture.hpp"
-#include "window/test_font.hpp"
 
 namespace fieldbox::web {
 namespace {
-
-using window::BlinkPhase;
 
 std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
   std::vector<std::uint8_t> out;
@@ -26,13 +24,13 @@ class Encoding : public test::MachineTest {
  protected:
   ScreenEncoder::Frame frame() {
     ScreenEncoder::Frame out;
-    encoder.encode(window::captureScreen(pc), font, phase, {}, out);
+    encoder.encode(kit::captureScreen(pc), font, phase, {}, out);
     return out;
   }
 
-  window::Font font = window::test::testFont();
+  kit::Font font = kit::test::testFont();
   ScreenEncoder encoder;
-  BlinkPhase phase;
+  kit::BlinkPhase phase;
 };
 
 TEST_F(Encoding, TheFirstFrameIsTheWholeScreenAndASecondOneIsEmpty) {
@@ -88,7 +86,7 @@ TEST_F(Encoding, BlinkingTextHidesAsAChangeAndBrightBackgroundsDoNotBlink) {
 
   ScreenEncoder bright;
   ScreenEncoder::Frame out;
-  bright.encode(window::captureScreen(pc), font, phase, {true}, out);
+  bright.encode(kit::captureScreen(pc), font, phase, {true}, out);
   EXPECT_FALSE(bright.blinks());
 }
 
@@ -131,7 +129,7 @@ TEST_F(Encoding, AGraphicsModeIsAGeometryWithNoCells) {
 }
 
 TEST(Hello, CarriesTheRenderersGlyphsAsAPngAndThePalette) {
-  const window::Font font = window::test::testFont();
+  const kit::Font font = kit::test::testFont();
   Message hello;
   std::string error;
   ASSERT_TRUE(helloMessage(font, Role::control, hello, error)) << error;

@@ -166,12 +166,18 @@ class Refusals(unittest.TestCase):
             control.send_frame(message)
         control.send_frame(harness.key_message("KeyZ", "z"))
         control.screen_until("Keys typed: one")
-        # Messages without end: past the allowance they are dropped, and a
-        # socket that keeps on is closed.
+        # A flood of messages: past the allowance they are read in their
+        # turn, never dropped, so the key after them is typed, but only once
+        # the flood has been read at the allowed rate (400 at once, then 200
+        # a second); the socket stays open.
         burst = harness.key_message("ShiftLeft", "Shift", down=False)
-        for _ in range(3000):
+        started = time.monotonic()
+        for _ in range(1200):
             control.send_frame(burst)
-        self.assertTrue(control.closed_by_server(20), "an endless sender was not closed")
+        control.send_frame(harness.key_message("KeyY", "y"))
+        control.screen_until("Keys typed: two", 30)
+        self.assertGreater(time.monotonic() - started, 3.0, "the flood was not paced")
+        self.assertTrue(self.demo.alive(), self.demo.stderr())
         control.close()
         # A connection dropped halfway through a frame, and one that says
         # nothing at all.

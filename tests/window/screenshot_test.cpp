@@ -1,13 +1,15 @@
 // PNG files of the screen: what is written reads back as the renderer's
-// pixels, from C++ and through the C entry point.
+// pixels, from C++ and through the C entry point, and with the installed
+// fonts every character looks its own.
 #include "fieldbox/window/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
-#include "fieldbox/window/png.hpp"
+#include "fieldbox/kit/png.hpp"
 #include "fieldbox/window/screenshot.hpp"
 #include "support/machine_fixture.hpp"
 
@@ -15,6 +17,14 @@ namespace fieldbox::window {
 namespace {
 
 namespace fs = std::filesystem;
+using kit::BlinkPhase;
+using kit::captureScreen;
+using kit::encodePng;
+using kit::Font;
+using kit::PixelBuffer;
+using kit::readPng;
+using kit::systemFont;
+using kit::writePng;
 
 class Screenshot : public test::MachineTest {
  protected:
@@ -66,6 +76,42 @@ TEST_F(Screenshot, TheScreenAsTheRendererDrawsItWithTheCursorShown) {
   renderScreen(captureScreen(pc), *font, BlinkPhase{true, true}, {}, expected);
   EXPECT_EQ(written.width, 720);
   EXPECT_EQ(written.pixels, expected.pixels);
+}
+
+// With both font packages installed, as scripts/install-deps.sh does: the
+// double-line corner C9h is no single-line corner DAh, and no two of the
+// 256 characters look alike but the three blanks.
+TEST_F(Screenshot, EveryCharacterLooksItsOwnButTheThreeBlanks) {
+  for (int c = 0; c < 256; ++c) {
+    pc.video().putCell(static_cast<std::uint8_t>(c / 64), static_cast<std::uint8_t>(c % 64),
+                       {static_cast<std::uint8_t>(c), 0x07});
+  }
+  pc.video().setCursorPosition(0, 20, 0);
+  std::string error;
+  ASSERT_TRUE(saveScreenshot(pc, path("all.png"), error)) << error;
+  PixelBuffer image;
+  ASSERT_TRUE(readPng(path("all.png"), image, error)) << error;
+  ASSERT_EQ(image.width, 720);
+  const auto cell = [&](int c) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 16; ++y) {
+      const auto at = static_cast<std::size_t>((c / 64) * 16 + y) * static_cast<std::size_t>(image.width) +
+                      static_cast<std::size_t>(c % 64) * 9;
+      pixels.insert(pixels.end(), image.pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                    image.pixels.begin() + static_cast<std::ptrdiff_t>(at + 9));
+    }
+    return pixels;
+  };
+  EXPECT_NE(cell(0xC9), cell(0xDA));
+  EXPECT_NE(cell(0xCD), cell(0xC4));
+  std::map<std::vector<std::uint32_t>, std::vector<int>> byLook;
+  for (int c = 0; c < 256; ++c) byLook[cell(c)].push_back(c);
+  for (const auto& [pixels, characters] : byLook) {
+    if (characters.size() > 1) {
+      EXPECT_EQ(characters, (std::vector<int>{0x00, 0x20, 0xFF}));
+    }
+  }
+  EXPECT_EQ(byLook.size(), 254U);
 }
 
 TEST_F(Screenshot, TheCEntryPointTakesThePlatformInForce) {

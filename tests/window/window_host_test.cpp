@@ -10,7 +10,8 @@
 
 #include <filesystem>
 
-#include "fieldbox/window/png.hpp"
+#include "fieldbox/kit/png.hpp"
+#include "kit/pump.hpp"
 #include "support/machine_fixture.hpp"
 
 namespace fieldbox::window {
@@ -73,6 +74,8 @@ class DummyWindow : public test::MachineTest {
 
   WindowHost& open(WindowOptions options = {}) {
     if (options.scale == 0) options.scale = 1;
+    // The window's time is the test's: a wait passes it at once.
+    options.clock = &clock_;
     host_ = std::make_unique<WindowHost>(std::move(options));
     pc.video().setCursorShape(kCursorHidden, 0);
     std::string error;
@@ -97,6 +100,7 @@ class DummyWindow : public test::MachineTest {
   SDL_Surface* surface() const { return SDL_GetWindowSurface(SDL_GetWindowFromID(host_->windowId())); }
 
   fs::path folder_;
+  kit::ScriptedPumpClock clock_;
   std::unique_ptr<WindowHost> host_;
 };
 
@@ -109,14 +113,14 @@ TEST_F(DummyWindow, TheWindowShowsTheRenderersImageScaledByWholeMultiples) {
   pc.video().putCell(3, 3, {'b', 0x9C});
   host.present();
   std::string error;
-  PixelBuffer expected;
-  renderScreen(captureScreen(pc), *systemFont(error), host.shownPhase(), {}, expected);
+  kit::PixelBuffer expected;
+  renderScreen(kit::captureScreen(pc), *kit::systemFont(error), host.shownPhase(), {}, expected);
   ASSERT_EQ(host.image().pixels, expected.pixels);
   SDL_Surface* shown = surface();
   ASSERT_NE(shown, nullptr);
   ASSERT_EQ(shown->w, 1440);
   ASSERT_EQ(shown->h, 800);
-  EXPECT_EQ(host.screenRect(), (PixelRect{0, 0, 1440, 800}));
+  EXPECT_EQ(host.screenRect(), (kit::PixelRect{0, 0, 1440, 800}));
   std::size_t wrong = 0;
   for (int y = 0; y < 800; ++y) {
     const auto* line = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shown->pixels) +
@@ -137,7 +141,7 @@ TEST_F(DummyWindow, TheFourToThreeOptionFillsTheMonitorsPicture) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->w, 720);
   EXPECT_EQ(shown->h, 540);
-  EXPECT_EQ(host.screenRect(), (PixelRect{0, 0, 720, 540}));
+  EXPECT_EQ(host.screenRect(), (kit::PixelRect{0, 0, 720, 540}));
 }
 
 TEST_F(DummyWindow, OnlyChangedCellsAreDrawnAgain) {
@@ -240,6 +244,9 @@ TEST_F(DummyWindow, EveryClickIsSeenByAPollHoweverQuicklyItsReleaseCame) {
   EXPECT_EQ(seen, 100);
   EXPECT_EQ(pc.mouseGetPressInfo(kMouseButtonLeft).count, 100);
   EXPECT_EQ(pc.mouseGetReleaseInfo(kMouseButtonLeft).count, 100);
+  // The idle waits between the clicks passed on the test's clock, not in
+  // real time.
+  EXPECT_GE(clock_.waited(), std::chrono::seconds(1));
 }
 
 TEST_F(DummyWindow, ThePointerMovesTheDriverToItsCellAndHidesOverTheScreen) {
@@ -275,11 +282,11 @@ TEST_F(DummyWindow, PrintScreenSavesThePngTheRendererMakes) {
   pc.keyboardCheckKeystroke();
   ASSERT_FALSE(host.lastScreenshot().empty());
   EXPECT_EQ(fs::path(host.lastScreenshot()).parent_path(), folder_);
-  PixelBuffer saved;
+  kit::PixelBuffer saved;
   std::string error;
-  ASSERT_TRUE(readPng(host.lastScreenshot(), saved, error)) << error;
-  PixelBuffer expected;
-  renderScreen(captureScreen(pc), *systemFont(error), BlinkPhase{}, {}, expected);
+  ASSERT_TRUE(kit::readPng(host.lastScreenshot(), saved, error)) << error;
+  kit::PixelBuffer expected;
+  renderScreen(kit::captureScreen(pc), *kit::systemFont(error), kit::BlinkPhase{}, {}, expected);
   EXPECT_EQ(saved.pixels, expected.pixels);
   EXPECT_TRUE(typed().empty());
 }

@@ -18,6 +18,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "fieldbox/console/pc_keys.hpp"
 #include "fieldbox/export.h"
@@ -35,7 +36,15 @@ enum class InputKind : std::uint8_t {
   kittyReply,       // the answer to the kitty flags query; value is the flags
   attributesReply,  // the primary device attributes (the end of the queries)
   cursorReply,      // a cursor position report
+  pasteStart,       // CSI 200 ~: a bracketed paste's text follows, up to its end
+  pasteEnd,         // CSI 201 ~
 };
+
+// The numbers of the bracketed paste's marks, CSI 200 ~ and CSI 201 ~, and
+// the end mark as it stands, which the text of a paste is read up to.
+inline constexpr unsigned kPasteStartNumber = 200;
+inline constexpr unsigned kPasteEndNumber = 201;
+inline constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 enum class MouseAction : std::uint8_t { press, release, motion };
 

@@ -101,8 +101,6 @@ CellStyle styleOf(std::uint8_t attribute, bool monochrome);
 // The cell the mouse driver's text cursor shows: the attribute with its
 // foreground and background colours inverted, without blink or intensity.
 std::uint8_t mouseCursorAttribute(std::uint8_t attribute);
-// The 24-bit colour of a PC colour, 0xRRGGBB.
-std::uint32_t vgaColour(std::uint8_t colour);
 // The ANSI colour number (0-7, plus 8 for the bright ones) of a PC colour.
 std::uint8_t ansiColour(std::uint8_t colour);
 // The shape a terminal can show for the BIOS cursor's scan lines on a

@@ -14,29 +14,31 @@
 // always before a wait; a terminal smaller than the screen shows what size
 // it needs until it grows. A program polling for a key without pause
 // sleeps in poll() after a few empty checks, so it uses almost no CPU while
-// a key still arrives at once.
+// a key still arrives at once. No key is lost: keys that come faster than
+// the program takes them (a burst, a paste, a barcode scanner) wait in
+// front of the BIOS buffer, and past a few thousand of them the terminal's
+// bytes are left unread until there is room. A paste comes as text where
+// the terminal marks pastes (bracketed paste): its line ends are Enter,
+// and escape characters in it are not taken for keys.
 #ifndef FIELDBOX_CONSOLE_TERMINAL_HOST_HPP
 #define FIELDBOX_CONSOLE_TERMINAL_HOST_HPP
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "fieldbox/console/input_translator.hpp"
-#include "fieldbox/console/key_decoder.hpp"
-#include "fieldbox/console/screen_writer.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/export.h"
 #include "fieldbox/host.hpp"
 
 FIELDBOX_API_BEGIN
-namespace fieldbox::console {
+namespace fieldbox::kit {
+class PumpClock;
+}  // namespace fieldbox::kit
 
-struct TerminalAbilities;
-class DisplayLights;
+namespace fieldbox::console {
 
 // Which terminal the front end takes and what it is told of it; what is
 // not given comes from the process.
@@ -51,12 +53,17 @@ struct TerminalOptions {
   // A terminal that reports no lock keys (xterm) learns them from the lock
   // lights of the X display its window is on.
   bool displayLights = true;
+  // The time the front end goes by; null for the host's clock. The
+  // library's own tests pass one that moves only when told to.
+  kit::PumpClock* clock = nullptr;
 };
 
 class TerminalHost final : public Host {
  public:
   TerminalHost();
   ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
 
   // False, with the reason in error, when stdout is not a terminal, the
   // terminal cannot be opened or cannot show the screen; nothing is written
@@ -65,7 +72,7 @@ class TerminalHost final : public Host {
   bool start(EmulatedPc& pc, const TerminalOptions& options, std::string& error);
   // Shows the last frame, detaches and puts the terminal back.
   void stop();
-  bool running() const { return pc_ != nullptr; }
+  bool running() const;
 
   void pumpInput(EmulatedPc& pc, InputPoll poll) override;
   void screenChanged(EmulatedPc& pc) override;
@@ -73,57 +80,14 @@ class TerminalHost final : public Host {
   // Shows the screen now if it may have changed.
   void present() override;
   std::string_view lockKeysFrom() const override;
-  std::uint64_t bytesWritten() const { return bytesWritten_; }
-  std::uint64_t framesWritten() const { return framesWritten_; }
+  std::uint64_t bytesWritten() const;
+  std::uint64_t framesWritten() const;
+
+  // The front end's state, for its own sources.
+  struct State;
 
  private:
-  using Clock = std::chrono::steady_clock;
-
-  bool openTerminal(const TerminalOptions& options, std::string& error);
-  void closeTerminal();
-  void readInput(int timeoutMilliseconds);
-  void processInput();
-  void handleEvent(const InputEvent& event);
-  void handleReply(const InputEvent& event);
-  std::uint8_t consoleShiftState() const;
-  void followLockLights();
-  void checkSignals();
-  void waitForInput(int timeoutMilliseconds);
-  void writeOut(const std::string& bytes);
-  void queryTerminal();
-  void chooseKeyModes();
-  void updateSession();
-  std::string setupBytes() const;
-  std::string restoreBytes() const;
-
-  EmulatedPc* pc_ = nullptr;
-  std::optional<InputTranslator> translator_;
-  std::unique_ptr<TerminalAbilities> abilities_;
-  std::unique_ptr<DisplayLights> lights_;
-  int fd_ = -1;
-  bool ownsTerminal_ = false;
-  ScreenWriter writer_{TerminalTraits{}};
-  ScreenFrame frame_;
-  std::string output_;
-  std::vector<std::uint8_t> input_;
-  Clock::time_point pendingSince_{};
-  // The input from its start waits for the translator (a held release).
-  bool held_ = false;
-  std::vector<KeySequence> extraKeys_;
-  DecoderOptions options_;
-  bool dirty_ = true;
-  Clock::time_point lastFrame_{};
-  Clock::time_point lastRead_{};
-  unsigned emptyChecks_ = 0;
-  // What the terminal has answered, and the key modes chosen from it.
-  bool answered_ = false;
-  bool kitty_ = false;
-  bool otherKeys_ = false;
-  bool metaEscape_ = false;
-  bool linuxConsole_ = false;
-  Clock::time_point lightsPolled_{};
-  std::uint64_t bytesWritten_ = 0;
-  std::uint64_t framesWritten_ = 0;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace fieldbox::console

@@ -30,6 +30,12 @@
 //   screenshot  type 6, then a PNG of the screen as the renderer draws it.
 //   role        type 7, the role now.
 //   ended       type 8: the program has let the screen go.
+//   taken       type 9, a count (u32): how many of its key, locks, mouse
+//               and paste messages since it took control the program has
+//               taken. The page in control keeps at most kInputWindow of
+//               them untaken and holds the rest, in order, until there is
+//               room: a paste or a burst longer than the program takes at
+//               once waits in the page, never dropped on the way.
 //
 // From the page, at most kMaxPageMessage bytes each:
 //   key         type 1, flags (kKey...), the lock states (kLock...), the
@@ -55,13 +61,13 @@
 
 #include "fieldbox/emulated/audio.hpp"
 #include "fieldbox/export.h"
-#include "fieldbox/window/font.hpp"
-#include "fieldbox/window/screen_image.hpp"
+#include "fieldbox/kit/font.hpp"
+#include "fieldbox/kit/screen_image.hpp"
 
 FIELDBOX_API_BEGIN
 namespace fieldbox::web {
 
-inline constexpr std::uint8_t kProtocolVersion = 1;
+inline constexpr std::uint8_t kProtocolVersion = 2;
 
 enum class ToPage : std::uint8_t {
   hello = 1,
@@ -72,6 +78,7 @@ enum class ToPage : std::uint8_t {
   screenshot = 6,
   role = 7,
   ended = 8,
+  taken = 9,
 };
 
 enum class FromPage : std::uint8_t {
@@ -104,13 +111,18 @@ inline constexpr std::uint8_t kCellUnderline = 0x01;
 inline constexpr std::uint8_t kCellCursor = 0x02;
 
 inline constexpr std::size_t kMaxPaste = 4096;
+// Input messages the page in control may have sent and the program not yet
+// taken.
+inline constexpr std::size_t kInputWindow = 64;
 inline constexpr std::size_t kMaxKeyText = 32;  // bytes of a code or a key name
 inline constexpr std::size_t kMaxPageMessage = 1 + kMaxPaste;
 
 // --- from the page ------------------------------------------------------------
 
 struct PageEvent {
-  enum class Kind : std::uint8_t { key, locks, mouse, paste, screenshot } kind = Kind::key;
+  // left is the server's own: the page in control went away here, after
+  // everything it sent.
+  enum class Kind : std::uint8_t { key, locks, mouse, paste, screenshot, left } kind = Kind::key;
   std::uint8_t flags = 0;  // key: kKey bits; locks: the modifiers held
   std::uint8_t locks = 0;  // kLock bits
   std::string code;        // key: KeyboardEvent.code
@@ -119,6 +131,10 @@ struct PageEvent {
   std::uint8_t button = 0;
   std::uint16_t x = 0;
   std::uint16_t y = 0;
+  // Set by the server: the page it came from, and its number among that
+  // page's input messages since it took control (from 1).
+  std::uint64_t viewer = 0;
+  std::uint32_t sequence = 0;
 };
 
 // The event a message stands for, or none for a message that is not one
@@ -132,8 +148,9 @@ using Message = std::vector<std::uint8_t>;
 
 // The hello message, font and all. False, with the reason, when the PNG
 // cannot be made.
-bool helloMessage(const window::Font& font, Role role, Message& out, std::string& error);
+bool helloMessage(const kit::Font& font, Role role, Message& out, std::string& error);
 Message roleMessage(Role role);
+Message takenMessage(std::uint32_t count);
 Message endedMessage();
 Message screenshotMessage(std::span<const std::uint8_t> png);
 
@@ -150,8 +167,8 @@ class ScreenEncoder {
 
   // The changes from what was last encoded to this screen at this blink
   // phase. The first call, and any after reset(), sends everything.
-  void encode(const window::ScreenSnapshot& screen, const window::Font& font, window::BlinkPhase phase,
-              const window::RenderOptions& options, Frame& out);
+  void encode(const kit::ScreenSnapshot& screen, const kit::Font& font, kit::BlinkPhase phase,
+              const kit::RenderOptions& options, Frame& out);
   // Everything encoded so far, as one page that knows nothing needs it.
   Frame whole() const;
   void reset() { valid_ = false; }
@@ -167,11 +184,11 @@ class ScreenEncoder {
   };
   static Message geometryMessage(const Geometry& geometry);
   static Message pointerMessage(bool hidden);
-  static void appendCell(Message& out, const window::CellLook& look);
+  static void appendCell(Message& out, const kit::CellLook& look);
 
   bool valid_ = false;
   Geometry geometry_;
-  std::vector<window::CellLook> looks_;
+  std::vector<kit::CellLook> looks_;
   bool pointerHidden_ = false;
   bool blinks_ = false;
 };

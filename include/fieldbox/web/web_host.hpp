@@ -46,6 +46,10 @@
 #include "fieldbox/host.hpp"
 
 FIELDBOX_API_BEGIN
+namespace fieldbox::kit {
+class PumpClock;
+}  // namespace fieldbox::kit
+
 namespace fieldbox::web {
 
 /// \defgroup web The web page
@@ -69,6 +73,9 @@ struct WebOptions {
   /// Told the page's address once the server listens; empty to have it
   /// printed on standard error.
   std::function<void(const std::string& url)> announce;
+  /// The time the front end goes by; null for the host's clock. The
+  /// library's own tests pass one that moves only when told to.
+  kit::PumpClock* clock = nullptr;
 };
 
 /// The environment variable of the web front end's options.
@@ -114,7 +121,7 @@ class WebHost final : public Host {
   void stop();
   /// Whether it serves.
   /// \return true between start() and stop().
-  bool running() const { return pc_ != nullptr; }
+  bool running() const;
 
   /// The page's address.
   /// \return http://HOST:PORT/SECRET/, empty before start().
@@ -149,7 +156,6 @@ class WebHost final : public Host {
 
  private:
   std::unique_ptr<State> state_;
-  EmulatedPc* pc_ = nullptr;
 };
 
 /// @}

@@ -9,8 +9,8 @@
 
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/export.h"
-#include "fieldbox/window/font.hpp"
-#include "fieldbox/window/screen_image.hpp"
+#include "fieldbox/kit/font.hpp"
+#include "fieldbox/kit/screen_image.hpp"
 
 FIELDBOX_API_BEGIN
 namespace fieldbox::window {
@@ -23,7 +23,7 @@ namespace fieldbox::window {
 /// \param font  the font to draw in.
 /// \param options  how the screen is drawn.
 /// \param[out] image  the image, 720 x 400 in a text mode with a 16-line font.
-void screenImage(EmulatedPc& pc, const Font& font, const RenderOptions& options, PixelBuffer& image);
+void screenImage(EmulatedPc& pc, const kit::Font& font, const kit::RenderOptions& options, kit::PixelBuffer& image);
 
 /// Writes a PNG of the screen.
 /// \param pc  the machine.
@@ -32,7 +32,8 @@ void screenImage(EmulatedPc& pc, const Font& font, const RenderOptions& options,
 /// \param options  how the screen is drawn.
 /// \return false when no font is installed, libpng is missing, or the file
 ///   cannot be written.
-bool saveScreenshot(EmulatedPc& pc, const std::string& path, std::string& error, const RenderOptions& options = {});
+bool saveScreenshot(EmulatedPc& pc, const std::string& path, std::string& error,
+                    const kit::RenderOptions& options = {});
 
 /// @}
 

@@ -33,35 +33,39 @@
 #ifndef FIELDBOX_WINDOW_WINDOW_HOST_HPP
 #define FIELDBOX_WINDOW_WINDOW_HOST_HPP
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "fieldbox/console/held_mouse_queue.hpp"
-#include "fieldbox/console/type_ahead.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/export.h"
 #include "fieldbox/host.hpp"
-#include "fieldbox/window/font.hpp"
-#include "fieldbox/window/screen_image.hpp"
+#include "fieldbox/kit/font.hpp"
+#include "fieldbox/kit/screen_image.hpp"
 
 FIELDBOX_API_BEGIN
-struct SDL_Window;
-union SDL_Event;
+namespace fieldbox::kit {
+class PumpClock;
+}  // namespace fieldbox::kit
 
 namespace fieldbox::window {
 
-struct SdlLibrary;  // the calls of SDL, opened at the first start()
-
-/// \addtogroup window
+/// \defgroup window The window and screenshots
+/// \brief The window front end that shows the screen as a VGA draws it,
+/// its sound, and PNG screenshots from C++ and C.
+///
+/// A program gets the window through the front-end choice
+/// (fieldbox::frontend::choose("window"), or FIELDBOX_FRONTEND=window); these
+/// are the parts for a program that drives a machine of its own. SDL 2 is
+/// opened when first needed, so the library loads without it.
 /// @{
 
 /// How the window looks and what its close does.
 struct WindowOptions {
-  /// The window's title; empty for the program's name.
+  /// The window's title; empty for FIELDBOX_TITLE, the title set with
+  /// fieldbox::frontend::setTitle, or else the program's name.
   std::string title;
   /// Whole multiples of the screen image the window starts at; 0 picks the
   /// largest that fits three quarters of the display.
@@ -77,6 +81,9 @@ struct WindowOptions {
   /// Called when the person closes the window, instead of ending the
   /// program; empty for the hang-up described above.
   std::function<void()> onClose;
+  /// The time the window goes by; null for the host's clock. The
+  /// library's own tests pass one that moves only when told to.
+  kit::PumpClock* clock = nullptr;
 };
 
 /// The environment variable of the window's options.
@@ -103,7 +110,9 @@ class WindowHost final : public Host {
   /// \param options  how it looks and what its close does.
   explicit WindowHost(WindowOptions options = {});
   /// Closes the window if it is open.
-  ~WindowHost() override { stop(); }
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
 
   /// Opens the window on a machine and attaches itself as its host.
   /// \param pc  the machine to show.
@@ -114,7 +123,7 @@ class WindowHost final : public Host {
   /// Detaches from the machine and closes the window.
   void stop();
   /// \return whether the window is open.
-  bool running() const { return pc_ != nullptr; }
+  bool running() const;
 
   /// Feeds the machine what the window has received.
   /// \param pc  the machine.
@@ -141,107 +150,23 @@ class WindowHost final : public Host {
   /// \return SDL's number of the window; 0 while it is not open.
   std::uint32_t windowId() const;
   /// \return the screen image last shown.
-  const PixelBuffer& image() const { return image_; }
+  const kit::PixelBuffer& image() const;
   /// \return the blink phase last shown.
-  BlinkPhase shownPhase() const { return shownPhase_; }
+  kit::BlinkPhase shownPhase() const;
   /// \return where the image lies in the window.
-  PixelRect screenRect() const { return target_; }
+  kit::PixelRect screenRect() const;
   /// \return the frames sent to the display so far.
-  std::uint64_t framesShown() const { return framesShown_; }
+  std::uint64_t framesShown() const;
   /// \return the cells drawn so far.
-  std::uint64_t cellsDrawn() const { return painter_.cellsDrawn(); }
+  std::uint64_t cellsDrawn() const;
   /// \return the file Print Screen last saved; empty before the first.
-  const std::string& lastScreenshot() const { return lastScreenshot_; }
+  const std::string& lastScreenshot() const;
+
+  /// The window's state, for its own sources.
+  struct State;
 
  private:
-  using Clock = std::chrono::steady_clock;
-
-  // SDL's video with a display behind it, or false with the reason.
-  bool startVideo(std::string& error);
-  // The window, sized for the screen of pc at the scale asked for.
-  bool openWindow(EmulatedPc& pc, std::string& error);
-
-  struct MouseEvent {
-    enum class Kind : std::uint8_t { move, press, release } kind;
-    std::uint16_t button;
-    int x;  // window pixels
-    int y;
-  };
-
-  void processEvents();
-  void handleEvent(const SDL_Event& event);
-  void handleKeyDown(const SDL_Event& event);
-  void handleKeyUp(const SDL_Event& event);
-  void handleText(const char* utf8);
-  void followModifiers(std::uint16_t modifiers);
-  void typeKey(Keystroke key) { typed_.type(pc_->keyboard(), key); }
-  void feedTypeAhead() { typed_.feed(pc_->keyboard()); }
-  void paste();
-  void queueMouse(MouseEvent event);
-  void applyMouse(const MouseEvent& event);
-  void applyMouseQueue();
-  void waitForEvents(int timeoutMilliseconds);
-  bool blinkDue() const;
-  void layout();
-  void blit(const PixelRect& area);
-  void showHostPointer();
-  void takeScreenshot();
-  void closeRequested();
-  void setTitle(const std::string& text);
-  void restoreTitle();
-
-  WindowOptions options_;
-  const SdlLibrary* sdl_ = nullptr;
-  EmulatedPc* pc_ = nullptr;
-  const Font* font_ = nullptr;
-  SDL_Window* window_ = nullptr;
-  bool videoStarted_ = false;
-  bool x11_ = false;
-  std::string title_;
-  Clock::time_point started_{};
-
-  ScreenPainter painter_;
-  PixelBuffer image_;
-  ScreenSnapshot snapshot_;
-  std::vector<PixelRect> dirty_;
-  BlinkPhase shownPhase_;
-  bool blinking_ = false;  // the cursor or a character on the screen blinks
-  PixelRect target_;
-  std::vector<int> columnMap_;  // the image column each window column shows
-  std::vector<int> rowMap_;
-  bool needLayout_ = true;
-  bool screenDirty_ = true;
-  Clock::time_point lastFrame_{};
-  std::uint64_t framesShown_ = 0;
-
-  unsigned emptyChecks_ = 0;
-  Clock::time_point lastPump_{};
-  bool closing_ = false;
-
-  // Keys that did not fit the BIOS buffer yet (a paste), in order.
-  console::TypeAhead typed_{~std::size_t{0}};  // a paste waits whole
-  // What a key leaves for the text event that may follow it (an input
-  // method sends it a little later): nothing more, since the key was typed
-  // already; the key's scan code for the character; or, for the right Alt
-  // with a character key, Alt with the key unless the text is another
-  // character (the layout's AltGr).
-  struct PendingKey {
-    enum class Mode : std::uint8_t { none, typed, scan, altOrText } mode = Mode::none;
-    Clock::time_point deadline{};
-    std::uint8_t scan = 0;
-    Keystroke alt;
-    std::int32_t ownKey = 0;  // the key's own character on the layout
-    void settle(WindowHost& host);
-  };
-  PendingKey pendingKey_;
-
-  console::HeldMouseQueue<MouseEvent> mouseSteps_;
-  int pointerX_ = -1;
-  int pointerY_ = -1;
-  bool pointerHidden_ = false;
-
-  std::string lastScreenshot_;
-  Clock::time_point titleRestoreAt_{};
+  std::unique_ptr<State> state_;
 };
 
 /// @}

@@ -12,9 +12,14 @@
   const socketUrl = (location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host +
     location.pathname.replace(/[^/]*$/, '') + 'socket';
 
-  const TO_PAGE = { hello: 1, geometry: 2, cells: 3, pointer: 4, sound: 5, screenshot: 6, role: 7, ended: 8 };
+  const TO_PAGE = { hello: 1, geometry: 2, cells: 3, pointer: 4, sound: 5, screenshot: 6, role: 7, ended: 8, taken: 9 };
   const FROM_PAGE = { key: 1, locks: 2, mouse: 3, paste: 4, screenshot: 5 };
   const MAX_PASTE = 4096;
+  // Input messages sent and not yet taken by the program, at most; the rest
+  // wait here, in order, until it has taken some.
+  const INPUT_WINDOW = 64;
+  // The most a paste may leave waiting here, in bytes of UTF-8.
+  const MOST_WAITING = 16 * 1024 * 1024;
   const MAX_KEY_TEXT = 32;
   const SOUND_LATENCY = 0.08; // seconds between an event's arrival and its sound, at most
   const GRAPHICS_WIDTH = 640;
@@ -25,8 +30,12 @@
     glyphs: null, columns: 0, rows: 0, dotWidth: 1, text: true, width: 0, height: 0,
     image: null, pixels: null, characters: null, colours: null, flags: null,
   };
-  const page = { socket: null, role: 0, ended: false, tries: 0, frames: 0, locks: -1, lastShot: null, shots: 0, sounds: 0 };
+  const page = {
+    socket: null, role: 0, ended: false, tries: 0, frames: 0, locks: -1, lastShot: null, shots: 0, sounds: 0,
+    pasting: false,
+  };
   const encoder = new TextEncoder();
+  const input = { queue: [], bytes: 0, sent: 0, taken: 0 };
 
   function say(text) { statusLine.textContent = text; }
 
@@ -35,6 +44,7 @@
   async function hello(bytes) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     page.role = bytes[2];
+    restartInput(page.role);
     screen.glyphWidth = bytes[3];
     screen.glyphHeight = bytes[4];
     screen.underline = bytes[5];
@@ -62,6 +72,7 @@
       }
     }
     showRole();
+    sendWaiting();
   }
 
   function geometry(bytes) {
@@ -211,8 +222,35 @@
 
   // --- the socket -------------------------------------------------------
 
+  function inControl() {
+    return page.socket && page.socket.readyState === WebSocket.OPEN && page.role === 1;
+  }
+
+  // The page's input goes to the program in order and never faster than it
+  // takes it: at most INPUT_WINDOW messages are on their way, the rest wait
+  // here. Input while watching goes nowhere.
   function send(bytes) {
-    if (page.socket && page.socket.readyState === WebSocket.OPEN && page.role === 1) page.socket.send(bytes);
+    if (!inControl()) return;
+    input.queue.push(bytes);
+    input.bytes += bytes.length;
+    sendWaiting();
+  }
+
+  function sendWaiting() {
+    while (input.queue.length > 0 && input.sent - input.taken < INPUT_WINDOW && inControl()) {
+      const bytes = input.queue.shift();
+      input.bytes -= bytes.length;
+      page.socket.send(bytes);
+      input.sent++;
+    }
+    if (input.queue.length === 0 && page.pasting) { page.pasting = false; showRole(); }
+  }
+
+  // A new connection, or control newly taken: the program counts afresh.
+  function restartInput(role) {
+    input.sent = 0;
+    input.taken = 0;
+    if (role !== 1) { input.queue = []; input.bytes = 0; }
   }
 
   let chain = Promise.resolve();
@@ -225,7 +263,11 @@
       case TO_PAGE.pointer: canvas.style.cursor = bytes[1] ? 'none' : 'default'; break;
       case TO_PAGE.sound: speaker(bytes); break;
       case TO_PAGE.screenshot: saveScreenshot(bytes.subarray(1)); break;
-      case TO_PAGE.role: page.role = bytes[1]; showRole(); break;
+      case TO_PAGE.role: page.role = bytes[1]; restartInput(page.role); showRole(); sendWaiting(); break;
+      case TO_PAGE.taken:
+        input.taken = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength).getUint32(1, true);
+        sendWaiting();
+        break;
       case TO_PAGE.ended: page.ended = true; say('The program has ended.'); break;
       default: break;
     }
@@ -305,6 +347,14 @@
   });
 
   function sendText(text) {
+    if (!inControl()) return;
+    const total = encoder.encode(text).length;
+    if (input.bytes + total > MOST_WAITING) {
+      say('The paste is not typed: ' + Math.ceil(total / 1048576) + ' MB is more than the ' +
+        (MOST_WAITING / 1048576) + ' MB a paste may hold.');
+      return;
+    }
+    if (total > MAX_PASTE * INPUT_WINDOW) { page.pasting = true; say('Typing the paste...'); }
     // In pieces of at most MAX_PASTE bytes, never splitting a character.
     let piece = '';
     let size = 0;
@@ -389,6 +439,7 @@
     soundEvents: () => page.sounds,
     audio: () => (sound.context ? sound.context.state : 'none'),
     ended: () => page.ended,
+    waitingInput: () => input.queue.length,
     text: () => {
       const rows = [];
       for (let r = 0; r < screen.rows; r++) {

@@ -117,7 +117,7 @@ bool VirtualDisplay::connect(std::string& error) {
   return display_ != nullptr;
 }
 
-bool VirtualDisplay::capture(unsigned long window, PixelBuffer& out) const {
+bool VirtualDisplay::capture(unsigned long window, kit::PixelBuffer& out) const {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display(display_), window, &attributes) == 0) return false;
   const int errorsBefore = xErrors;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fieldbox/window/screen_image.hpp"
+#include "fieldbox/kit/screen_image.hpp"
 
 namespace fieldbox::window::test {
 
@@ -30,7 +30,7 @@ class VirtualDisplay {
   // Its own Xlib connection, for looking at windows as the server has them.
   bool connect(std::string& error);
   // The window's pixels as the X server holds them.
-  bool capture(unsigned long window, PixelBuffer& out) const;
+  bool capture(unsigned long window, kit::PixelBuffer& out) const;
   // A top-level window whose _NET_WM_PID is pid, or 0.
   unsigned long windowOf(pid_t pid) const;
   bool exists(unsigned long window) const;

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "fieldbox/window/png.hpp"
+#include "fieldbox/kit/png.hpp"
 #include "fieldbox/window/screenshot.hpp"
 #include "fieldbox/window/window_host.hpp"
 #include "support/machine_fixture.hpp"
@@ -116,13 +116,13 @@ class OnXvfb : public fieldbox::test::MachineTest {
 
   // Shows the screen with the cursor and blinking characters visible, as
   // a screenshot has them, and reads the window back from the server.
-  PixelBuffer shownWindow() {
+  kit::PixelBuffer shownWindow() {
     for (int i = 0; i < 100; ++i) {
       host_->present();
-      if (host_->shownPhase() == BlinkPhase{}) break;
+      if (host_->shownPhase() == kit::BlinkPhase{}) break;
       std::this_thread::sleep_for(10ms);
     }
-    PixelBuffer captured;
+    kit::PixelBuffer captured;
     EXPECT_TRUE(display->capture(window_, captured));
     return captured;
   }
@@ -138,6 +138,19 @@ class OnXvfb : public fieldbox::test::MachineTest {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
   }
   std::string windowArgument() const { return std::to_string(window_); }
+
+  // A program of the project started with no terminal (its input from
+  // /dev/null) on the display, and the window it opens by itself: 0 when it
+  // shows none within five seconds.
+  unsigned long startProgram(const char* path, const std::string& result, pid_t& pid, const std::string& errors = {}) {
+    pid = test::spawnWith(display->name(), {"sh", "-c", "exec \"$0\" \"$1\" </dev/null", path, result}, errors);
+    unsigned long window = 0;
+    for (int i = 0; pid > 0 && i < 500 && window == 0; ++i) {
+      window = display->windowOf(pid);
+      std::this_thread::sleep_for(10ms);
+    }
+    return window;
+  }
   std::string topRow() { return fieldbox::test::screenRows(pc.video(), {0, 0, 1, 25}).front(); }
 
   // Polls the shift flags as the indicators do until the test holds.
@@ -191,12 +204,12 @@ TEST_F(OnXvfb, TheWindowShowsPixelForPixelThePngTheRendererMakes) {
   pc.video().setCursorPosition(0, 5, 12);
   pc.video().setCursorShape(6, 7);
   pc.video().putCell(20, 30, {'*', 0x8E});  // blinking
-  const PixelBuffer captured = shownWindow();
+  const kit::PixelBuffer captured = shownWindow();
   const std::string png = (folder_ / "screen.png").string();
   std::string error;
   ASSERT_TRUE(saveScreenshot(pc, png, error)) << error;
-  PixelBuffer rendered;
-  ASSERT_TRUE(readPng(png, rendered, error)) << error;
+  kit::PixelBuffer rendered;
+  ASSERT_TRUE(kit::readPng(png, rendered, error)) << error;
   ASSERT_EQ(captured.width, rendered.width);
   ASSERT_EQ(captured.height, rendered.height);
   std::size_t differing = 0;
@@ -207,10 +220,10 @@ TEST_F(OnXvfb, TheWindowShowsPixelForPixelThePngTheRendererMakes) {
 TEST_F(OnXvfb, TwiceTheSizeEachPixelShowsAsFour) {
   open(2);
   drawForm();
-  const PixelBuffer captured = shownWindow();
-  PixelBuffer rendered;
+  const kit::PixelBuffer captured = shownWindow();
+  kit::PixelBuffer rendered;
   std::string error;
-  screenImage(pc, *systemFont(error), {}, rendered);
+  screenImage(pc, *kit::systemFont(error), {}, rendered);
   ASSERT_EQ(captured.width, 1440);
   ASSERT_EQ(captured.height, 800);
   std::size_t differing = 0;
@@ -254,10 +267,10 @@ TEST_F(OnXvfb, CapsLockAndNumLockChangeTheFlagsAndTheIndicators) {
   EXPECT_EQ(topRow(), "        CAPS NUM         ");
 
   // The window shows the indicators as the renderer draws them.
-  const PixelBuffer captured = shownWindow();
-  PixelBuffer rendered;
+  const kit::PixelBuffer captured = shownWindow();
+  kit::PixelBuffer rendered;
   std::string error;
-  screenImage(pc, *systemFont(error), {}, rendered);
+  screenImage(pc, *kit::systemFont(error), {}, rendered);
   EXPECT_EQ(captured.pixels, rendered.pixels);
 
   xdotoolNow({"key", "Caps_Lock", "key", "Num_Lock"});
@@ -287,8 +300,8 @@ TEST_F(OnXvfb, AClickAtACellsPixelGivesThatCellsDriverPosition) {
     host_->present();
     std::this_thread::sleep_for(10ms);
   }
-  const PixelRect shown = host_->screenRect();
-  EXPECT_EQ(shown, (PixelRect{140, 150, 720, 400}));
+  const kit::PixelRect shown = host_->screenRect();
+  EXPECT_EQ(shown, (kit::PixelRect{140, 150, 720, 400}));
   xdotoolNow({"mousemove", "--window", windowArgument(), std::to_string(shown.x + 79 * 9 + 8),
               std::to_string(shown.y + 24 * 16), "click", "3"});
   press = {};
@@ -342,14 +355,9 @@ TEST_F(OnXvfb, ClosingTheWindowEndsTheProgramAsAHangUp) {
 TEST_F(OnXvfb, AProgramWithNoTerminalOpensItsWindowByItself) {
   const std::string result = (folder_ / "result.txt").string();
   const std::string errors = (folder_ / "stderr.txt").string();
-  const pid_t program = test::spawnWith(
-      display->name(), {"sh", "-c", "exec \"$0\" \"$1\" </dev/null", FIELDBOX_FIELD_PROGRAM, result}, errors);
+  pid_t program = 0;
+  const unsigned long window = startProgram(FIELDBOX_FIELD_PROGRAM, result, program, errors);
   ASSERT_GT(program, 0);
-  unsigned long window = 0;
-  for (int i = 0; i < 500 && window == 0; ++i) {
-    window = display->windowOf(program);
-    std::this_thread::sleep_for(10ms);
-  }
   ASSERT_NE(window, 0U) << "the program showed no window";
   xdotoolNow({"windowfocus", "--sync", std::to_string(window), "type", "--delay", "20", "ada"});
   xdotoolNow({"key", "Return"});
@@ -362,6 +370,64 @@ TEST_F(OnXvfb, AProgramWithNoTerminalOpensItsWindowByItself) {
   EXPECT_EQ(line, "exit 0 asked 1 field [ADA]");
   std::ifstream said(errors);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>()), "");
+}
+#endif
+
+#if defined(FIELDBOX_FIELD_PROGRAM) && defined(FIELDBOX_KEY_COUNTER)
+// Twenty letters and Enter as fast as xdotool types them fill a field of
+// twenty, though the BIOS buffer holds fifteen.
+TEST_F(OnXvfb, TwentyLettersTypedAtOnceFillATwentyCharacterField) {
+  const std::string result = (folder_ / "result.txt").string();
+  pid_t program = 0;
+  const unsigned long window = startProgram(FIELDBOX_FIELD_PROGRAM, result, program);
+  ASSERT_GT(program, 0);
+  ASSERT_NE(window, 0U) << "the program showed no window";
+  xdotoolNow({"windowfocus", "--sync", std::to_string(window), "type", "--delay", "0", "abcdefghijklmnopqrst"});
+  xdotoolNow({"key", "--delay", "0", "Return"});
+  const int status = test::waitFor(program, 20);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "wait status " << status;
+  std::ifstream file(result);
+  std::string line;
+  std::getline(file, line);
+  EXPECT_EQ(line, "exit 0 asked 1 field [ABCDEFGHIJKLMNOPQRST]");
+}
+
+// A clipboard of 1 MiB pasted with Ctrl+Shift+V into a program that reads
+// keys in a loop, and Esc after it: every key arrives, in order, and the
+// Esc after them all.
+TEST_F(OnXvfb, AMebibyteFromTheClipboardArrivesWholeAndInOrder) {
+  std::string text;
+  std::uint32_t seed = 20;
+  while (text.size() < (std::size_t{1} << 20) - 1) {
+    seed = seed * 1103515245U + 12345U;
+    text.push_back(seed % 61 == 0 ? '\n' : static_cast<char>(' ' + (seed >> 16) % 95));
+  }
+  text.push_back('\n');
+  std::uint32_t sum = 2166136261U;
+  for (const char c : text) sum = (sum ^ static_cast<std::uint8_t>(c == '\n' ? '\r' : c)) * 16777619U;
+  const std::string paste = (folder_ / "paste.txt").string();
+  std::ofstream(paste, std::ios::binary) << text;
+
+  const std::string result = (folder_ / "result.txt").string();
+  pid_t program = 0;
+  const unsigned long window = startProgram(FIELDBOX_KEY_COUNTER, result, program);
+  ASSERT_GT(program, 0);
+  ASSERT_NE(window, 0U) << "the program showed no window";
+  // xclip keeps the clipboard in a process of its own until the server
+  // goes.
+  const pid_t clipboard = test::spawnWith(display->name(), {"xclip", "-selection", "clipboard", "-i", paste});
+  ASSERT_GT(clipboard, 0);
+  ASSERT_NE(test::waitFor(clipboard, 20), -1);
+  xdotoolNow({"windowfocus", "--sync", std::to_string(window), "key", "ctrl+shift+v"});
+  xdotoolNow({"key", "Escape"});
+  const int status = test::waitFor(program, 60);
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "wait status " << status;
+  std::ifstream file(result);
+  std::string line;
+  std::getline(file, line);
+  char expected[64];
+  (void)std::snprintf(expected, sizeof expected, "keys %zu sum %08x", text.size(), static_cast<unsigned>(sum));
+  EXPECT_EQ(line, expected);
 }
 #endif
 

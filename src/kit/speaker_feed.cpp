@@ -1,0 +1,95 @@
+#include "kit/speaker_feed.hpp"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace fieldbox::kit {
+
+void SpeakerFeed::attached(const SpeakerEvent& current, HostClock::time_point hostTime) {
+  {
+    const std::lock_guard lock(mutex);
+    if (!failure.empty()) return;
+    queue.clear();
+    startState = current;
+    anchorCycles = current.time;
+    anchorHost = hostTime;
+    restart = true;
+    detachPending = false;
+    connected = true;
+  }
+  wake.notify_all();
+}
+
+void SpeakerFeed::changed(const SpeakerEvent& event) {
+  {
+    const std::lock_guard lock(mutex);
+    if (!failure.empty() || !connected) return;
+    queue.push_back(event);
+  }
+  wake.notify_all();
+}
+
+void SpeakerFeed::detached(std::uint64_t time) {
+  {
+    const std::lock_guard lock(mutex);
+    if (!failure.empty() || !connected) return;
+    detachPending = true;
+    detachTime = time;
+  }
+  wake.notify_all();
+}
+
+bool SpeakerFeed::playing() const {
+  const std::lock_guard lock(mutex);
+  return failure.empty();
+}
+
+std::string SpeakerFeed::failed() const {
+  const std::lock_guard lock(mutex);
+  return failure;
+}
+
+std::uint64_t SpeakerFeed::takeDue(bool last, std::vector<SpeakerEvent>& due) {
+  const std::uint64_t host = anchorCycles + cyclesOf(HostClock::now() - anchorHost);
+  std::uint64_t target = host > anchorCycles + kRenderDelay ? host - kRenderDelay : anchorCycles;
+  if (last) target = detachTime;
+  if (detachPending) target = std::min(target, detachTime);
+  while (!queue.empty() && queue.front().time <= target) {
+    due.push_back(queue.front());
+    queue.pop_front();
+  }
+  if (detachPending && target == detachTime && queue.empty()) {
+    connected = false;
+    detachPending = false;
+  }
+  return target;
+}
+
+void SpeakerFeed::fail(std::string reason) {
+  failure = std::move(reason);
+  connected = false;
+}
+
+void SpeakerFeed::stop(std::thread& worker) {
+  {
+    const std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  wake.notify_all();
+  if (worker.joinable()) worker.join();
+}
+
+std::thread startWorker(std::function<void()> work) {
+  sigset_t blocked;
+  sigset_t previous;
+  sigfillset(&blocked);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&blocked, fault);
+  pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+  std::thread worker(std::move(work));
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return worker;
+}
+
+}  // namespace fieldbox::kit
