@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "fieldbox/console/screen_frame.hpp"
-#include "fieldbox/console/screen_writer.hpp"
+#include "console/screen_frame.hpp"
+#include "console/screen_writer.hpp"
 #include "fieldbox/emulated_pc.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // The diffing writer: last frame against next frame, only changed cells.
-#include "fieldbox/console/screen_writer.hpp"
+#include "console/screen_writer.hpp"
 
 #include <array>
 #include <charconv>

@@ -3,9 +3,20 @@
 // device.
 #include "fieldbox/emulated_pc.hpp"
 
+#include "emulated/input_tap.hpp"
+
 namespace fieldbox {
 
 EmulatedPc::EmulatedPc() = default;
+
+// A look at the input: the host gets its turn, with a recording's tap
+// around it.
+void EmulatedPc::pump(InputPoll poll) {
+  if (host_ == nullptr && source_ != nullptr) host_ = source_->hostFor(*this);
+  if (tap_ != nullptr) tap_->pollBegins(poll);
+  if (host_ != nullptr) host_->pumpInput(*this, poll);
+  if (tap_ != nullptr) tap_->pollEnds(poll);
+}
 
 void EmulatedPc::setInputTap(InputTap* tap) {
   tap_ = tap;

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "fieldbox/console/screen_writer.hpp"
+#include "console/screen_writer.hpp"
 #include "fieldbox/kit/cp437.hpp"
 #include "fieldbox/kit/palette.hpp"
 #include "terminal_model.hpp"

@@ -27,12 +27,13 @@
 #include <iosfwd>
 #include <vector>
 
-#include "fieldbox/emulated/input_tap.hpp"
 #include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
 FIELDBOX_API_BEGIN
 namespace fieldbox {
+
+class InputTap;  // a recording's view of the input (the library's own)
 
 inline constexpr std::uint16_t kMouseScreenWidth = 640;
 inline constexpr std::uint16_t kMouseScreenHeight = 200;
