@@ -684,8 +684,9 @@ def _reason():
 
 def choose_frontend(name):
     """The front end for the next need: "auto", "terminal", "window",
-    "none" or "script:FILE". FIELDBOX_FRONTEND, when set, overrides it. A
-    name the library does not know is a ValueError."""
+    "web", "web:PORT", "web:ADDRESS:PORT", "none" or "script:FILE".
+    FIELDBOX_FRONTEND, when set, overrides it. A name the library does not
+    know is a ValueError, whose message is the library's, with the names."""
     if not isinstance(name, str):
         raise TypeError(f"a front end is named by a str, not {name!r}")
     with _turns:

@@ -6,6 +6,7 @@
 #define FIELDBOX_HOST_HPP
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "fieldbox/export.h"
@@ -44,6 +45,20 @@ class Host {
   // reports", "the window's keyboard"), or empty when the host learns none
   // and the lock bits change only as the program sets them.
   virtual std::string_view lockKeysFrom() const { return {}; }
+};
+
+// A host that takes a machine and gives it back: a front end. The
+// terminal, the window and the page each start on a machine, attaching
+// themselves as its host, and stop, detaching and putting away what they
+// took; a stopped one may start again.
+class FrontEnd : public Host {
+ public:
+  // Takes the machine's screen and input; false, with why in error, when
+  // it cannot, and nothing is left open then.
+  virtual bool start(EmulatedPc& pc, std::string& error) = 0;
+  // Shows the last frame, detaches and puts away what start took.
+  virtual void stop() = 0;
+  virtual bool running() const = 0;
 };
 
 // Gives a machine that has no host one when it first needs it: the first

@@ -78,7 +78,7 @@ extern "C" {
 int fieldbox_frontend_choose(const char* name) {
   fieldbox::lastError.clear();
   if (name == nullptr) {
-    fieldbox::lastError = "no name was given";
+    fieldbox::lastError = "fieldbox: no name was given";
     return -1;
   }
   return fieldbox::frontend::choose(name, fieldbox::lastError) ? 0 : -1;

@@ -13,6 +13,7 @@
 #include "frontend/web_choice.hpp"
 #include "frontend/window_choice.hpp"
 #include "kit/exit_order.hpp"
+#include "kit/messages.hpp"
 
 namespace fieldbox::frontend {
 
@@ -40,12 +41,8 @@ std::string_view nameOf(Kind kind) {
 }
 
 // One line on stderr with the library's name in front, once: the front
-// ends' own reasons may carry it already.
-void tell(std::string_view message) {
-  constexpr std::string_view kPrefix = "fieldbox: ";
-  if (message.substr(0, kPrefix.size()) == kPrefix) message.remove_prefix(kPrefix.size());
-  (void)std::fprintf(stderr, "fieldbox: %.*s\n", static_cast<int>(message.size()), message.data());
-}
+// ends' own reasons carry it already.
+void tell(std::string_view message) { (void)std::fprintf(stderr, "%s\n", kit::said(message).c_str()); }
 
 bool bothTerminals() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
@@ -76,9 +73,8 @@ FrontEnds::~FrontEnds() {
 bool FrontEnds::choose(std::string_view name, std::string& error) {
   const std::optional<Choice> choice = parseChoice(name);
   if (!choice) {
-    error = "no front end is called \"" + std::string(name) +
-            "\"; the names are auto, terminal, window, web, web:PORT, "
-            "web:ADDRESS:PORT, none and script:FILE";
+    error =
+        kit::said("no front end is called \"" + std::string(name) + "\"; the names are " + std::string(kFrontEndNames));
     return false;
   }
   // A different front end replaces the one attached at the next need.
@@ -94,8 +90,8 @@ std::optional<Choice> FrontEnds::inForce(std::string& error) {
   const char* variable = std::getenv(std::string(kVariable).c_str());
   if (variable == nullptr || *variable == '\0') return chosen_;
   if (const std::optional<Choice> choice = parseChoice(variable)) return *choice;
-  error = std::string(kVariable) + "=" + variable +
-          " names no front end (auto, terminal, window, web, web:PORT, web:ADDRESS:PORT, none, script:FILE)";
+  error = kit::said(std::string(kVariable) + "=" + variable + " names no front end; the names are " +
+                    std::string(kFrontEndNames));
   return std::nullopt;
 }
 
@@ -147,24 +143,34 @@ Host* FrontEnds::start(const Choice& choice, std::string& error) {
   return none();
 }
 
+// The terminal, the window and the page have one way up: made once, then
+// started (again after a detach), then the exit step and the sound set; and
+// one way down, stop(), at a detach and at exit.
+Host* FrontEnds::startFrontEnd(FrontEnd& frontEnd, Kind kind, FirstSoundSink::Open sound, std::string& error) {
+  if (!frontEnd.start(pc_, error)) return nullptr;
+  attached_ = kind;
+  holdExit();
+  attachSound(std::move(sound));
+  return &frontEnd;
+}
+
 Host* FrontEnds::startTerminal(std::string& error) {
   if (!terminal_) terminal_ = std::make_unique<console::TerminalHost>();
-  if (!terminal_->start(pc_, error)) return nullptr;
-  attached_ = Kind::terminal;
-  holdExit();
-  attachSound([]() -> std::unique_ptr<AudioSink> {
-    auto sink = std::make_unique<console::PlaybackSink>();
-    if (!sink->playing()) return nullptr;
-    return sink;
-  });
-  return terminal_.get();
+  return startFrontEnd(
+      *terminal_, Kind::terminal,
+      []() -> std::unique_ptr<AudioSink> {
+        auto sink = std::make_unique<console::PlaybackSink>();
+        if (!sink->playing()) return nullptr;
+        return sink;
+      },
+      error);
 }
 
 Host* FrontEnds::startScript(const std::string& path, std::string& error) {
   std::string text;
   std::string reason;
   if (!detail::readNamedFile(path, kLargestScript, text, reason)) {
-    error = "the script " + path + " " + reason;
+    error = kit::said("the script " + path + " " + reason);
     return nullptr;
   }
   std::istringstream file(text);
@@ -172,7 +178,7 @@ Host* FrontEnds::startScript(const std::string& path, std::string& error) {
       [path](const std::string& fault) { tell("the script " + path + " has run out: " + fault); });
   std::string fault;
   if (!readScript(file, *script_, fault)) {
-    error = "the script " + path + ", " + fault;
+    error = kit::said("the script " + path + ", " + fault);
     script_.reset();
     return nullptr;
   }
@@ -181,28 +187,24 @@ Host* FrontEnds::startScript(const std::string& path, std::string& error) {
 }
 
 // Closing the window ends the program (see window_host.hpp); at exit the
-// window is closed while SDL and the font are still there. The default
-// machine is built before the hook is set, so that it outlives the hook
-// even when the window was opened on another machine.
+// window is closed while SDL and the font are still there.
 Host* FrontEnds::startWindow(std::string& error) {
-  window_ = openWindow(pc_, error);
+  if (!window_) window_ = makeWindow(error);
   if (!window_) return nullptr;
-  attached_ = Kind::window;
-  holdExit();
-  attachSound(openWindowSound);
-  return window_.get();
+  return startFrontEnd(*window_, Kind::window, openWindowSound, error);
 }
 
 // At exit the pages are told the program has ended and their connections
 // closed, while the font and the server are still there. The pages play
-// the speaker.
+// the speaker. Another address than the last one's makes another page.
 Host* FrontEnds::startWeb(const std::string& where, std::string& error) {
-  web_ = openWeb(pc_, where, error);
+  if (!web_ || webWhere_ != where) {
+    web_ = makeWeb(where, error);
+    webWhere_ = where;
+  }
   if (!web_) return nullptr;
-  attached_ = Kind::web;
-  holdExit();
-  attachSound([this] { return webSound(*web_); });
-  return web_.get();
+  return startFrontEnd(
+      *web_, Kind::web, [this] { return webSound(*web_); }, error);
 }
 
 Host* FrontEnds::none() {
@@ -231,9 +233,9 @@ void FrontEnds::detachSound() {
 
 void FrontEnds::detach() {
   detachSound();
-  if (terminal_ && terminal_->running()) terminal_->stop();
-  window_.reset();
-  web_.reset();
+  for (FrontEnd* frontEnd : {terminal_.get(), window_.get(), web_.get()}) {
+    if (frontEnd != nullptr && frontEnd->running()) frontEnd->stop();
+  }
   Host* host = pc_.host();
   if (host != nullptr &&
       (host == terminal_.get() || host == script_.get() || host == none_.get() || host == replay_.get())) {

@@ -17,11 +17,12 @@
 #include "fieldbox/testing/keys.hpp"
 #include "frontend/ending_signals.hpp"
 #include "frontend/program_name.hpp"
+#include "kit/messages.hpp"
 
 namespace fieldbox::frontend {
 namespace {
 
-void tell(const std::string& message) { (void)std::fprintf(stderr, "fieldbox: %s\n", message.c_str()); }
+void tell(const std::string& message) { (void)std::fprintf(stderr, "%s\n", kit::said(message).c_str()); }
 
 std::string variable(const char* name) {
   const char* value = std::getenv(name);

@@ -16,9 +16,7 @@
 #include "frontend/front_ends.hpp"
 #include "frontend/program_name.hpp"
 #include "kit/exit_order.hpp"
-#if FIELDBOX_HAVE_SDL
-#include "fieldbox/window/window_host.hpp"
-#endif
+#include "kit/messages.hpp"
 
 namespace fieldbox::frontend {
 namespace {
@@ -31,7 +29,7 @@ constexpr int kFaultStatus = 1;
 // The front ends whose replay the handler at exit finishes.
 FrontEnds* replaying = nullptr;
 
-void tell(const std::string& message) { (void)std::fprintf(stderr, "fieldbox: %s\n", message.c_str()); }
+void tell(const std::string& message) { (void)std::fprintf(stderr, "%s\n", kit::said(message).c_str()); }
 
 std::string variable(const char* name) {
   const char* value = std::getenv(name);
@@ -86,7 +84,7 @@ Host* FrontEnds::startReplay(const std::string& path) {
   }
   std::string text;
   std::string error;
-  if (!testing::readFile(path, text, error)) refuse("the recording " + error);
+  if (!testing::readFile(path, text, error)) refuse("the recording " + std::string(kit::unsaid(error)));
   session::Session session;
   if (!session::readSession(text, session, error)) refuse("the recording " + path + ", " + error);
   // Another program's recording replays until the first look at the input
@@ -126,7 +124,7 @@ Host* FrontEnds::startReplay(const std::string& path) {
   if (watch == "terminal" || watch == "window") {
     if (Host* watcher = watch == "terminal" ? startTerminal(error) : startWindow(error)) {
       options.watcher = watcher;
-      options.show = [this, watcher] { showNow(*watcher); };
+      options.show = [watcher] { watcher->present(); };
     } else {
       refuse(error + "; the replay has nothing to watch it (" + std::string(kVariable) + "=" + watch + ")");
     }
@@ -140,13 +138,6 @@ Host* FrontEnds::startReplay(const std::string& path) {
   replay_->start(pc_);
   attached_ = Kind::replay;
   return replay_.get();
-}
-
-void FrontEnds::showNow(Host& watcher) {
-  if (&watcher == terminal_.get()) terminal_->present();
-#if FIELDBOX_HAVE_SDL
-  if (auto* window = dynamic_cast<window::WindowHost*>(&watcher)) window->present();
-#endif
 }
 
 void FrontEnds::forgetReplay() {

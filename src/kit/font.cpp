@@ -13,6 +13,7 @@
 
 #include "emulated/named_file.hpp"
 #include "fieldbox/kit/cp437.hpp"
+#include "kit/messages.hpp"
 #include "utf8.hpp"
 
 namespace fieldbox::kit {
@@ -318,7 +319,11 @@ std::size_t Font::foldedCount() const {
   return static_cast<std::size_t>(std::count(folded.begin(), folded.end(), true));
 }
 
-bool addFontData(Font& font, std::span<const std::uint8_t> bytes, std::string& error) {
+namespace {
+
+// The pieces of the public calls' messages carry no name: the calls put it
+// in front.
+bool addData(Font& font, std::span<const std::uint8_t> bytes, std::string& error) {
   Filler filler(font);
   if (bytes.size() >= kPsf1HeaderSize && bytes[0] == kPsf1Magic0 && bytes[1] == kPsf1Magic1) {
     return readPsf1(bytes, filler, error);
@@ -329,11 +334,19 @@ bool addFontData(Font& font, std::span<const std::uint8_t> bytes, std::string& e
   return false;
 }
 
+}  // namespace
+
+bool addFontData(Font& font, std::span<const std::uint8_t> bytes, std::string& error) {
+  if (addData(font, bytes, error)) return true;
+  error = said("the font cannot be used: " + error);
+  return false;
+}
+
 bool addFontFile(Font& font, const std::string& path, std::string& error) {
   std::vector<std::uint8_t> bytes;
   std::string reason;
-  if (!readFile(path, bytes, reason) || !addFontData(font, bytes, reason)) {
-    error = path + ": " + reason;
+  if (!readFile(path, bytes, reason) || !addData(font, bytes, reason)) {
+    error = said("the font " + path + ": " + reason);
     return false;
   }
   font.files.push_back(path);
@@ -354,7 +367,7 @@ bool loadFont(const FontSearch& search, Font& font, std::string& error) {
     for (const std::string& path : splitPaths(search.override)) {
       std::string reason;
       if (!addFontFile(font, path, reason)) {
-        error = std::string("fieldbox: the font that ") + kFontVariable + " names is not usable: " + reason;
+        error = said(std::string(kFontVariable) + " names a font that is not usable: " + std::string(unsaid(reason)));
         return false;
       }
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "emulated/named_file.hpp"
+#include "kit/messages.hpp"
 #include "testing/pictures.hpp"
 
 namespace fieldbox::testing {
@@ -212,7 +213,7 @@ bool readFile(const std::string& path, std::string& text, std::string& error) {
   // /dev/zero) is refused rather than read for ever.
   std::string reason;
   if (detail::readNamedFile(path, kLargestRecording, text, reason)) return true;
-  error = path + " " + reason;
+  error = kit::said(path + " " + reason);
   return false;
 }
 

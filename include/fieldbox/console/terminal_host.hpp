@@ -58,7 +58,7 @@ struct TerminalOptions {
   kit::PumpClock* clock = nullptr;
 };
 
-class TerminalHost final : public Host {
+class TerminalHost final : public FrontEnd {
  public:
   TerminalHost();
   ~TerminalHost() override;
@@ -68,11 +68,11 @@ class TerminalHost final : public Host {
   // False, with the reason in error, when stdout is not a terminal, the
   // terminal cannot be opened or cannot show the screen; nothing is written
   // to it then.
-  bool start(EmulatedPc& pc, std::string& error);
+  bool start(EmulatedPc& pc, std::string& error) override;
   bool start(EmulatedPc& pc, const TerminalOptions& options, std::string& error);
   // Shows the last frame, detaches and puts the terminal back.
-  void stop();
-  bool running() const;
+  void stop() override;
+  bool running() const override;
 
   void pumpInput(EmulatedPc& pc, InputPoll poll) override;
   void screenChanged(EmulatedPc& pc) override;

@@ -100,7 +100,7 @@ bool webAddressFrom(std::string_view where, WebOptions& options, std::string& er
 
 /// The web front end: a host that serves a machine's screen and feeds it
 /// the input of the page in control.
-class WebHost final : public Host {
+class WebHost final : public FrontEnd {
  public:
   /// A front end not yet serving.
   /// \param options  where and how to serve.
@@ -115,13 +115,13 @@ class WebHost final : public Host {
   /// \param[out] error  why it cannot serve: no font is installed, libpng
   ///   cannot be loaded, or the address cannot be listened on.
   /// \return whether it serves; nothing is left open when it does not.
-  bool start(EmulatedPc& pc, std::string& error);
+  bool start(EmulatedPc& pc, std::string& error) override;
   /// Sends the last frame, tells the pages the program has ended, closes
   /// their connections (waiting a second at most) and stops serving.
-  void stop();
+  void stop() override;
   /// Whether it serves.
   /// \return true between start() and stop().
-  bool running() const;
+  bool running() const override;
 
   /// The page's address.
   /// \return http://HOST:PORT/SECRET/, empty before start().
