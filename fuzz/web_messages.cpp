@@ -8,8 +8,8 @@
 #include <span>
 
 #include "fieldbox/emulated_pc.hpp"
-#include "fieldbox/web/protocol.hpp"
 #include "web/page_input.hpp"
+#include "web/protocol.hpp"
 
 namespace {
 

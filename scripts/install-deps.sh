@@ -56,6 +56,8 @@ have_cmd xclip || need+=(xclip)
 have_file /usr/include/boost/beast.hpp || need+=(libboost-dev)
 have_cmd chromium || need+=(chromium)
 have_cmd chromedriver || need+=(chromium-driver)
+# What scripts/link-cost.sh times start-up and measures peak memory with.
+have_cmd hyperfine || need+=(hyperfine)
 # GNU time, which the tests read a program's processor time and largest
 # size with.
 have_file /usr/bin/time || need+=(time)

@@ -12,7 +12,6 @@
 #include "fieldbox/emulated/bios_data_area.hpp"
 #include "fieldbox/emulated/dos_clock.hpp"
 #include "fieldbox/emulated/dos_disk.hpp"
-#include "fieldbox/emulated/input_tap.hpp"
 #include "fieldbox/emulated/keyboard.hpp"
 #include "fieldbox/emulated/mouse_driver.hpp"
 #include "fieldbox/emulated/printers.hpp"
@@ -24,6 +23,8 @@
 
 FIELDBOX_API_BEGIN
 namespace fieldbox {
+
+class InputTap;  // a recording's view of the input (the library's own)
 
 /// \defgroup emulated The emulated PC
 /// \brief The PC the routines run on inside the process, its devices, and
@@ -167,12 +168,7 @@ class EmulatedPc final : public Platform {
   void busyWait(std::uint32_t turns) override;
 
  private:
-  void pump(InputPoll poll) {
-    if (host_ == nullptr && source_ != nullptr) host_ = source_->hostFor(*this);
-    if (tap_ != nullptr) tap_->pollBegins(poll);
-    if (host_ != nullptr) host_->pumpInput(*this, poll);
-    if (tap_ != nullptr) tap_->pollEnds(poll);
-  }
+  void pump(InputPoll poll);
   void screenTouched() {
     if (host_ == nullptr && source_ != nullptr) host_ = source_->hostFor(*this);
     if (host_ != nullptr) host_->screenChanged(*this);

@@ -14,10 +14,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/screen_frame.hpp"
 #include "console/terminal_session.hpp"
 #include "console/terminal_state.hpp"
 #include "console/terminfo_keys.hpp"
-#include "fieldbox/console/screen_frame.hpp"
 
 namespace fieldbox::console {
 namespace {

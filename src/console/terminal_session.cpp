@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kit/exit_order.hpp"
+
 namespace fieldbox::console::session {
 namespace {
 
@@ -183,8 +185,6 @@ void install(int signal, void (*handler)(int)) {
   ::sigaction(signal, &action, nullptr);
 }
 
-void atExit() { end(); }
-
 void copyInto(std::array<char, kSequenceLimit>& buffer, std::size_t& length, std::string_view bytes) {
   length = bytes.size() < buffer.size() ? bytes.size() : buffer.size();
   if (length > 0) std::memcpy(buffer.data(), bytes.data(), length);
@@ -222,7 +222,7 @@ bool begin(int fd, std::string_view setup, std::string_view restore) {
   if (!state.atExitRegistered) {
     // Without it an exit() leaves the terminal to the other ways back:
     // stop(), the destructor and the signal handlers.
-    (void)std::atexit(atExit);
+    kit::atExit(kit::ExitStep::terminal, [](int) { end(); });
     state.atExitRegistered = true;
   }
   if (::tcsetattr(fd, TCSAFLUSH, &state.raw) != 0) {

@@ -13,9 +13,9 @@
 
 #include "console/display_lights.hpp"
 #include "console/input_translator.hpp"
+#include "console/key_decoder.hpp"
+#include "console/screen_writer.hpp"
 #include "console/terminal_abilities.hpp"
-#include "fieldbox/console/key_decoder.hpp"
-#include "fieldbox/console/screen_writer.hpp"
 #include "fieldbox/console/terminal_host.hpp"
 #include "kit/pasted_keys.hpp"
 #include "kit/pump.hpp"

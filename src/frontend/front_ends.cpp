@@ -12,6 +12,7 @@
 #include "frontend/script_file.hpp"
 #include "frontend/web_choice.hpp"
 #include "frontend/window_choice.hpp"
+#include "kit/exit_order.hpp"
 
 namespace fieldbox::frontend {
 
@@ -213,10 +214,7 @@ Host* FrontEnds::none() {
 void FrontEnds::holdExit() {
   if (exitHookSet_ || this != &frontEnds()) return;
   exitHookSet_ = true;
-  // Registered after the terminal session's own handler, so it runs first
-  // and the last frame is shown before the terminal is put back; and after
-  // the default machine was built, so it runs before the machine goes.
-  (void)std::atexit([] { frontEnds().detach(); });
+  kit::atExit(kit::ExitStep::frontEnds, [](int) { frontEnds().detach(); });
 }
 
 void FrontEnds::attachSound(FirstSoundSink::Open open) {

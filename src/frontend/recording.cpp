@@ -141,8 +141,15 @@ Recording::~Recording() {
   if (terminal_ >= 0) ::close(terminal_);
 }
 
-void Recording::finish() {
+void Recording::finish(int signal) {
   if (!recorder_ || recorder_->finished()) return;
+  // A program a signal ends says nothing more on its way out, as it would
+  // with no recording; the end line says how it ended.
+  if (signal != 0) {
+    (void)recorder_->endBySignal(signal);
+    stream_->flush();
+    return;
+  }
   recorder_->finish();
   stream_->flush();
   if (file_->failed() || !*stream_) {

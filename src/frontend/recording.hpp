@@ -42,8 +42,9 @@ class Recording {
   Recording& operator=(const Recording&) = delete;
   ~Recording();
 
-  // The last screen and the end line; said on standard error.
-  void finish();
+  // The last screen and the end line, or the end line of the signal the
+  // program ends by; said on standard error.
+  void finish(int signal = 0);
 
  private:
   friend std::unique_ptr<Recording> recordFromEnvironment(EmulatedPc& pc);

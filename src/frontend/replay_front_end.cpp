@@ -15,6 +15,7 @@
 #include "fieldbox/frontend.hpp"
 #include "frontend/front_ends.hpp"
 #include "frontend/program_name.hpp"
+#include "kit/exit_order.hpp"
 #if FIELDBOX_HAVE_SDL
 #include "fieldbox/window/window_host.hpp"
 #endif
@@ -44,20 +45,12 @@ std::string variable(const char* name) {
   std::exit(kBadRecordingStatus);
 }
 
-// The program ended by the signal that ended the recorded one: through the
-// handlers in force (the terminal put back, a recording of the replay
-// ended), then, if it is ignored or handled, by its default action.
+// The program ended by the signal that ended the recorded one, through the
+// library's exit order (the terminal put back, a recording of the replay
+// ended), then the handlers in force, then its default action.
 [[noreturn]] void endAsRecorded(int signal) {
   replaying = nullptr;
-  (void)std::fflush(nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  (void)::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  (void)std::raise(signal);
-  (void)std::signal(signal, SIG_DFL);
-  (void)std::raise(signal);
-  ::_exit(128 + signal);
+  kit::endBySignal(signal);
 }
 
 // Written beside the recording, in a file of a name no one else has made
@@ -121,9 +114,9 @@ Host* FrontEnds::startReplay(const std::string& path) {
   options.picturePrefix = pictures.empty() ? path : pictures;
   replayPath_ = path;
 
-  // Before the terminal's own, so that it runs after the terminal is back.
+  // After the terminal is back, in the exit order.
   replaying = this;
-  (void)std::atexit([] {
+  kit::atExit(kit::ExitStep::replay, [](int) {
     if (replaying != nullptr) replaying->finishReplay();
   });
 
@@ -182,10 +175,9 @@ void FrontEnds::finishReplay() {
     return;
   }
   tell("replay of " + replayPath_ + " failed: " + std::to_string(result.faults.size()) + " fault(s), told above");
-  // The program's own status would say it passed; the handlers registered
-  // before the replay began (none of the library's) are skipped.
-  (void)std::fflush(nullptr);
-  ::_exit(kFaultStatus);
+  // The program's own status would say it passed; the program's handlers
+  // at exit are skipped, the library's steps after this one still run.
+  kit::exitNow(kFaultStatus);
 }
 
 }  // namespace fieldbox::frontend

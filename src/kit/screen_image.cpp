@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "fieldbox/kit/palette.hpp"
+#include "frame/vector_width.hpp"
 
 namespace fieldbox::kit {
 namespace {
@@ -311,8 +312,7 @@ __attribute__((target("avx2"))) void paintCellsWide(const CellPaint* cells, int 
 
 void paintCellsFastest(const CellPaint* cells, int count, std::uint32_t* first, std::size_t stride, int lines,
                        int dotWidth) {
-  static const bool wide = __builtin_cpu_supports("avx2") != 0;
-  if (wide) {
+  if (vectorWidthAvailable(VectorWidth::wide)) {
     paintCellsWide(cells, count, first, stride, lines, dotWidth);
   } else {
     paintCellsPlain(cells, count, first, stride, lines, dotWidth);

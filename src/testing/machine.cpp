@@ -2,7 +2,7 @@
 // screen, cursor and mouse read back.
 #include <utility>
 
-#include "fieldbox/console/screen_frame.hpp"
+#include "console/screen_frame.hpp"
 #include "fieldbox/frame.hpp"
 #include "fieldbox/testing.hpp"
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "emulated/input_tap.hpp"
 #include "fieldbox/testing/keys.hpp"
 #include "fieldbox/testing/session.hpp"
 #include "testing/session_format.hpp"
@@ -82,17 +83,35 @@ class Recorder::Writing {
   bool outermost_ = false;
 };
 
+// The machine's tap, handing the recorder what the devices see.
+struct Recorder::Tap final : InputTap {
+  explicit Tap(Recorder& owner) : recorder(owner) {}
+  void pollBegins(InputPoll poll) override { recorder.pollBegins(poll); }
+  void pollEnds(InputPoll poll) override { recorder.pollEnds(poll); }
+  bool withholds(Keystroke key) override { return recorder.withholds(key); }
+  void keyStored(Keystroke key) override { recorder.keyStored(key); }
+  void flagsChanged(std::uint8_t flags) override { recorder.flagsChanged(flags); }
+  void mouseMoved(std::uint16_t x, std::uint16_t y) override { recorder.mouseMoved(x, y); }
+  void buttonChanged(std::uint16_t button, bool down) override { recorder.buttonChanged(button, down); }
+  void clockRead(const ClockMoment& moment) override { recorder.clockRead(moment); }
+  Recorder& recorder;
+};
+
 Recorder::Recorder(EmulatedPc& pc, std::ostream& out, RecordOptions options)
-    : pc_(pc), out_(out), options_(std::move(options)), started_(std::chrono::steady_clock::now()) {
+    : pc_(pc),
+      out_(out),
+      options_(std::move(options)),
+      started_(std::chrono::steady_clock::now()),
+      tap_(std::make_unique<Tap>(*this)) {
   out_ << session::kVersionLine << "\n";
   if (!options_.comment.empty()) out_ << "# " << options_.comment << "\n";
   out_.flush();
   askSize();
-  pc_.setInputTap(this);
+  pc_.setInputTap(tap_.get());
 }
 
 Recorder::~Recorder() {
-  if (pc_.inputTap() == this) pc_.setInputTap(nullptr);
+  if (pc_.inputTap() == tap_.get()) pc_.setInputTap(nullptr);
 }
 
 std::uint64_t Recorder::now() const {
@@ -168,7 +187,7 @@ void Recorder::finish() {
   out_.flush();
   ++checkpoints_;
   finished_ = true;
-  if (pc_.inputTap() == this) pc_.setInputTap(nullptr);
+  if (pc_.inputTap() == tap_.get()) pc_.setInputTap(nullptr);
 }
 
 void Recorder::pollBegins(InputPoll) {

@@ -45,8 +45,8 @@
 #include <string>
 #include <vector>
 
-#include "fieldbox/web/protocol.hpp"
 #include "web/gate.hpp"
+#include "web/protocol.hpp"
 
 namespace fieldbox::web {
 

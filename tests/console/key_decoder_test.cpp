@@ -1,5 +1,5 @@
 // Terminal byte strings against the BIOS keys a PC keyboard gives.
-#include "fieldbox/console/key_decoder.hpp"
+#include "console/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 

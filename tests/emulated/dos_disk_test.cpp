@@ -122,6 +122,10 @@ TEST(DosNames, HostNamesMapOntoEightThreeNames) {
       {{".git", "git", ".profile"}, {"GIT~1", "GIT", "PROFILE"}},
       {{"caf\xC3\xA9.txt", "a+b", "[x]"}, {"CAF_~1.TXT", "A_B~1", "_X_~1"}},
       {{"veryverylong1", "veryverylong2", "VERYVE~1"}, {"VERYVE~2", "VERYVE~3", "VERYVE~1"}},
+      // Aliases go in byte order of the host names, visible ones first,
+      // past a long start that all share, and a name that another begins.
+      {{"report 10", ".report 2", "report 1", "report 2", "report 1x"},
+       {"REPORT~2", "REPORT~5", "REPORT~1", "REPORT~4", "REPORT~3"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(detail::dosnames::assignNames(c.host), c.dos) << c.host.front();

@@ -10,12 +10,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "fieldbox/emulated/input_tap.hpp"
 #include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
 FIELDBOX_API_BEGIN
 namespace fieldbox {
+
+class InputTap;  // a recording's view of the input (the library's own)
 
 /// \addtogroup devices
 /// @{

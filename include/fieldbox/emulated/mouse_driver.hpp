@@ -28,12 +28,13 @@
 #include <iosfwd>
 #include <vector>
 
-#include "fieldbox/emulated/input_tap.hpp"
 #include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
 FIELDBOX_API_BEGIN
 namespace fieldbox {
+
+class InputTap;  // a recording's view of the input (the library's own)
 
 /// \addtogroup devices
 /// @{

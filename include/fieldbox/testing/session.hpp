@@ -69,7 +69,7 @@ struct RecordOptions {
 
 /// Records what a machine's front end gives it, from construction to
 /// finish(), as the lines of a recording.
-class Recorder final : public InputTap {
+class Recorder final {
  public:
   /// Starts the recording: the version line, and the machine's input watched.
   /// \param pc  the machine, which must outlive the recorder or its finish().
@@ -77,7 +77,7 @@ class Recorder final : public InputTap {
   /// \param options  checkpoints, pace and size.
   Recorder(EmulatedPc& pc, std::ostream& out, RecordOptions options = {});
   /// Stops watching the machine; a recording not finished has no end line.
-  ~Recorder() override;
+  ~Recorder();
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
@@ -112,18 +112,18 @@ class Recorder final : public InputTap {
   /// \return the count.
   std::uint64_t checkpoints() const { return checkpoints_; }
 
-  /// \cond INTERNAL
-  void pollBegins(InputPoll poll) override;
-  void pollEnds(InputPoll poll) override;
-  bool withholds(Keystroke key) override;
-  void keyStored(Keystroke key) override;
-  void flagsChanged(std::uint8_t flags) override;
-  void mouseMoved(std::uint16_t x, std::uint16_t y) override;
-  void buttonChanged(std::uint16_t button, bool down) override;
-  void clockRead(const ClockMoment& moment) override;
-  /// \endcond
-
  private:
+  // What the machine's input tap hands the recorder.
+  struct Tap;
+  void pollBegins(InputPoll poll);
+  void pollEnds(InputPoll poll);
+  bool withholds(Keystroke key);
+  void keyStored(Keystroke key);
+  void flagsChanged(std::uint8_t flags);
+  void mouseMoved(std::uint16_t x, std::uint16_t y);
+  void buttonChanged(std::uint16_t button, bool down);
+  void clockRead(const ClockMoment& moment);
+
   // Held while the recorder writes or changes what a signal's end reads.
   class Writing;
   void step(const std::string& line);
@@ -151,6 +151,7 @@ class Recorder final : public InputTap {
   // waiting for the step to finish, as kSignalled plus its number).
   std::atomic<int> claim_{0};
   int depth_ = 0;
+  std::unique_ptr<Tap> tap_;
 };
 
 /// How a replay runs.

@@ -28,8 +28,8 @@
 ///   sends a slow page is bounded too: such a page is sent the whole screen
 ///   again once it catches up.
 ///
-/// The messages between the program and its page are in
-/// fieldbox/web/protocol.hpp.
+/// The messages between the program and its page are the library's own
+/// (src/web/protocol.hpp in its sources).
 #ifndef FIELDBOX_WEB_WEB_HOST_HPP
 #define FIELDBOX_WEB_WEB_HOST_HPP
 

@@ -49,8 +49,8 @@
 //               pixels (u16 each).
 //   paste       type 4, then UTF-8 text of at most kMaxPaste bytes.
 //   screenshot  type 5: asks for a screenshot message.
-#ifndef FIELDBOX_WEB_PROTOCOL_HPP
-#define FIELDBOX_WEB_PROTOCOL_HPP
+#ifndef FIELDBOX_SRC_WEB_PROTOCOL_HPP
+#define FIELDBOX_SRC_WEB_PROTOCOL_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -60,11 +60,9 @@
 #include <vector>
 
 #include "fieldbox/emulated/audio.hpp"
-#include "fieldbox/export.h"
 #include "fieldbox/kit/font.hpp"
 #include "fieldbox/kit/screen_image.hpp"
 
-FIELDBOX_API_BEGIN
 namespace fieldbox::web {
 
 inline constexpr std::uint8_t kProtocolVersion = 2;
@@ -214,6 +212,5 @@ class SoundEncoder {
 };
 
 }  // namespace fieldbox::web
-FIELDBOX_API_END
 
-#endif  // FIELDBOX_WEB_PROTOCOL_HPP
+#endif  // FIELDBOX_SRC_WEB_PROTOCOL_HPP

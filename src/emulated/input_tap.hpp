@@ -7,16 +7,14 @@
 // the BIOS buffer (a key dropped by a full buffer never reached it), the
 // shift flags when their byte changes (not for the insert bit that a press
 // of Ins toggles itself), the mouse when its position or a button changed.
-#ifndef FIELDBOX_EMULATED_INPUT_TAP_HPP
-#define FIELDBOX_EMULATED_INPUT_TAP_HPP
+#ifndef FIELDBOX_SRC_EMULATED_INPUT_TAP_HPP
+#define FIELDBOX_SRC_EMULATED_INPUT_TAP_HPP
 
 #include <cstdint>
 
-#include "fieldbox/export.h"
 #include "fieldbox/host.hpp"
 #include "fieldbox/platform.hpp"
 
-FIELDBOX_API_BEGIN
 namespace fieldbox {
 
 struct ClockMoment;
@@ -53,6 +51,5 @@ class InputTap {
 };
 
 }  // namespace fieldbox
-FIELDBOX_API_END
 
-#endif  // FIELDBOX_EMULATED_INPUT_TAP_HPP
+#endif  // FIELDBOX_SRC_EMULATED_INPUT_TAP_HPP

@@ -6,8 +6,8 @@
 // change; rows that moved up or down together (a listing that scrolls) the
 // terminal moves itself, where it can. It uses only what the terminal's
 // traits say it has, and does no I/O: the caller writes the bytes once.
-#ifndef FIELDBOX_CONSOLE_SCREEN_WRITER_HPP
-#define FIELDBOX_CONSOLE_SCREEN_WRITER_HPP
+#ifndef FIELDBOX_SRC_CONSOLE_SCREEN_WRITER_HPP
+#define FIELDBOX_SRC_CONSOLE_SCREEN_WRITER_HPP
 
 #include <array>
 #include <cstdint>
@@ -16,9 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "fieldbox/export.h"
-
-FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 enum class CursorShape : std::uint8_t { block, underline, bar };
@@ -211,6 +208,5 @@ class ScreenWriter {
 };
 
 }  // namespace fieldbox::console
-FIELDBOX_API_END
 
-#endif  // FIELDBOX_CONSOLE_SCREEN_WRITER_HPP
+#endif  // FIELDBOX_SRC_CONSOLE_SCREEN_WRITER_HPP

@@ -2,15 +2,13 @@
 // characters, the modifier and lock keys, and the BIOS character and scan
 // code pair a key gives with the modifiers held. A front end maps its own
 // key events onto these names; the tables here know the PC.
-#ifndef FIELDBOX_CONSOLE_PC_KEYS_HPP
-#define FIELDBOX_CONSOLE_PC_KEYS_HPP
+#ifndef FIELDBOX_SRC_CONSOLE_PC_KEYS_HPP
+#define FIELDBOX_SRC_CONSOLE_PC_KEYS_HPP
 
 #include <cstdint>
 
-#include "fieldbox/export.h"
 #include "fieldbox/platform.hpp"
 
-FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 // Modifier bits as terminals count them (the modifier parameter less 1).
@@ -78,6 +76,5 @@ Keystroke biosKey(PcKey key, std::uint8_t modifiers);
 Keystroke biosCharacter(std::uint8_t character, std::uint8_t modifiers);
 
 }  // namespace fieldbox::console
-FIELDBOX_API_END
 
-#endif  // FIELDBOX_CONSOLE_PC_KEYS_HPP
+#endif  // FIELDBOX_SRC_CONSOLE_PC_KEYS_HPP

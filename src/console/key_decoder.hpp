@@ -10,8 +10,8 @@
 // extra sequences the caller has looked up (terminfo, for unknown
 // terminals); an extra sequence of one byte is no key, since it would
 // leave Esc unreachable.
-#ifndef FIELDBOX_CONSOLE_KEY_DECODER_HPP
-#define FIELDBOX_CONSOLE_KEY_DECODER_HPP
+#ifndef FIELDBOX_SRC_CONSOLE_KEY_DECODER_HPP
+#define FIELDBOX_SRC_CONSOLE_KEY_DECODER_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include "fieldbox/console/pc_keys.hpp"
-#include "fieldbox/export.h"
+#include "console/pc_keys.hpp"
 #include "fieldbox/platform.hpp"
 
-FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 enum class InputKind : std::uint8_t {
@@ -108,6 +106,5 @@ Decoded decodeInput(std::span<const std::uint8_t> bytes, const DecoderOptions& o
 InputEvent withConsoleModifiers(const InputEvent& event, std::uint8_t held);
 
 }  // namespace fieldbox::console
-FIELDBOX_API_END
 
-#endif  // FIELDBOX_CONSOLE_KEY_DECODER_HPP
+#endif  // FIELDBOX_SRC_CONSOLE_KEY_DECODER_HPP

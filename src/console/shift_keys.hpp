@@ -4,18 +4,16 @@
 // modifiers only with another key, or from the system, reports what is
 // held. Each change writes only the bits it speaks of: Insert, and a lock
 // the program set itself, stay as they are.
-#ifndef FIELDBOX_CONSOLE_SHIFT_KEYS_HPP
-#define FIELDBOX_CONSOLE_SHIFT_KEYS_HPP
+#ifndef FIELDBOX_SRC_CONSOLE_SHIFT_KEYS_HPP
+#define FIELDBOX_SRC_CONSOLE_SHIFT_KEYS_HPP
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "fieldbox/console/pc_keys.hpp"
+#include "console/pc_keys.hpp"
 #include "fieldbox/emulated/keyboard.hpp"
-#include "fieldbox/export.h"
 
-FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 // The flag bit a modifier or lock key stands for.
@@ -52,6 +50,5 @@ class ShiftKeys {
 };
 
 }  // namespace fieldbox::console
-FIELDBOX_API_END
 
-#endif  // FIELDBOX_CONSOLE_SHIFT_KEYS_HPP
+#endif  // FIELDBOX_SRC_CONSOLE_SHIFT_KEYS_HPP

@@ -1,14 +1,12 @@
 // What a front end shows of the emulated PC: the active page of the text
 // mode from screen memory, the BIOS cursor of that page, and the mouse
 // driver's text cursor while the driver shows it.
-#ifndef FIELDBOX_CONSOLE_SCREEN_FRAME_HPP
-#define FIELDBOX_CONSOLE_SCREEN_FRAME_HPP
+#ifndef FIELDBOX_SRC_CONSOLE_SCREEN_FRAME_HPP
+#define FIELDBOX_SRC_CONSOLE_SCREEN_FRAME_HPP
 
-#include "fieldbox/console/screen_writer.hpp"
+#include "console/screen_writer.hpp"
 #include "fieldbox/emulated_pc.hpp"
-#include "fieldbox/export.h"
 
-FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
 ScreenFrame captureFrame(EmulatedPc& pc);
@@ -22,6 +20,5 @@ std::uint16_t mouseUnitsAcross(std::uint16_t columns);
 inline constexpr std::uint16_t kMouseUnitsDown = 8;
 
 }  // namespace fieldbox::console
-FIELDBOX_API_END
 
-#endif  // FIELDBOX_CONSOLE_SCREEN_FRAME_HPP
+#endif  // FIELDBOX_SRC_CONSOLE_SCREEN_FRAME_HPP
