@@ -102,12 +102,13 @@ class EmulatedPc final : public Platform {
   /// Where a host comes from when the machine needs one and has none.
   /// \param source  the source, or null for none.
   void setHostSource(HostSource* source) { source_ = source; }
-  /// What a recording watches: every look at the input, and the keys, flags,
-  /// mouse events and clock readings that come in.
-  /// \param tap  the tap, or null for none; it must outlive its attachment.
+  /// \cond
+  // The library's own: what a recording watches, every look at the input,
+  // and the keys, flags, mouse events and clock readings that come in; null
+  // for none. The tap must outlive its attachment.
   void setInputTap(InputTap* tap);
-  /// \return the recording's tap, or null.
   InputTap* inputTap() const { return tap_; }
+  /// \endcond
 
   // --- Platform ----------------------------------------------------------
   std::uint8_t dosSelectDisk(std::uint8_t drive) override;

@@ -51,9 +51,10 @@ class DosClock {
   /// Every Get Date or Get Time answers with the moment next() gives.
   /// \param next  called once a reading.
   void useReadings(std::function<ClockMoment()> next);
-  /// The recording's view of every reading, or none.
-  /// \param tap  the tap, or null.
+  /// \cond
+  // The library's own: the recording's view of every reading, or none.
   void setTap(InputTap* tap) { tap_ = tap; }
+  /// \endcond
 
   /// Reads the clock for DOS function 2Ah, Get Date.
   /// \return the reading's date.

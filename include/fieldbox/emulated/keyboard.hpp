@@ -70,7 +70,7 @@ class Keyboard {
   /// (scan code 52h with character 0 or E0h; with Num Lock or Shift the
   /// keypad key gives the digit 0 instead and toggles nothing) toggles
   /// the insert bit first, as the BIOS does, even when the buffer is full.
-  /// A key the tap withholds changes nothing and counts as taken.
+  /// A key a recording's tap withholds changes nothing and counts as taken.
   /// \param character  the key's character, 0 for none or E0h for a grey key.
   /// \param scanCode  its scan code.
   /// \return false when the buffer was full and the key was dropped.
@@ -86,9 +86,10 @@ class Keyboard {
   void clearBuffer();
   /// \return the keys dropped by a full buffer since the machine was built.
   std::size_t droppedKeys() const { return dropped_; }
-  /// The recording's view of the keys and flags, or none.
-  /// \param tap  the tap, or null.
+  /// \cond
+  // The library's own: the recording's view of the keys and flags, or none.
   void setTap(InputTap* tap) { tap_ = tap; }
+  /// \endcond
 
  private:
   std::uint16_t head() const;

@@ -159,9 +159,11 @@ class MouseDriver {
   /// Empties the call log.
   void clearCalls() { log_.clear(); }
 
-  /// The recording's view of the moves and the buttons, or none.
-  /// \param tap  the tap, or null.
+  /// \cond
+  // The library's own: the recording's view of the moves and the buttons,
+  // or none.
   void setTap(InputTap* tap) { tap_ = tap; }
+  /// \endcond
 
  private:
   struct ButtonCounter {
