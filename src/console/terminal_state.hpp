@@ -29,7 +29,7 @@ inline constexpr std::size_t kMostUnread = std::size_t{64} << 10;
 // The terminal's size in cells, or 80 x 25 where it does not say.
 void terminalSize(int fd, std::uint16_t& width, std::uint16_t& height);
 
-struct TerminalHost::State final : kit::FrontEndDevice {
+struct FIELDBOX_INTERNAL TerminalHost::State final : kit::FrontEndDevice {
   using Clock = kit::Clock;
 
   State(TerminalHost& host, kit::PumpClock& clock) : owner(host), pump(*this, clock) {}

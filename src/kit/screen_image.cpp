@@ -367,7 +367,7 @@ void renderScreen(const ScreenSnapshot& screen, const Font& font, BlinkPhase pha
   }
 }
 
-struct ScreenPainter::Pass {
+struct FIELDBOX_INTERNAL ScreenPainter::Pass {
   const ScreenSnapshot& screen;
   const Font& font;
   BlinkPhase phase;

@@ -56,7 +56,7 @@ void writeAll(int fd, std::string_view text) {
 // entry points call one another, and only the outermost takes the claim.
 // A signal that came meanwhile gets its end as the claim is let go, and
 // is raised again to go on its way.
-class Recorder::Writing {
+class FIELDBOX_INTERNAL Recorder::Writing {
  public:
   explicit Writing(Recorder& recorder) : recorder_(recorder) {
     if (recorder_.depth_++ > 0) return;
@@ -84,7 +84,7 @@ class Recorder::Writing {
 };
 
 // The machine's tap, handing the recorder what the devices see.
-struct Recorder::Tap final : InputTap {
+struct FIELDBOX_INTERNAL Recorder::Tap final : InputTap {
   explicit Tap(Recorder& owner) : recorder(owner) {}
   void pollBegins(InputPoll poll) override { recorder.pollBegins(poll); }
   void pollEnds(InputPoll poll) override { recorder.pollEnds(poll); }

@@ -47,7 +47,7 @@ void quietenAlsa() {}
 
 }  // namespace
 
-struct SdlAudioSink::Device {
+struct FIELDBOX_INTERNAL SdlAudioSink::Device {
   const SdlLibrary* sdl = nullptr;
   SDL_AudioDeviceID id = 0;
   bool subsystem = false;

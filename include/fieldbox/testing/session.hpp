@@ -37,6 +37,9 @@
 FIELDBOX_API_BEGIN
 namespace fieldbox::testing {
 
+/// \addtogroup testkit
+/// @{
+
 /// The key that asks for a checkpoint while a session is recorded, unless
 /// another is chosen: F12, which the BIOS keyboard services of the
 /// programs' day never gave a program.
@@ -228,6 +231,8 @@ ReplayResult replay(EmulatedPc& pc, std::string_view recording, const std::funct
 /// \param[out] error  why it could not be read.
 /// \return whether it was read.
 bool readFile(const std::string& path, std::string& text, std::string& error);
+
+/// @}
 
 }  // namespace fieldbox::testing
 FIELDBOX_API_END
