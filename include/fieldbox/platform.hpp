@@ -191,6 +191,12 @@ class Platform {
   virtual KeystrokeCheck keyboardCheckKeystroke() { return {}; }  // 01h
   virtual std::uint8_t keyboardGetShiftFlags() { return {}; }     // 02h
   virtual void keyboardSetKeyclick(std::uint8_t /*on*/) {}        // 04h
+  // No BIOS service: a routine's wait loop says that, until it says false
+  // again, it looks at nothing but the keyboard, the shift flags and the
+  // mouse, and changes nothing that anything else changes. A machine may
+  // then take as long as no input comes to answer a check that finds no
+  // key: the loop would only ask again.
+  virtual void keyboardIdle(bool /*waitsOnlyForInput*/) {}
 
   // BIOS printer, interrupt 17h; printers counted from 0.
   virtual std::uint8_t printerInitialize(std::uint16_t /*printer*/) { return {}; }  // 01h

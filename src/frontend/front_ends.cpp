@@ -70,7 +70,7 @@ bool FrontEnds::choose(std::string_view name, std::string& error) {
   const std::optional<Choice> choice = parseChoice(name);
   if (!choice) {
     error = "no front end is called \"" + std::string(name) +
-            "\"; the names are auto, terminal, window, web, web:PORT, "
+            "\"; the names are auto, terminal, window, web, web:PORT, web:unix:/PATH, "
             "web:ADDRESS:PORT, none and script:FILE";
     return false;
   }

@@ -132,6 +132,11 @@ std::optional<PageEvent> parsePageMessage(std::span<const std::uint8_t> message)
       if (message.size() != 1) return std::nullopt;
       event.kind = PageEvent::Kind::screenshot;
       return event;
+    case FromPage::shown:
+      if (message.size() != 2 || message[1] > 1) return std::nullopt;
+      event.kind = PageEvent::Kind::shown;
+      event.flags = message[1];
+      return event;
   }
   return std::nullopt;
 }

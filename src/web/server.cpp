@@ -3,13 +3,18 @@
 // viewers' WebSockets.
 #include "web/server.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/local/stream_protocol.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -26,6 +31,7 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
+using local = net::local::stream_protocol;
 using namespace std::chrono_literals;
 using SharedMessage = std::shared_ptr<const Message>;
 
@@ -60,6 +66,7 @@ class Viewer;
 struct Server::Core {
   std::unique_ptr<net::io_context> io = std::make_unique<net::io_context>(1);
   std::optional<tcp::acceptor> acceptor;
+  std::optional<local::acceptor> localAcceptor;  // a Unix-domain socket instead
   std::optional<net::steady_timer> grace;
   std::thread thread;
   GateRules rules;
@@ -76,12 +83,16 @@ struct Server::Core {
     viewers.clear();
     grace.reset();
     acceptor.reset();
+    localAcceptor.reset();
     // The sessions the pending handlers own go with the context, while
     // everything they point to is still here.
     io.reset();
   }
 
   void accept();
+  void acceptLocal();
+  void admit(tcp::socket socket);
+  bool listenLocal(const std::string& path, std::string& error);
   void join(const std::shared_ptr<Viewer>& viewer);
   void leave(const Viewer* viewer);
   void shutdown();
@@ -89,6 +100,8 @@ struct Server::Core {
   void sendWhole(const std::vector<SharedMessage>& messages);
   void sendScreenshot(const SharedMessage& message);
   void taken(std::uint64_t viewer, std::uint32_t count);
+  void setShown(Viewer& viewer, bool shown);
+  void countViewers();
   void tell(const std::function<void(Exchange&)>& change) {
     {
       const std::lock_guard lock(exchange->mutex);
@@ -118,6 +131,8 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
   }
 
   Role role() const { return role_; }
+  bool shown() const { return shown_; }
+  void setShown(bool shown) { shown_ = shown; }
   void setRole(Role role) { role_ = role; }
   bool current() const { return joined_ && !awaitingWhole_ && !stale_; }
   bool awaitingWhole() const { return joined_ && awaitingWhole_; }
@@ -206,6 +221,10 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
       ++drops_;
       return;
     }
+    if (event->kind == PageEvent::Kind::shown) {
+      core_.setShown(*this, event->flags != 0);
+      return;
+    }
     if (event->kind == PageEvent::Kind::screenshot) {
       const auto now = std::chrono::steady_clock::now();
       if (now - lastScreenshot_ < kScreenshotInterval) return;
@@ -285,6 +304,7 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
   bool awaitingWhole_ = true;
   bool stale_ = false;
   bool wantsScreenshot_ = false;
+  bool shown_ = true;
   Role role_ = Role::watching;
   double tokens_ = kMessageBurst;
   std::chrono::steady_clock::time_point refilled_ = std::chrono::steady_clock::now();
@@ -396,15 +416,49 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 void Server::Core::accept() {
   acceptor->async_accept(*io, [this](beast::error_code error, tcp::socket socket) {
     if (stopping) return;
-    if (!error) {
-      if (connections >= kMaxConnections) {
-        socket.close(error);
-      } else {
-        std::make_shared<HttpSession>(std::move(socket), *this)->read();
-      }
-    }
+    if (!error) admit(std::move(socket));
     accept();
   });
+}
+
+// A Unix-domain connection is served as a TCP one: the sessions only read,
+// write, shut down and close their socket, which are the same calls on
+// either kind of descriptor.
+void Server::Core::acceptLocal() {
+  localAcceptor->async_accept(*io, [this](beast::error_code error, local::socket socket) {
+    if (stopping) return;
+    if (!error) {
+      tcp::socket same(*io);
+      same.assign(tcp::v4(), socket.release(), error);
+      if (!error) admit(std::move(same));
+    }
+    acceptLocal();
+  });
+}
+
+void Server::Core::admit(tcp::socket socket) {
+  if (connections >= kMaxConnections) {
+    beast::error_code ignored;
+    socket.close(ignored);
+    return;
+  }
+  std::make_shared<HttpSession>(std::move(socket), *this)->read();
+}
+
+bool Server::Core::listenLocal(const std::string& path, std::string& error) {
+  beast::error_code failure;
+  localAcceptor.emplace(*io);
+  const local::endpoint endpoint(path);
+  localAcceptor->open(endpoint.protocol(), failure);
+  if (!failure) localAcceptor->bind(endpoint, failure);
+  // The folder decides who reaches it; the socket itself is the user's alone.
+  if (!failure && ::chmod(path.c_str(), 0600) != 0) failure = beast::error_code(errno, boost::system::generic_category());
+  if (!failure) localAcceptor->listen(net::socket_base::max_listen_connections, failure);
+  if (failure) {
+    error = "fieldbox: cannot serve on the socket " + path + ": " + failure.message();
+    return false;
+  }
+  return true;
 }
 
 void Server::Core::join(const std::shared_ptr<Viewer>& viewer) {
@@ -413,7 +467,7 @@ void Server::Core::join(const std::shared_ptr<Viewer>& viewer) {
   auto greeting = std::make_shared<Message>(hello);
   (*greeting)[2] = static_cast<std::uint8_t>(viewer->role());
   viewer->send(greeting, false);
-  exchange->viewers = viewers.size();
+  countViewers();
   tell([](Exchange& shared) { shared.wantWhole = true; });
 }
 
@@ -423,7 +477,7 @@ void Server::Core::leave(const Viewer* viewer) {
   if (found == viewers.end()) return;
   const bool inControl = found == viewers.begin();
   viewers.erase(found);
-  exchange->viewers = viewers.size();
+  countViewers();
   if (inControl) {
     // Behind everything the page sent before it went: those keys are typed
     // all the same, and then what it held is let go.
@@ -466,10 +520,28 @@ void Server::Core::taken(std::uint64_t viewer, std::uint32_t count) {
   }
 }
 
+void Server::Core::setShown(Viewer& viewer, bool shown) {
+  if (viewer.shown() == shown) return;
+  viewer.setShown(shown);
+  countViewers();
+  // The program's thread draws the blink again from the next look.
+  tell([](Exchange&) {});
+}
+
+void Server::Core::countViewers() {
+  exchange->viewers = viewers.size();
+  exchange->shown =
+      static_cast<std::size_t>(std::count_if(viewers.begin(), viewers.end(), [](const auto& v) { return v->shown(); }));
+}
+
 void Server::Core::shutdown() {
   stopping = true;
   beast::error_code ignored;
-  acceptor->close(ignored);
+  if (acceptor) acceptor->close(ignored);
+  if (localAcceptor) {
+    localAcceptor->close(ignored);
+    (void)::unlink(options.unixPath.c_str());
+  }
   const auto ended = std::make_shared<const Message>(endedMessage());
   const std::vector<std::shared_ptr<Viewer>> leaving = viewers;
   for (const auto& viewer : leaving) {
@@ -486,6 +558,32 @@ void Server::Core::shutdown() {
 
 // --- the server, from the program's thread -------------------------------------------------
 
+namespace {
+
+bool listenTcp(Server::Core& core, const ServerOptions& options, std::string& error) {
+  beast::error_code failure;
+  const net::ip::address address = net::ip::make_address(options.address, failure);
+  if (failure) {
+    error = "fieldbox: " + options.address + " is no address to serve on";
+    return false;
+  }
+  const tcp::endpoint endpoint(address, options.port);
+  core.acceptor.emplace(*core.io);
+  core.acceptor->open(endpoint.protocol(), failure);
+  if (!failure) core.acceptor->set_option(net::socket_base::reuse_address(true), failure);
+  if (!failure) core.acceptor->bind(endpoint, failure);
+  if (!failure) core.acceptor->listen(net::socket_base::max_listen_connections, failure);
+  if (failure) {
+    error = "fieldbox: cannot serve on " + options.address + " port " + std::to_string(options.port) + ": " +
+            failure.message();
+    return false;
+  }
+  core.port = core.acceptor->local_endpoint(failure).port();
+  return true;
+}
+
+}  // namespace
+
 Server::Server() = default;
 
 Server::~Server() { stop(); }
@@ -496,31 +594,21 @@ bool Server::start(const ServerOptions& options, Message hello, Exchange& exchan
   core->options = options;
   core->hello = std::move(hello);
   core->exchange = &exchange;
-  beast::error_code failure;
-  const net::ip::address address = net::ip::make_address(options.address, failure);
-  if (failure) {
-    error = "fieldbox: " + options.address + " is no address to serve on";
+  if (!options.unixPath.empty()) {
+    if (!core->listenLocal(options.unixPath, error)) return false;
+  } else if (!listenTcp(*core, options, error)) {
     return false;
   }
-  const tcp::endpoint endpoint(address, options.port);
-  core->acceptor.emplace(*core->io);
-  core->acceptor->open(endpoint.protocol(), failure);
-  if (!failure) core->acceptor->set_option(net::socket_base::reuse_address(true), failure);
-  if (!failure) core->acceptor->bind(endpoint, failure);
-  if (!failure) core->acceptor->listen(net::socket_base::max_listen_connections, failure);
-  if (failure) {
-    error = "fieldbox: cannot serve on " + options.address + " port " + std::to_string(options.port) + ": " +
-            failure.message();
-    return false;
-  }
-  core->port = core->acceptor->local_endpoint(failure).port();
-  std::string token = newToken();
+  std::string token = options.token.empty() ? newToken() : options.token;
   if (token.empty()) {
     error = "fieldbox: the kernel gave no random bytes for the page's secret";
     return false;
   }
-  core->rules = gateRules(std::move(token), options.address, core->port, options.origins);
-  core->accept();
+  // No name reaches a Unix-domain socket: any Host will do there.
+  core->rules = gateRules(std::move(token), options.unixPath.empty() ? options.address : "", core->port,
+                          options.origins);
+  if (core->acceptor) core->accept();
+  if (core->localAcceptor) core->acceptLocal();
   try {
     core->thread = std::thread([io = core->io.get()] { io->run(); });
   } catch (const std::system_error& failed) {

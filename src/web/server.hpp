@@ -50,6 +50,9 @@ struct Exchange {
   bool wantWhole = false;        // a viewer waits for the whole screen
   bool wantScreenshot = false;   // a viewer asked for a screenshot
   std::atomic<std::size_t> viewers{0};
+  // Viewers that show the screen: a hidden page, or a relay with no one
+  // behind it, needs no blink.
+  std::atomic<std::size_t> shown{0};
 };
 
 struct ServerOptions {
@@ -57,6 +60,11 @@ struct ServerOptions {
   std::uint16_t port = 0;  // 0: a free port the kernel picks
   std::vector<std::string> origins;
   std::size_t maxViewers = 4;
+  // A Unix-domain socket at this path instead of TCP: who may connect is
+  // then who may enter its folder.
+  std::string unixPath;
+  // The secret in the address; empty for a new one.
+  std::string token;
 };
 
 inline constexpr double kMessagesPerSecond = 200;

@@ -70,6 +70,14 @@ bool webOptionsFrom(std::string_view words, WebOptions& options, std::string& er
 
 bool webAddressFrom(std::string_view where, WebOptions& options, std::string& error) {
   if (where.empty()) return true;
+  if (where.substr(0, 5) == "unix:") {
+    if (where.size() == 5 || where[5] != '/') {
+      error = "fieldbox: web:" + std::string(where) + ": a socket is named by its whole path, unix:/PATH";
+      return false;
+    }
+    options.unixPath = std::string(where.substr(5));
+    return true;
+  }
   std::string_view address;
   std::string_view port = where;
   if (where.front() == '[') {
@@ -204,12 +212,16 @@ bool WebHost::start(EmulatedPc& pc, std::string& error) {
   server.port = s.options.port;
   server.origins = s.options.origins;
   server.maxViewers = s.options.maxViewers;
+  server.unixPath = s.options.unixPath;
+  server.token = s.options.secret;
   if (!s.server.start(server, std::move(hello), s.exchange, error)) return false;
 
-  const bool everywhere = isEveryAddress(s.options.address);
+  const bool local = !s.options.unixPath.empty();
+  const bool everywhere = !local && isEveryAddress(s.options.address);
   const bool six = s.options.address.find(':') != std::string::npos;
   const std::string host = everywhere ? hostName() : six ? "[" + s.options.address + "]" : s.options.address;
-  s.url = "http://" + host + ":" + std::to_string(s.server.port()) + "/" + s.server.token() + "/";
+  s.url = local ? "unix:" + s.options.unixPath + ":/" + s.server.token() + "/"
+                : "http://" + host + ":" + std::to_string(s.server.port()) + "/" + s.server.token() + "/";
   if (s.options.announce) {
     s.options.announce(s.url);
   } else {
@@ -274,11 +286,11 @@ void WebHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
 // --- the pump's side ------------------------------------------------------------------
 
 bool WebHost::State::showDue() const {
-  return exchange.viewers > 0 && encoder.blinks() && kit::blinkPhaseAt(pump.now() - started) != shownPhase;
+  return exchange.shown > 0 && encoder.blinks() && kit::blinkPhaseAt(pump.now() - started) != shownPhase;
 }
 
 kit::Clock::time_point WebHost::State::nextLook() const {
-  if (exchange.viewers == 0 || !encoder.blinks()) return kit::Clock::time_point::max();
+  if (exchange.shown == 0 || !encoder.blinks()) return kit::Clock::time_point::max();
   const kit::Clock::time_point now = pump.now();
   return now + std::chrono::duration_cast<kit::Clock::duration>(kit::untilNextBlink(now - started));
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fieldbox/web/web_host.hpp"
 #include "kit/test_font.hpp"
 #include "support/machine_fixture.hpp"
 
@@ -181,6 +182,10 @@ TEST(PageMessages, KeysLocksMouseAndPasteAreRead) {
   EXPECT_EQ(paste->text, "h\xC3\xA9");
   EXPECT_TRUE(parsePageMessage(bytes({2, 0x07, 0x1C})));
   EXPECT_TRUE(parsePageMessage(bytes({5})));
+  const std::optional<PageEvent> hidden = parsePageMessage(bytes({6, 0}));
+  ASSERT_TRUE(hidden);
+  EXPECT_EQ(hidden->kind, PageEvent::Kind::shown);
+  EXPECT_EQ(hidden->flags, 0);
 }
 
 TEST(PageMessages, AnythingElseIsRefused) {
@@ -203,6 +208,9 @@ TEST(PageMessages, AnythingElseIsRefused) {
       bytes({3, 0, 0, 0, 0, 0}),
       bytes({4, 0xC3}),  // UTF-8 cut short
       bytes({5, 0}),
+      bytes({6}),
+      bytes({6, 2}),
+      bytes({6, 1, 0}),
   };
   for (const auto& message : refused) {
     EXPECT_FALSE(parsePageMessage(message)) << "a message of " << message.size() << " bytes";
@@ -216,6 +224,24 @@ TEST(PageMessages, AnythingElseIsRefused) {
   EXPECT_FALSE(parsePageMessage(paste));
   paste.pop_back();
   EXPECT_TRUE(parsePageMessage(paste));
+}
+
+// Where the front end listens, from what follows "web:" in its name.
+TEST(WebAddress, PortsAddressesAndUnixSockets) {
+  WebOptions options;
+  std::string error;
+  EXPECT_TRUE(webAddressFrom("unix:/run/fieldbox/one.sock", options, error));
+  EXPECT_EQ(options.unixPath, "/run/fieldbox/one.sock");
+  for (const char* refused : {"unix:", "unix:relative.sock", "70000", "[::1]8080"}) {
+    WebOptions other;
+    EXPECT_FALSE(webAddressFrom(refused, other, error)) << refused;
+    EXPECT_FALSE(error.empty());
+  }
+  WebOptions tcp;
+  EXPECT_TRUE(webAddressFrom("0.0.0.0:8080", tcp, error));
+  EXPECT_EQ(tcp.address, "0.0.0.0");
+  EXPECT_EQ(tcp.port, 8080);
+  EXPECT_TRUE(tcp.unixPath.empty());
 }
 
 }  // namespace

@@ -49,6 +49,10 @@
 //               pixels (u16 each).
 //   paste       type 4, then UTF-8 text of at most kMaxPaste bytes.
 //   screenshot  type 5: asks for a screenshot message.
+//   shown       type 6, 1 while the page shows the screen, 0 while it does
+//               not (a hidden tab, or a relay with nobody behind it): the
+//               blink is then left unsent, and nothing else changes. A page
+//               is taken as shown until it says otherwise.
 #ifndef FIELDBOX_WEB_PROTOCOL_HPP
 #define FIELDBOX_WEB_PROTOCOL_HPP
 
@@ -67,7 +71,7 @@
 FIELDBOX_API_BEGIN
 namespace fieldbox::web {
 
-inline constexpr std::uint8_t kProtocolVersion = 2;
+inline constexpr std::uint8_t kProtocolVersion = 3;
 
 enum class ToPage : std::uint8_t {
   hello = 1,
@@ -87,6 +91,7 @@ enum class FromPage : std::uint8_t {
   mouse = 3,
   paste = 4,
   screenshot = 5,
+  shown = 6,
 };
 
 enum class Role : std::uint8_t { watching = 0, control = 1 };
@@ -122,8 +127,8 @@ inline constexpr std::size_t kMaxPageMessage = 1 + kMaxPaste;
 struct PageEvent {
   // left is the server's own: the page in control went away here, after
   // everything it sent.
-  enum class Kind : std::uint8_t { key, locks, mouse, paste, screenshot, left } kind = Kind::key;
-  std::uint8_t flags = 0;  // key: kKey bits; locks: the modifiers held
+  enum class Kind : std::uint8_t { key, locks, mouse, paste, screenshot, left, shown } kind = Kind::key;
+  std::uint8_t flags = 0;  // key: kKey bits; locks: the modifiers held; shown: 1 or 0
   std::uint8_t locks = 0;  // kLock bits
   std::string code;        // key: KeyboardEvent.code
   std::string text;        // key: KeyboardEvent.key; paste: the text

@@ -13,7 +13,7 @@
     location.pathname.replace(/[^/]*$/, '') + 'socket';
 
   const TO_PAGE = { hello: 1, geometry: 2, cells: 3, pointer: 4, sound: 5, screenshot: 6, role: 7, ended: 8, taken: 9 };
-  const FROM_PAGE = { key: 1, locks: 2, mouse: 3, paste: 4, screenshot: 5 };
+  const FROM_PAGE = { key: 1, locks: 2, mouse: 3, paste: 4, screenshot: 5, shown: 6 };
   const MAX_PASTE = 4096;
   // Input messages sent and not yet taken by the program, at most; the rest
   // wait here, in order, until it has taken some.
@@ -72,8 +72,17 @@
       }
     }
     showRole();
+    if (document.hidden) sendShown();
     sendWaiting();
   }
+
+  // A hidden tab draws nothing: the program need not send it the blink.
+  function sendShown() {
+    if (page.socket && page.socket.readyState === WebSocket.OPEN) {
+      page.socket.send(new Uint8Array([FROM_PAGE.shown, document.hidden ? 0 : 1]));
+    }
+  }
+  document.addEventListener('visibilitychange', sendShown);
 
   function geometry(bytes) {
     screen.columns = bytes[1];
