@@ -48,6 +48,11 @@ have_cmd xclip || need+=(xclip)
 have_file /usr/include/boost/beast.hpp || need+=(libboost-dev)
 have_cmd chromium || need+=(chromium)
 have_cmd chromedriver || need+=(chromium-driver)
+# fieldbox-serve: crypt(3) of libxcrypt for its sign-in, and Debian's nginx,
+# which its tests start on loopback ports in front of two servers (the
+# package's own service is not used).
+have_file /usr/include/crypt.h || need+=(libcrypt-dev)
+have_file /usr/sbin/nginx || need+=(nginx)
 # The Python module's tests.
 have_cmd python3 || need+=(python3)
 

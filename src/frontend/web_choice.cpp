@@ -50,6 +50,8 @@ bool secretFromEnvironment(web::WebOptions& options, std::string& error) {
   }
   options.secret = std::string(secret);
   (void)::unsetenv(web::kWebSecretVariable);
+  // The program that gave the secret knows the address; it goes in no log.
+  options.announce = [](const std::string&) {};
   return true;
 }
 
