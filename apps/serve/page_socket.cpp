@@ -28,6 +28,11 @@ PageSocket::PageSocket(tcp::socket socket, Server& server, std::uint64_t id)
 void PageSocket::accept(Request request, std::shared_ptr<Instance> instance, Join join) {
   instance_ = std::move(instance);
   beast::get_lowest_layer(socket_).expires_never();
+  // Each key's echo is a small write: sent at once, not held back for the
+  // acknowledgement of the one before (Nagle's rule would cost a delayed
+  // ACK, 40 ms, now and then).
+  beast::error_code ignored;
+  beast::get_lowest_layer(socket_).socket().set_option(tcp::no_delay(true), ignored);
   socket_.set_option(websocket::stream_base::timeout{kHandshakeTime, kIdleTime, true});
   socket_.set_option(websocket::stream_base::decorator(
       [](websocket::response_type& response) { response.set(http::field::server, "fieldbox-serve"); }));

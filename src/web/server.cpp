@@ -120,6 +120,11 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
 
   void accept(http::request<http::empty_body> request) {
     beast::get_lowest_layer(socket_).expires_never();
+    // A key's echo is a small write, sent at once rather than held for the
+    // acknowledgement of the one before (a delayed ACK, 40 ms, now and
+    // then). A Unix-domain socket has no such rule, and refuses the option.
+    beast::error_code ignored;
+    beast::get_lowest_layer(socket_).socket().set_option(tcp::no_delay(true), ignored);
     socket_.set_option(websocket::stream_base::timeout{kHandshakeTime, kIdleTime, true});
     socket_.set_option(websocket::stream_base::decorator(
         [](websocket::response_type& response) { response.set(http::field::server, kServerName); }));
