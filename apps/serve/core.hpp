@@ -245,8 +245,11 @@ class Server {
   std::optional<Person> personOf(const Request& request, const tcp::endpoint& peer, std::string* sessionId = nullptr);
   // The address a request counts as coming from: the peer, or the
   // address a proxy on the loopback names in X-Real-IP.
-  static std::string addressOf(const Request& request, const tcp::endpoint& peer);
+  std::string addressOf(const Request& request, const tcp::endpoint& peer) const;
   static bool isLoopback(const net::ip::address& address);
+  // The loopback, or a proxy named with --proxy: its forwarding headers
+  // are believed.
+  bool isProxy(const net::ip::address& address) const;
   // Host and Origin are this server's.
   bool hostAllowed(const Request& request) const;
   bool originAllowed(const Request& request) const;

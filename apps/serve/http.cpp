@@ -243,7 +243,7 @@ void HttpSession::signIn() {
     html(http::status::bad_request, signInPage("Give a name and a password."));
     return;
   }
-  server_.signIn(form->user, form->password, Server::addressOf(request(), peer_),
+  server_.signIn(form->user, form->password, server_.addressOf(request(), peer_),
                  [self = shared_from_this()](std::optional<Person> person, http::status status, std::string text) {
                    if (!person) {
                      self->html(status, signInPage(text));

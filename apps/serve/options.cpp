@@ -2,6 +2,7 @@
 #include "serve/options.hpp"
 
 #include <algorithm>
+#include <boost/asio/ip/address.hpp>
 #include <limits>
 
 #include "serve/forms.hpp"
@@ -80,6 +81,14 @@ bool take(const std::string& option, const std::string& value, Options& o, std::
   } else if (option == "--record" || option == "--run-dir" || option == "--name") {
     (option == "--record" ? o.record : option == "--name" ? o.name : o.runDir) = value;
     return !value.empty();
+  } else if (option == "--proxy") {
+    boost::system::error_code failed;
+    (void)boost::asio::ip::make_address(value, failed);
+    if (!failed) {
+      o.proxies.push_back(value);
+      return true;
+    }
+    error = "--proxy takes an IPv4 or IPv6 address";
   } else if (option == "--origin") {
     if (isOrigin(value)) {
       o.origins.push_back(value);

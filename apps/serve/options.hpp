@@ -24,6 +24,8 @@ inline constexpr const char* kUsage =
     "  --per-person N          instances one person may have (1)\n"
     "  --idle MINUTES          end an instance no page has shown for that long (never)\n"
     "  --record DIR            record every instance as a session file in DIR\n"
+    "  --proxy ADDRESS         a proxy on another machine whose X-Real-IP and\n"
+    "                          X-Forwarded-Proto are believed (the loopback's always are)\n"
     "  --origin URL            an address people reach this server by through a proxy\n"
     "                          (https://office.example); once for each\n"
     "  --name NAME             this server's name in the routing cookie (the host name)\n"
@@ -43,6 +45,7 @@ struct Options {
   unsigned idleMinutes = 0;
   std::string record;
   std::vector<std::string> origins;
+  std::vector<std::string> proxies;  // addresses, besides the loopback
   std::string name;
   std::string runDir;
   bool secureCookie = false;

@@ -169,9 +169,16 @@ bool Server::isLoopback(const net::ip::address& address) {
   return address.is_loopback();
 }
 
-std::string Server::addressOf(const Request& request, const tcp::endpoint& peer) {
+bool Server::isProxy(const net::ip::address& address) const {
+  if (isLoopback(address)) return true;
+  return std::any_of(options.proxies.begin(), options.proxies.end(), [&address](const std::string& proxy) {
+    return net::ip::make_address(proxy) == address;
+  });
+}
+
+std::string Server::addressOf(const Request& request, const tcp::endpoint& peer) const {
   const std::string_view forwarded = headerOf(request, "X-Real-IP");
-  if (isLoopback(peer.address()) && !forwarded.empty()) {
+  if (isProxy(peer.address()) && !forwarded.empty()) {
     beast::error_code failed;
     const net::ip::address named = net::ip::make_address(forwarded, failed);
     if (!failed) return named.to_string();
@@ -218,7 +225,7 @@ bool Server::originAllowed(const Request& request) const {
 }
 
 bool Server::overTls(const Request& request, const tcp::endpoint& peer) const {
-  return isLoopback(peer.address()) && headerOf(request, "X-Forwarded-Proto") == "https";
+  return isProxy(peer.address()) && headerOf(request, "X-Forwarded-Proto") == "https";
 }
 
 // --- sessions ------------------------------------------------------------------------------

@@ -163,8 +163,13 @@ TEST(Who, ATrustedHeaderCountsOnlyFromTheLoopback) {
   }
   // And only a proxy on the loopback may say where the person is.
   request.set("X-Real-IP", "198.51.100.4");
-  EXPECT_EQ(Server::addressOf(request, at("127.0.0.1")), "198.51.100.4");
-  EXPECT_EQ(Server::addressOf(request, at("192.0.2.7")), "192.0.2.7");
+  EXPECT_EQ(server.addressOf(request, at("127.0.0.1")), "198.51.100.4");
+  EXPECT_EQ(server.addressOf(request, at("192.0.2.7")), "192.0.2.7");
+  // A proxy named on another machine is believed for where, never for who.
+  options.proxies = {"192.0.2.7"};
+  Server behind(io, options);
+  EXPECT_EQ(behind.addressOf(request, at("192.0.2.7")), "198.51.100.4");
+  EXPECT_FALSE(behind.personOf(request, at("192.0.2.7")));
 }
 
 }  // namespace
