@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // A key may change the mode, as a program's answer to it would.
       if (key.character == 'm') pc.video().setMode(static_cast<std::uint8_t>(key.scanCode % 8));
     }
-    encoder.encode(fieldbox::kit::captureScreen(pc), blankFont(), {}, {}, frame);
+    encoder.encode(fieldbox::kit::captureScreen(pc), blankFont(), {}, frame);
   }
   return 0;
 }

@@ -98,7 +98,6 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
   Role role() const { return role_; }
   std::uint32_t epoch() const { return epoch_; }
   std::uint32_t sequence() const { return sequence_; }
-  bool shown() const { return shown_; }
   bool current() const { return current_; }
   bool takeScreenshotWish() { return std::exchange(wantsScreenshot_, false); }
   // What the page held when it went, to be let go.
@@ -142,7 +141,6 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
   bool gone_ = false;
   bool current_ = false;
   bool stale_ = false;
-  bool shown_ = true;
   bool wantsScreenshot_ = false;
   bool mayControl_ = true;
 };
@@ -161,7 +159,6 @@ class Instance : public std::enable_shared_from_this<Instance> {
   void leave(PageSocket& page);
   void input(PageSocket& page, Message bytes);
   void screenshot();
-  void shownChanged();
   // The hang-up a closed window gives: the program ends as it does then.
   void hangUp();
   void exited();
@@ -171,6 +168,7 @@ class Instance : public std::enable_shared_from_this<Instance> {
   pid_t pid() const { return pid_; }
   bool ended() const { return ended_; }
   std::chrono::system_clock::time_point started() const { return started_; }
+  // The last time a page showed the instance: now while one does.
   Clock::time_point lastShown() const;
   std::size_t pages() const { return pages_.size(); }
   std::size_t watchers() const;
@@ -213,7 +211,6 @@ class Instance : public std::enable_shared_from_this<Instance> {
   std::deque<SharedMessage> outbox_;
   bool writing_ = false;
   bool upOpen_ = false;
-  int upShown_ = -1;  // what the program was last told: -1 nothing yet
   std::deque<Input> held_;      // not yet sent on
   std::deque<Input> inFlight_;  // sent on, not yet taken
   std::uint32_t upSent_ = 0;

@@ -155,7 +155,6 @@ void Instance::connected(beast::error_code error) {
       return;
     }
     self->upOpen_ = true;
-    self->shownChanged();
     self->sendInput();
     self->read();
   });
@@ -263,19 +262,7 @@ void Instance::writeUp() {
 
 void Instance::screenshot() { sendUp(std::make_shared<const Message>(Message{static_cast<std::uint8_t>(FromPage::screenshot)})); }
 
-void Instance::shownChanged() {
-  const bool shown = std::any_of(pages_.begin(), pages_.end(), [](const auto& page) { return page->shown(); });
-  if (!shown) lastShown_ = Clock::now();
-  if (!upOpen_ || static_cast<int>(shown) == upShown_) return;
-  upShown_ = shown ? 1 : 0;
-  sendUp(std::make_shared<const Message>(
-      Message{static_cast<std::uint8_t>(FromPage::shown), static_cast<std::uint8_t>(upShown_)}));
-}
-
-Clock::time_point Instance::lastShown() const {
-  const bool shown = std::any_of(pages_.begin(), pages_.end(), [](const auto& page) { return page->shown(); });
-  return shown ? Clock::now() : lastShown_;
-}
+Clock::time_point Instance::lastShown() const { return pages_.empty() ? lastShown_ : Clock::now(); }
 
 std::size_t Instance::watchers() const {
   return static_cast<std::size_t>(
@@ -296,7 +283,6 @@ void Instance::join(const std::shared_ptr<PageSocket>& page, Join join) {
     page->setRole(Role::watching, false);
   }
   page->sendWhole();
-  shownChanged();
 }
 
 void Instance::leave(PageSocket& page) {
@@ -309,7 +295,7 @@ void Instance::leave(PageSocket& page) {
     control_.reset();
     promote();
   }
-  shownChanged();
+  if (pages_.empty()) lastShown_ = Clock::now();
 }
 
 // What the page held is let go behind everything it sent: its modifiers

@@ -94,11 +94,6 @@ void PageSocket::handle(std::span<const std::uint8_t> bytes) {
     ++drops_;
     return;
   }
-  if (event->kind == PageEvent::Kind::shown) {
-    shown_ = event->flags != 0;
-    instance_->shownChanged();
-    return;
-  }
   if (event->kind == PageEvent::Kind::screenshot) {
     const auto now = Clock::now();
     if (now - lastScreenshot_ < kScreenshotInterval) return;

@@ -66,8 +66,7 @@ void PageInput::apply(const PageEvent& event, const kit::ScreenSnapshot& screen,
     }
     case PageEvent::Kind::paste: input_.add(kit::pastedKeys(event.text)); break;
     case PageEvent::Kind::left: letGo(); break;
-    case PageEvent::Kind::screenshot:
-    case PageEvent::Kind::shown: break;
+    case PageEvent::Kind::screenshot: break;
   }
 }
 

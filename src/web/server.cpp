@@ -100,8 +100,7 @@ struct Server::Core {
   void sendWhole(const std::vector<SharedMessage>& messages);
   void sendScreenshot(const SharedMessage& message);
   void taken(std::uint64_t viewer, std::uint32_t count);
-  void setShown(Viewer& viewer, bool shown);
-  void countViewers();
+
   void tell(const std::function<void(Exchange&)>& change) {
     {
       const std::lock_guard lock(exchange->mutex);
@@ -136,8 +135,7 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
   }
 
   Role role() const { return role_; }
-  bool shown() const { return shown_; }
-  void setShown(bool shown) { shown_ = shown; }
+
   void setRole(Role role) { role_ = role; }
   bool current() const { return joined_ && !awaitingWhole_ && !stale_; }
   bool awaitingWhole() const { return joined_ && awaitingWhole_; }
@@ -226,10 +224,6 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
       ++drops_;
       return;
     }
-    if (event->kind == PageEvent::Kind::shown) {
-      core_.setShown(*this, event->flags != 0);
-      return;
-    }
     if (event->kind == PageEvent::Kind::screenshot) {
       const auto now = std::chrono::steady_clock::now();
       if (now - lastScreenshot_ < kScreenshotInterval) return;
@@ -309,7 +303,6 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
   bool awaitingWhole_ = true;
   bool stale_ = false;
   bool wantsScreenshot_ = false;
-  bool shown_ = true;
   Role role_ = Role::watching;
   double tokens_ = kMessageBurst;
   std::chrono::steady_clock::time_point refilled_ = std::chrono::steady_clock::now();
@@ -472,7 +465,7 @@ void Server::Core::join(const std::shared_ptr<Viewer>& viewer) {
   auto greeting = std::make_shared<Message>(hello);
   (*greeting)[2] = static_cast<std::uint8_t>(viewer->role());
   viewer->send(greeting, false);
-  countViewers();
+  exchange->viewers = viewers.size();
   tell([](Exchange& shared) { shared.wantWhole = true; });
 }
 
@@ -482,7 +475,7 @@ void Server::Core::leave(const Viewer* viewer) {
   if (found == viewers.end()) return;
   const bool inControl = found == viewers.begin();
   viewers.erase(found);
-  countViewers();
+  exchange->viewers = viewers.size();
   if (inControl) {
     // Behind everything the page sent before it went: those keys are typed
     // all the same, and then what it held is let go.
@@ -523,20 +516,6 @@ void Server::Core::taken(std::uint64_t viewer, std::uint32_t count) {
   for (const auto& v : viewers) {
     if (v->id() == viewer) v->taken(count);
   }
-}
-
-void Server::Core::setShown(Viewer& viewer, bool shown) {
-  if (viewer.shown() == shown) return;
-  viewer.setShown(shown);
-  countViewers();
-  // The program's thread draws the blink again from the next look.
-  tell([](Exchange&) {});
-}
-
-void Server::Core::countViewers() {
-  exchange->viewers = viewers.size();
-  exchange->shown =
-      static_cast<std::size_t>(std::count_if(viewers.begin(), viewers.end(), [](const auto& v) { return v->shown(); }));
 }
 
 void Server::Core::shutdown() {

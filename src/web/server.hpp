@@ -50,9 +50,6 @@ struct Exchange {
   bool wantWhole = false;        // a viewer waits for the whole screen
   bool wantScreenshot = false;   // a viewer asked for a screenshot
   std::atomic<std::size_t> viewers{0};
-  // Viewers that show the screen: a hidden page, or a relay with no one
-  // behind it, needs no blink.
-  std::atomic<std::size_t> shown{0};
 };
 
 struct ServerOptions {

@@ -140,8 +140,6 @@ struct WebHost::State final : kit::FrontEndDevice {
   void waitForInput(kit::Clock::duration timeout) override;
   void show() override { owner.present(); }
   void due() override { audio.flush(); }
-  kit::Clock::time_point nextLook() const override;
-  bool showDue() const override;
   bool open() const override { return pc != nullptr; }
 
   WebHost& owner;
@@ -153,8 +151,6 @@ struct WebHost::State final : kit::FrontEndDevice {
   ScreenEncoder encoder;
   std::unique_ptr<PageInput> input;
   kit::ScreenSnapshot snapshot;  // as the pages were last sent it
-  kit::BlinkPhase shownPhase;
-  kit::Clock::time_point started{};
   std::string url;
   WebAudio audio;
   kit::Pump pump;
@@ -231,7 +227,6 @@ bool WebHost::start(EmulatedPc& pc, std::string& error) {
   s.pump.reset();
   s.input = std::make_unique<PageInput>(pc, s.pump.input());
   s.encoder.reset();
-  s.started = s.pump.now();
   s.pc = &pc;
   pc.attachHost(this);
   return true;
@@ -265,13 +260,11 @@ void WebHost::present() {
   if (s.pc == nullptr) return;
   if (s.exchange.viewers == 0) return;
   s.snapshot = kit::captureScreen(*s.pc);
-  const kit::BlinkPhase phase = kit::blinkPhaseAt(s.pump.now() - s.started);
   ScreenEncoder::Frame frame;
-  s.encoder.encode(s.snapshot, *s.font, phase, kit::RenderOptions{s.options.brightBackground}, frame);
+  s.encoder.encode(s.snapshot, *s.font, kit::RenderOptions{s.options.brightBackground}, frame);
   for (Message* message : {&frame.geometry, &frame.cells, &frame.pointer}) {
     if (!message->empty()) s.server.broadcast(std::move(*message));
   }
-  s.shownPhase = phase;
   s.pump.shown();
 }
 
@@ -284,16 +277,6 @@ void WebHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
 }
 
 // --- the pump's side ------------------------------------------------------------------
-
-bool WebHost::State::showDue() const {
-  return exchange.shown > 0 && encoder.blinks() && kit::blinkPhaseAt(pump.now() - started) != shownPhase;
-}
-
-kit::Clock::time_point WebHost::State::nextLook() const {
-  if (exchange.shown == 0 || !encoder.blinks()) return kit::Clock::time_point::max();
-  const kit::Clock::time_point now = pump.now();
-  return now + std::chrono::duration_cast<kit::Clock::duration>(kit::untilNextBlink(now - started));
-}
 
 namespace {
 
