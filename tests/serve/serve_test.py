@@ -173,6 +173,61 @@ class InChromium(unittest.TestCase):
         self.assertIn("Secure", next(v for k, v in headers if v.startswith("fieldbox_session=")))
 
 
+class Limits(unittest.TestCase):
+    def test_a_full_server_says_so_and_sigterm_hangs_up_and_waits(self):
+        folder = tempfile.mkdtemp(prefix="fieldbox-serve-results-")
+        server = serve.Serve(SERVE, field_program(folder), PEOPLE, ["--max", "1"])
+        try:
+            port = server.port
+            _, ann = serve.sign_in(port, "ann", PEOPLE["ann"][0])
+            _, bob = serve.sign_in(port, "bob", PEOPLE["bob"][0], source="127.0.0.2")
+            status, headers, _ = serve.request(port, "GET", "/", {"Cookie": ann})
+            self.assertEqual((status, dict(headers).get("Location")), (303, "/i/1/"))
+            status, _, body = serve.request(port, "GET", "/", {"Cookie": bob})
+            self.assertEqual(status, 503)
+            self.assertIn(b"The server is full", body)
+            # Ann again: her own instance, not another.
+            self.assertEqual(dict(serve.request(port, "GET", "/", {"Cookie": ann})[1]).get("Location"), "/i/1/")
+            self.assertEqual(serve.upgrade_status(port, "/i/1/socket", ann), 101)
+            self.assertEqual(serve.request(port, "GET", "/readyz")[0], 200)
+            server.process.terminate()
+            self.assertEqual(server.process.wait(20), 0, server.stderr())
+            self.assertIn("instance 1 of ann ended", server.stderr())
+            # The program saw the hang-up in its field: no result written.
+            self.assertFalse(os.path.exists(os.path.join(folder, "ann.txt")))
+        finally:
+            server.close()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+class Recording(unittest.TestCase):
+    def test_each_instance_is_recorded_owner_only_and_replays(self):
+        folder = tempfile.mkdtemp(prefix="fieldbox-serve-results-")
+        records = os.path.join(folder, "records")
+        server = serve.Serve(SERVE, field_program(folder), PEOPLE, ["--record", records])
+        browser = harness.Browser()
+        try:
+            sign_in(browser, server.base, "ann")
+            browser.keys("recorded", *ENTER)
+            self.assertEqual(result(folder, "ann"), "exit 0 asked 1 field [RECORDED]\n")
+            wait_until(lambda: "instance 1 of ann ended" in server.stderr(), 10, what="the instance to end")
+            self.assertEqual(os.stat(records).st_mode & 0o777, 0o700)
+            files = os.listdir(records)
+            self.assertEqual(len(files), 1)
+            self.assertTrue(files[0].startswith("ann-") and files[0].endswith("-1.txt"), files)
+            os.remove(os.path.join(folder, "ann.txt"))
+            env = {k: v for k, v in os.environ.items() if not k.startswith("FIELDBOX_")}
+            env["FIELDBOX_REPLAY"] = os.path.join(records, files[0])
+            replay = subprocess.run([FIELD_PROGRAM, os.path.join(folder, "ann.txt")], env=env,
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+            self.assertEqual(replay.returncode, 0, replay.stderr)
+            self.assertEqual(result(folder, "ann"), "exit 0 asked 1 field [RECORDED]\n")
+        finally:
+            browser.close()
+            server.close()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 class TrustedHeader(unittest.TestCase):
     def test_a_proxy_on_the_loopback_names_the_person(self):
         with tempfile.TemporaryDirectory() as folder:
