@@ -118,8 +118,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void list(const Person& person);
   void instancePage(const Person& person, const InstancePath& where);
 
-  void respond(http::status status, std::string_view type, std::string body,
-               std::vector<std::pair<http::field, std::string>> extra = {}) {
+  using Headers = std::vector<std::pair<http::field, std::string>>;
+
+  void respond(http::status status, std::string_view type, std::string body, const Headers& extra = {}) {
     const bool head = request().method() == http::verb::head;
     auto response = std::make_shared<http::response<http::string_body>>(status, request().version());
     response->set(http::field::server, "fieldbox-serve");
@@ -131,7 +132,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     // referrer names its origin as "null", and the origin is checked.
     response->set("Referrer-Policy", "same-origin");
     response->set("Content-Security-Policy", kPolicy);
-    for (auto& [field, value] : extra) response->insert(field, value);
+    for (const auto& [field, value] : extra) response->insert(field, value);
     response->keep_alive(request().keep_alive() && ++served_ < kRequestsPerConnection);
     const std::size_t length = body.size();
     if (!head) response->body() = std::move(body);
@@ -145,13 +146,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     });
   }
 
-  void html(http::status status, std::string body, std::vector<std::pair<http::field, std::string>> extra = {}) {
-    respond(status, "text/html", std::move(body), std::move(extra));
+  void html(http::status status, std::string body, const Headers& extra = {}) {
+    respond(status, "text/html", std::move(body), extra);
   }
 
-  void redirect(const std::string& to, std::vector<std::pair<http::field, std::string>> extra = {}) {
+  void redirect(const std::string& to, Headers extra = {}) {
     extra.emplace_back(http::field::location, to);
-    respond(http::status::see_other, "text/plain", "fieldbox-serve: on to " + to + "\n", std::move(extra));
+    respond(http::status::see_other, "text/plain", "fieldbox-serve: on to " + to + "\n", extra);
   }
 
   std::string cookie(const char* name, const std::string& value, bool remove) const {
@@ -243,17 +244,18 @@ void HttpSession::signIn() {
     html(http::status::bad_request, signInPage("Give a name and a password."));
     return;
   }
-  server_.signIn(form->user, form->password, server_.addressOf(request(), peer_),
-                 [self = shared_from_this()](std::optional<Person> person, http::status status, std::string text) {
-                   if (!person) {
-                     self->html(status, signInPage(text));
-                     return;
-                   }
-                   const std::string session = self->server_.newSession(*person);
-                   self->redirect("/", {{http::field::set_cookie, self->cookie(kSessionCookie, session, false)},
-                                        {http::field::set_cookie,
-                                         self->cookie(kServerCookie, self->server_.options.name, false)}});
-                 });
+  server_.signIn(
+      form->user, form->password, server_.addressOf(request(), peer_),
+      [self = shared_from_this()](std::optional<Person> person, http::status status, const std::string& text) {
+        if (!person) {
+          self->html(status, signInPage(text));
+          return;
+        }
+        const std::string session = self->server_.newSession(*person);
+        self->redirect("/",
+                       {{http::field::set_cookie, self->cookie(kSessionCookie, session, false)},
+                        {http::field::set_cookie, self->cookie(kServerCookie, self->server_.options.name, false)}});
+      });
 }
 
 void HttpSession::signOut() {
@@ -271,9 +273,8 @@ void HttpSession::list(const Person& person) {
   std::vector<InstanceRow> rows;
   const auto now = Clock::now();
   for (const auto& [id, instance] : server_.instances) {
-    rows.push_back(InstanceRow{id, instance->owner().name, programName(),
-                               timeText(instance->started()), sinceText(now - instance->lastShown()),
-                               instance->watchers()});
+    rows.push_back(InstanceRow{id, instance->owner().name, programName(), timeText(instance->started()),
+                               sinceText(now - instance->lastShown()), instance->watchers()});
   }
   html(http::status::ok, listPage(rows));
 }
@@ -291,8 +292,7 @@ void HttpSession::instancePage(const Person& person, const InstancePath& where) 
     return;
   }
   if (!where.socket) {
-    ProgramPageLinks links{where.id, where.join == Join::watch, person.admin,
-                           owner && server_.options.perPerson > 1};
+    ProgramPageLinks links{where.id, where.join == Join::watch, person.admin, owner && server_.options.perPerson > 1};
     html(http::status::ok, programPage(person.name, programName(), links));
     return;
   }

@@ -26,9 +26,9 @@ constexpr unsigned kConnectTries = 1000;  // 20 s for the program to start servi
 // What the program inherits from fieldbox-serve's environment, less what
 // would make it serve another way or record elsewhere.
 std::vector<std::string> environmentFor(const std::vector<std::string>& ours) {
-  constexpr std::array<std::string_view, 6> kDropped = {"FIELDBOX_FRONTEND=", "FIELDBOX_WEB=",
-                                                        "FIELDBOX_WEB_SECRET=", "FIELDBOX_USER=",
-                                                        "FIELDBOX_RECORD=", "FIELDBOX_REPLAY="};
+  constexpr std::array<std::string_view, 6> kDropped = {
+      "FIELDBOX_FRONTEND=", "FIELDBOX_WEB=",    "FIELDBOX_WEB_SECRET=",
+      "FIELDBOX_USER=",     "FIELDBOX_RECORD=", "FIELDBOX_REPLAY="};
   std::vector<std::string> out;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
@@ -107,8 +107,7 @@ bool Instance::spawn(std::string& error) {
   (void)sigfillset(&all);
   (void)posix_spawnattr_setsigmask(&attributes, &none);
   (void)posix_spawnattr_setsigdefault(&attributes, &all);
-  (void)posix_spawnattr_setflags(&attributes,
-                                 POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  (void)posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   (void)posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   const int failed = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
   (void)posix_spawn_file_actions_destroy(&actions);
@@ -126,21 +125,21 @@ bool Instance::spawn(std::string& error) {
 void Instance::connect() {
   if (exited_ || ended_) return;
   up_.emplace(server_.io);
-  beast::get_lowest_layer(*up_).async_connect(
-      local::endpoint(socketPath_), [self = shared_from_this()](beast::error_code error) {
-        if (!error) {
-          self->connected(error);
-          return;
-        }
-        if (++self->tries_ >= kConnectTries || self->exited_) {
-          self->hangUp();
-          return;
-        }
-        self->retry_.expires_after(kConnectRetry);
-        self->retry_.async_wait([self](beast::error_code failed) {
-          if (!failed) self->connect();
-        });
-      });
+  beast::get_lowest_layer(*up_).async_connect(local::endpoint(socketPath_),
+                                              [self = shared_from_this()](beast::error_code error) {
+                                                if (!error) {
+                                                  self->connected(error);
+                                                  return;
+                                                }
+                                                if (++self->tries_ >= kConnectTries || self->exited_) {
+                                                  self->hangUp();
+                                                  return;
+                                                }
+                                                self->retry_.expires_after(kConnectRetry);
+                                                self->retry_.async_wait([self](beast::error_code failed) {
+                                                  if (!failed) self->connect();
+                                                });
+                                              });
 }
 
 void Instance::connected(beast::error_code error) {
@@ -161,7 +160,8 @@ void Instance::connected(beast::error_code error) {
 }
 
 void Instance::read() {
-  up_->async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) { self->received(error); });
+  up_->async_read(buffer_,
+                  [self = shared_from_this()](beast::error_code error, std::size_t) { self->received(error); });
 }
 
 void Instance::received(beast::error_code error) {
@@ -225,8 +225,8 @@ void Instance::taken(std::uint32_t count) {
 }
 
 void Instance::input(PageSocket& page, Message bytes) {
-  held_.push_back(Input{std::make_shared<const Message>(std::move(bytes)), page.weak_from_this(), page.epoch(),
-                        page.sequence()});
+  held_.push_back(
+      Input{std::make_shared<const Message>(std::move(bytes)), page.weak_from_this(), page.epoch(), page.sequence()});
   sendInput();
 }
 
@@ -260,7 +260,9 @@ void Instance::writeUp() {
   });
 }
 
-void Instance::screenshot() { sendUp(std::make_shared<const Message>(Message{static_cast<std::uint8_t>(FromPage::screenshot)})); }
+void Instance::screenshot() {
+  sendUp(std::make_shared<const Message>(Message{static_cast<std::uint8_t>(FromPage::screenshot)}));
+}
 
 Clock::time_point Instance::lastShown() const { return pages_.empty() ? lastShown_ : Clock::now(); }
 

@@ -37,9 +37,7 @@ int printHash() {
   return apps::finishOutput(0);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
     if (const auto status = apps::standardOption(kProgram, argv[i])) return *status;
@@ -61,4 +59,17 @@ int main(int argc, char** argv) {
   }
   io.run();
   return server.exitStatus();
+}
+
+}  // namespace
+
+// What cannot be had at all (memory, a thread) ends the server with the
+// reason; everything else is answered where it happens.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& failure) {
+    (void)std::fprintf(stderr, "fieldbox-serve: %s\n", failure.what());
+    return 1;
+  }
 }

@@ -11,9 +11,8 @@ namespace serve {
 namespace {
 
 std::optional<unsigned long> number(const std::string& text, unsigned long low, unsigned long high) {
-  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      })) {
+  if (text.empty() || text.size() > 9 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   const unsigned long value = std::stoul(text);

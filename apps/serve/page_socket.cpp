@@ -7,7 +7,6 @@ namespace serve {
 namespace {
 
 using namespace std::chrono_literals;
-using fieldbox::web::FromPage;
 using fieldbox::web::PageEvent;
 
 constexpr auto kHandshakeTime = 30s;

@@ -33,10 +33,12 @@ std::string escapeHtml(std::string_view text) {
 }
 
 std::string signInPage(std::string_view notice) {
-  std::string page = head("Sign in · fieldbox") + "</head>\n<body>\n<form id=\"signin\" method=\"post\" action=\"/signin\">\n";
+  std::string page =
+      head("Sign in · fieldbox") + "</head>\n<body>\n<form id=\"signin\" method=\"post\" action=\"/signin\">\n";
   page += "<p><label>Name <input name=\"user\" autocomplete=\"username\" required autofocus></label></p>\n";
-  page += "<p><label>Password <input name=\"password\" type=\"password\" autocomplete=\"current-password\" "
-          "required></label></p>\n";
+  page +=
+      "<p><label>Password <input name=\"password\" type=\"password\" autocomplete=\"current-password\" "
+      "required></label></p>\n";
   page += "<p><button type=\"submit\">Sign in</button></p>\n";
   if (!notice.empty()) page += "<p id=\"notice\" role=\"alert\">" + escapeHtml(notice) + "</p>\n";
   return page + "</form>\n</body>\n</html>\n";
@@ -46,9 +48,11 @@ std::string programPage(std::string_view person, std::string_view program, const
   const std::string base = "/i/" + std::to_string(links.instance) + "/";
   std::string page = head(std::string(program) + " · " + std::string(person) + " · fieldbox");
   page += "<script src=\"/page.js\" defer></script>\n</head>\n<body>\n";
-  page += "<canvas id=\"screen\" width=\"720\" height=\"400\" tabindex=\"0\" aria-label=\"The program's "
-          "screen\"></canvas>\n<p id=\"bar\"><span id=\"status\" role=\"status\">Connecting&hellip;</span>\n";
-  page += "<button id=\"shot\" type=\"button\" title=\"A PNG of the screen as the program draws it\">Screenshot</button>\n";
+  page +=
+      "<canvas id=\"screen\" width=\"720\" height=\"400\" tabindex=\"0\" aria-label=\"The program's "
+      "screen\"></canvas>\n<p id=\"bar\"><span id=\"status\" role=\"status\">Connecting&hellip;</span>\n";
+  page +=
+      "<button id=\"shot\" type=\"button\" title=\"A PNG of the screen as the program draws it\">Screenshot</button>\n";
   if (!links.watching) page += "<a id=\"take\" href=\"" + base + "take/\">Take over</a>\n";
   if (links.another) {
     page += "<form method=\"post\" action=\"/new\"><button type=\"submit\">Another</button></form>\n";
@@ -70,9 +74,8 @@ std::string listPage(const std::vector<InstanceRow>& rows) {
   page += "<tr><th>Who</th><th>Program</th><th>Started</th><th>Idle</th><th>Watchers</th><th></th></tr>\n";
   for (const InstanceRow& row : rows) {
     page += "<tr><td>" + escapeHtml(row.person) + "</td><td>" + escapeHtml(row.program) + "</td><td>" +
-            escapeHtml(row.started) + "</td><td>" + escapeHtml(row.idle) + "</td><td>" +
-            std::to_string(row.watchers) + "</td><td><a href=\"/i/" + std::to_string(row.id) +
-            "/watch/\">Watch</a></td></tr>\n";
+            escapeHtml(row.started) + "</td><td>" + escapeHtml(row.idle) + "</td><td>" + std::to_string(row.watchers) +
+            "</td><td><a href=\"/i/" + std::to_string(row.id) + "/watch/\">Watch</a></td></tr>\n";
   }
   return page + "</table>\n" + kSignOut + "\n</body>\n</html>\n";
 }

@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kSweepInterval = 15s;
 constexpr auto kSessionIdle = std::chrono::hours(12);  // a session unused this long ends
-constexpr auto kStopGrace = 10s;                        // for the instances to end after the hang-up
+constexpr auto kStopGrace = 10s;                       // for the instances to end after the hang-up
 constexpr std::size_t kMaxSessions = 100000;
 
 void tell(const std::string& text) { (void)std::fprintf(stderr, "fieldbox-serve: %s\n", text.c_str()); }
@@ -171,9 +171,8 @@ bool Server::isLoopback(const net::ip::address& address) {
 
 bool Server::isProxy(const net::ip::address& address) const {
   if (isLoopback(address)) return true;
-  return std::any_of(options.proxies.begin(), options.proxies.end(), [&address](const std::string& proxy) {
-    return net::ip::make_address(proxy) == address;
-  });
+  return std::any_of(options.proxies.begin(), options.proxies.end(),
+                     [&address](const std::string& proxy) { return net::ip::make_address(proxy) == address; });
 }
 
 std::string Server::addressOf(const Request& request, const tcp::endpoint& peer) const {
@@ -252,7 +251,8 @@ void Server::signIn(const std::string& user, const std::string& password, const 
   if (wait > Clock::duration::zero() || stopping || checking_.contains(user)) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait).count() + 1;
     done(std::nullopt, http::status::too_many_requests,
-         stopping ? "The server is stopping." : "Too many failed sign-ins: try again in " + std::to_string(seconds) + " s.");
+         stopping ? "The server is stopping."
+                  : "Too many failed sign-ins: try again in " + std::to_string(seconds) + " s.");
     return;
   }
   // Until this check is done, the next for the name waits: guesses made

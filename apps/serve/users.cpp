@@ -50,8 +50,8 @@ bool parseUsers(std::string_view text, std::vector<User>& users, std::string& er
     user.hash = std::string(line.substr(first + 1, second == std::string_view::npos ? second : second - first - 1));
     const std::string_view mark = second == std::string_view::npos ? std::string_view{} : line.substr(second + 1);
     user.admin = mark == "admin";
-    if (first == std::string_view::npos || !isUserName(user.name) || user.hash.size() < 2 ||
-        user.hash.front() != '$' || (!mark.empty() && !user.admin)) {
+    if (first == std::string_view::npos || !isUserName(user.name) || user.hash.size() < 2 || user.hash.front() != '$' ||
+        (!mark.empty() && !user.admin)) {
       error = "line " + std::to_string(number) + " is not name:hash or name:hash:admin";
       return false;
     }

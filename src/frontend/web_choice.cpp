@@ -40,10 +40,10 @@ bool secretFromEnvironment(web::WebOptions& options, std::string& error) {
   const std::string_view secret(given);
   constexpr std::size_t kShortest = 16;
   constexpr std::size_t kLongest = 128;
-  const bool fit = secret.size() >= kShortest && secret.size() <= kLongest &&
-                   std::all_of(secret.begin(), secret.end(), [](char c) {
-                     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-                   });
+  const bool fit =
+      secret.size() >= kShortest && secret.size() <= kLongest && std::all_of(secret.begin(), secret.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      });
   if (!fit) {
     error = std::string(web::kWebSecretVariable) + " is 16 to 128 letters and digits";
     return false;

@@ -212,8 +212,8 @@ void ScreenEncoder::appendCell(Message& out, const kit::CellLook& look) {
   }
 }
 
-void ScreenEncoder::encode(const kit::ScreenSnapshot& screen, const kit::Font& font,
-                           const kit::RenderOptions& options, Frame& out) {
+void ScreenEncoder::encode(const kit::ScreenSnapshot& screen, const kit::Font& font, const kit::RenderOptions& options,
+                           Frame& out) {
   constexpr kit::BlinkPhase kShown{true, true};
   out.geometry.clear();
   out.cells.clear();

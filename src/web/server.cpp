@@ -450,7 +450,9 @@ bool Server::Core::listenLocal(const std::string& path, std::string& error) {
   localAcceptor->open(endpoint.protocol(), failure);
   if (!failure) localAcceptor->bind(endpoint, failure);
   // The folder decides who reaches it; the socket itself is the user's alone.
-  if (!failure && ::chmod(path.c_str(), 0600) != 0) failure = beast::error_code(errno, boost::system::generic_category());
+  if (!failure && ::chmod(path.c_str(), 0600) != 0) {
+    failure = beast::error_code(errno, boost::system::generic_category());
+  }
   if (!failure) localAcceptor->listen(net::socket_base::max_listen_connections, failure);
   if (failure) {
     error = "fieldbox: cannot serve on the socket " + path + ": " + failure.message();
@@ -589,8 +591,8 @@ bool Server::start(const ServerOptions& options, Message hello, Exchange& exchan
     return false;
   }
   // No name reaches a Unix-domain socket: any Host will do there.
-  core->rules = gateRules(std::move(token), options.unixPath.empty() ? options.address : "", core->port,
-                          options.origins);
+  core->rules =
+      gateRules(std::move(token), options.unixPath.empty() ? options.address : "", core->port, options.origins);
   if (core->acceptor) core->accept();
   if (core->localAcceptor) core->acceptLocal();
   try {

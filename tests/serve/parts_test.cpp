@@ -50,7 +50,7 @@ TEST(Users, TheFileIsReadAndAPasswordMatchesOnlyItsHash) {
   std::string error;
   const std::string hash = hashPassword("right", error);
   ASSERT_FALSE(hash.empty()) << error;
-  EXPECT_TRUE(hash.starts_with("$y$")) << hash;  // yescrypt, libxcrypt's default
+  EXPECT_TRUE(hash.starts_with("$y$")) << hash;   // yescrypt, libxcrypt's default
   EXPECT_NE(hash, hashPassword("right", error));  // a fresh salt each time
   std::vector<User> users;
   ASSERT_TRUE(parseUsers("# people\nann:" + hash + "\n\nboss:" + hash + ":admin\r\n", users, error)) << error;

@@ -174,8 +174,7 @@ class ScreenEncoder {
   // The changes from what was last encoded to this screen, the cursor and
   // blinking text as in the blink's first half (the page blinks them).
   // The first call, and any after reset(), sends everything.
-  void encode(const kit::ScreenSnapshot& screen, const kit::Font& font, const kit::RenderOptions& options,
-              Frame& out);
+  void encode(const kit::ScreenSnapshot& screen, const kit::Font& font, const kit::RenderOptions& options, Frame& out);
   // Everything encoded so far, as one page that knows nothing needs it.
   Frame whole() const;
   void reset() { valid_ = false; }
