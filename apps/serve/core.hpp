@@ -101,6 +101,7 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
   bool current() const { return current_; }
   bool takeScreenshotWish() { return std::exchange(wantsScreenshot_, false); }
   // What the page held when it went, to be let go.
+  bool toldLocks() const { return toldLocks_; }  // a key or locks message came
   std::uint8_t locks() const { return locks_; }
   std::uint8_t buttons() const { return buttons_; }
   std::uint16_t x() const { return x_; }
@@ -131,6 +132,7 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
   unsigned drops_ = 0;
   Clock::time_point lastScreenshot_{};
   std::uint8_t locks_ = 0;
+  bool toldLocks_ = false;
   std::uint8_t buttons_ = 0;
   std::uint16_t x_ = 0;
   std::uint16_t y_ = 0;

@@ -301,12 +301,12 @@ void Instance::leave(PageSocket& page) {
 }
 
 // What the page held is let go behind everything it sent: its modifiers
-// and its mouse buttons.
+// (the lock states as it last told them) and its mouse buttons.
 void Instance::letGo(const PageSocket& page) {
   const auto made = [this](Message bytes) {
     held_.push_back(Input{std::make_shared<const Message>(std::move(bytes)), {}, 0, 0});
   };
-  made({static_cast<std::uint8_t>(FromPage::locks), page.locks(), 0});
+  if (page.toldLocks()) made({static_cast<std::uint8_t>(FromPage::locks), page.locks(), 0});
   for (std::uint8_t button = 0; button < 3; ++button) {
     if ((page.buttons() & (1U << button)) == 0) continue;
     made({static_cast<std::uint8_t>(FromPage::mouse), 2, button, static_cast<std::uint8_t>(page.x() & 0xFF),

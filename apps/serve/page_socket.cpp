@@ -109,7 +109,10 @@ void PageSocket::handle(std::span<const std::uint8_t> bytes) {
 
 // What the page holds down, so that it is let go when the page goes.
 void PageSocket::note(const PageEvent& event) {
-  if (event.kind == PageEvent::Kind::key || event.kind == PageEvent::Kind::locks) locks_ = event.locks;
+  if (event.kind == PageEvent::Kind::key || event.kind == PageEvent::Kind::locks) {
+    locks_ = event.locks;
+    toldLocks_ = true;
+  }
   if (event.kind != PageEvent::Kind::mouse) return;
   x_ = event.x;
   y_ = event.y;

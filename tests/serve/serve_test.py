@@ -200,6 +200,29 @@ class Limits(unittest.TestCase):
             shutil.rmtree(folder, ignore_errors=True)
 
 
+    def test_another_instance_up_to_per_person(self):
+        folder = tempfile.mkdtemp(prefix="fieldbox-serve-results-")
+        server = serve.Serve(SERVE, field_program(folder), PEOPLE, ["--per-person", "2"])
+        try:
+            port = server.port
+            _, ann = serve.sign_in(port, "ann", PEOPLE["ann"][0])
+            self.assertEqual(dict(serve.request(port, "GET", "/", {"Cookie": ann})[1]).get("Location"), "/i/1/")
+            self.assertIn(b'action="/new"', serve.request(port, "GET", "/i/1/", {"Cookie": ann})[2])
+            status, headers, _ = serve.request(port, "POST", "/new", {"Cookie": ann})
+            self.assertEqual((status, dict(headers).get("Location")), (303, "/i/2/"))
+            status, _, body = serve.request(port, "POST", "/new", {"Cookie": ann})
+            self.assertEqual(status, 503)
+            self.assertIn(b"2 of the 2 instances", body)
+            # Another person's instance is not hers to open.
+            _, bob = serve.sign_in(port, "bob", PEOPLE["bob"][0], source="127.0.0.2")
+            self.assertEqual(serve.upgrade_status(port, "/i/1/socket", bob), 404)
+            self.assertEqual(serve.upgrade_status(port, "/i/1/watch/socket", bob), 404)
+            self.assertEqual(server.started(), 2)
+        finally:
+            server.close()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 class Recording(unittest.TestCase):
     def test_each_instance_is_recorded_owner_only_and_replays(self):
         folder = tempfile.mkdtemp(prefix="fieldbox-serve-results-")
