@@ -179,6 +179,10 @@ void HttpSession::route() {
     respond(ready ? http::status::ok : http::status::service_unavailable, "text/plain", ready ? "ok\n" : "stopping\n");
     return;
   }
+  if (get && where == "/serve.css") {
+    respond(http::status::ok, "text/css", kStyle);
+    return;
+  }
   if (get && (where == "/page.js" || where == "/page.css")) {
     const fieldbox::web::PageFile* file = fieldbox::web::pageFile(where.substr(1));
     if (file != nullptr) {

@@ -8,13 +8,22 @@ std::string head(std::string_view title) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<meta name=\"referrer\" content=\"same-origin\">\n<title>" +
-         escapeHtml(title) + "</title>\n<link rel=\"stylesheet\" href=\"/page.css\">\n";
+         escapeHtml(title) +
+         "</title>\n<link rel=\"stylesheet\" href=\"/page.css\">\n<link rel=\"stylesheet\" href=\"/serve.css\">\n";
 }
 
 const char* const kSignOut =
     "<form method=\"post\" action=\"/signout\"><button type=\"submit\">Sign out</button></form>";
 
 }  // namespace
+
+const char* const kStyle =
+    "a { color: #5ff; }\n"
+    "form { margin: 0; }\n"
+    "#signin p, h1, #notice { margin: 6px 0; }\n"
+    "h1 { font-size: 16px; color: #fff; }\n"
+    "table { border-collapse: collapse; }\n"
+    "td, th { padding: 2px 10px; text-align: left; border-bottom: 1px solid #333; }\n";
 
 std::string escapeHtml(std::string_view text) {
   std::string out;
@@ -50,7 +59,7 @@ std::string programPage(std::string_view person, std::string_view program, const
   page += "<script src=\"/page.js\" defer></script>\n</head>\n<body>\n";
   page +=
       "<canvas id=\"screen\" width=\"720\" height=\"400\" tabindex=\"0\" aria-label=\"The program's "
-      "screen\"></canvas>\n<p id=\"bar\"><span id=\"status\" role=\"status\">Connecting&hellip;</span>\n";
+      "screen\"></canvas>\n<div id=\"bar\"><span id=\"status\" role=\"status\">Connecting&hellip;</span>\n";
   page +=
       "<button id=\"shot\" type=\"button\" title=\"A PNG of the screen as the program draws it\">Screenshot</button>\n";
   if (!links.watching) page += "<a id=\"take\" href=\"" + base + "take/\">Take over</a>\n";
@@ -59,7 +68,7 @@ std::string programPage(std::string_view person, std::string_view program, const
   }
   if (links.admin) page += "<a id=\"list\" href=\"/admin\">Instances</a>\n";
   page += "<span>" + escapeHtml(person) + "</span>\n";
-  return page + kSignOut + "</p>\n</body>\n</html>\n";
+  return page + kSignOut + "</div>\n</body>\n</html>\n";
 }
 
 std::string noticePage(std::string_view title, std::string_view text, bool signOut) {

@@ -14,6 +14,9 @@ namespace serve {
 
 std::string escapeHtml(std::string_view text);
 
+// The style sheet of these pages, beside the library's page.css.
+extern const char* const kStyle;
+
 std::string signInPage(std::string_view notice);
 struct ProgramPageLinks {
   std::uint64_t instance = 0;
