@@ -206,7 +206,11 @@ std::optional<Person> Server::personOf(const Request& request, const tcp::endpoi
 bool Server::hostAllowed(const Request& request) const {
   const std::string_view host = headerOf(request, "Host");
   if (host.empty()) return false;
-  if (options.address == "0.0.0.0" || options.address == "::") return true;
+  // Listening on every address, any name may lead here; but a header that
+  // names the person is believed from the loopback, and a page in a
+  // browser on this machine whose own name was rebound to it could send
+  // one: then only the names given count.
+  if ((options.address == "0.0.0.0" || options.address == "::") && options.trustHeader.empty()) return true;
   std::vector<std::string> names = {hostPort(options.address, options.port)};
   if (isLoopback(net::ip::make_address(options.address))) {
     for (const char* name : {"127.0.0.1", "localhost", "::1"}) names.push_back(hostPort(name, options.port));

@@ -165,6 +165,16 @@ TEST(Who, ATrustedHeaderCountsOnlyFromTheLoopback) {
   request.set("X-Real-IP", "198.51.100.4");
   EXPECT_EQ(server.addressOf(request, at("127.0.0.1")), "198.51.100.4");
   EXPECT_EQ(server.addressOf(request, at("192.0.2.7")), "192.0.2.7");
+  // Listening on every address with a trusted header, only the names given
+  // are this server's: a page whose name was rebound to it is not.
+  options.address = "0.0.0.0";
+  options.origins = {"https://office.example"};
+  Server everywhere(io, options);
+  Request named;
+  named.set(http::field::host, "office.example");
+  EXPECT_TRUE(everywhere.hostAllowed(named));
+  named.set(http::field::host, "rebound.example:8080");
+  EXPECT_FALSE(everywhere.hostAllowed(named));
   // A proxy named on another machine is believed for where, never for who.
   options.proxies = {"192.0.2.7"};
   Server behind(io, options);
