@@ -3,10 +3,11 @@
 #   ./build.sh demo [args]   build the programs and run the demo (--window, --web: served as a page)
 #   ./build.sh test          build and pass the tests
 #   ./build.sh sanitize      the tests under AddressSanitizer and UBSan
+#   ./build.sh fuzz [SECONDS]  every libFuzzer harness for SECONDS (60), from fuzz/corpus
 #   ./build.sh bench         build and run the benchmarks
 #   ./build.sh lint [what]   clang-format and clang-tidy as gates (format, tidy, all)
 #   ./build.sh docs          the HTML reference, in build/dev/docs/html
-#   ./build.sh install [PREFIX]  a release build installed into PREFIX (/usr/local)
+#   ./build.sh install [PREFIX]  the library, the programs and the docs, built and installed into PREFIX (/usr/local)
 #   ./build.sh package       the Debian package, in build/package, checked from a scratch root
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,6 +29,11 @@ case "$what" in
   sanitize)
     cmake --workflow --preset sanitize
     ;;
+  fuzz)
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz
+    exec scripts/fuzz.sh "${1:-60}"
+    ;;
   bench)
     cmake --preset release >/dev/null
     cmake --build --preset release
@@ -46,14 +52,15 @@ case "$what" in
     ;;
   install)
     prefix="${1:-/usr/local}"
-    cmake --preset release >/dev/null
-    cmake --build --preset release --target all docs
+    # A build of its own, of what is installed alone: no tests, no benchmarks.
+    cmake --preset install >/dev/null
+    cmake --build --preset install
     # A prefix the user cannot write to is installed into through sudo.
     sudo=""
     if ! { mkdir -p "$prefix" && [ -w "$prefix" ]; } 2>/dev/null; then
       if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null 2>&1; then sudo="sudo"; fi
     fi
-    $sudo cmake --install build/release --prefix "$prefix"
+    $sudo cmake --install build/install --prefix "$prefix"
     ;;
   package)
     cmake --workflow --preset package

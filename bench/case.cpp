@@ -1,14 +1,21 @@
-// CASESTR and CASERANGE over 64 KiB against the same conversion written as
-// a branch-free byte loop that the compiler widens to vector instructions.
-// Both convert the same text in place, over and over.
+// CASESTR and CASERANGE against the same conversion written as a
+// branch-free byte loop, built -O3 -march=native whatever this build's
+// flags (peers/case_loop.cpp): over 64 KiB, and over strings of field
+// sizes, 8, 20 and 80 bytes. Both convert the same text in place, over and
+// over. FIELDBOX_VECTOR_WIDTH=16 or 32 measures the library's narrower
+// paths on this processor (scripts/bench-widths.sh runs all three), and
+// the peer is then the same loop built for x86-64 alone or with AVX2.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "fieldbox/text.hpp"
+#include "peers/case_loop.hpp"
 
 namespace {
 
@@ -18,117 +25,91 @@ constexpr std::size_t kTextSize = 64 * 1024;
 constexpr std::size_t kMaxCount = 32767;  // the largest stretch CASERANGE takes
 
 // Letters of both cases mixed with digits, punctuation and code page bytes.
-std::vector<char> randomText() {
+std::vector<char> randomText(std::size_t size) {
   std::mt19937 random(1987);
-  std::vector<char> text(kTextSize);
+  std::vector<char> text(size);
   for (auto& c : text) c = static_cast<char>(random() % 3 == 0 ? random() : 'A' + random() % 58);
   return text;
 }
 
-// The peers: one expression a byte, no branch, built with the project's
-// flags (16-byte vectors on x86-64).
-template <typename Text>
-[[gnu::always_inline]] inline void branchFree(Text* text, std::size_t size, std::int64_t mode) {
-  for (std::size_t i = 0; i < size; ++i) {
-    const auto c = static_cast<std::uint8_t>(text[i]);
-    switch (mode) {
-      case 0: text[i] = static_cast<char>(c + ((static_cast<std::uint8_t>(c - 'A') < 26) << 5)); break;
-      case 1: text[i] = static_cast<char>(c - ((static_cast<std::uint8_t>(c - 'a') < 26) << 5)); break;
-      default: text[i] = static_cast<char>(c ^ ((static_cast<std::uint8_t>((c | 0x20) - 'a') < 26) << 5)); break;
-    }
-  }
+// The peer of the width the library is capped at.
+peers::CaseLoop peerLoop(std::int64_t mode) {
+  const char* cap = std::getenv("FIELDBOX_VECTOR_WIDTH");
+  const std::string_view width = cap == nullptr ? "" : cap;
+  if (width == "16") return peers::kCaseLoops16[mode];
+  if (width == "32") return peers::kCaseLoops32[mode];
+  return peers::kCaseLoops[mode];
 }
 
-// The mode is a constant of each instance, so the switch leaves the loop.
-template <std::int64_t Mode>
-__attribute__((noinline)) void branchFreeLoop(char* text, std::size_t size) {
-  branchFree(text, size, Mode);
+void setBytes(benchmark::State& state, std::size_t size) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
-// The same loop built for 64-byte registers, as the library takes them
-// where the processor has them: the library against the best this loop
-// can do here.
-template <std::int64_t Mode>
-__attribute__((noinline, target("avx512bw"))) void branchFreeLoopWidest(char* text, std::size_t size) {
-  branchFree(text, size, Mode);
-}
-
-using Loop = void (*)(char*, std::size_t);
-constexpr Loop kLoops[] = {branchFreeLoop<0>, branchFreeLoop<1>, branchFreeLoop<2>};
-constexpr Loop kWidestLoops[] = {branchFreeLoopWidest<0>, branchFreeLoopWidest<1>, branchFreeLoopWidest<2>};
-
-void setBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kTextSize));
-}
-
+// range(0) the mode, range(1) the string's length.
 void BM_CASESTR(benchmark::State& state) {
-  auto text = randomText();
+  const auto size = static_cast<std::size_t>(state.range(1));
+  auto text = randomText(size);
   const auto mode = static_cast<Integer>(state.range(0));
+  const fieldbox::String caseText(text);
   for (auto _ : state) {
-    fieldbox::CASESTR(text, mode);
+    fieldbox::CASESTR(caseText, mode);
     benchmark::ClobberMemory();
   }
-  setBytes(state);
+  setBytes(state, size);
 }
 
+// Positions are 16-bit, so 64 KiB is given as stretches of at most 32,767
+// bytes, each as the text from its first byte on, starting at position 1.
 void BM_CASERANGE(benchmark::State& state) {
-  auto text = randomText();
+  const auto size = static_cast<std::size_t>(state.range(1));
+  auto text = randomText(size);
   const auto mode = static_cast<Integer>(state.range(0));
   for (auto _ : state) {
-    // Positions are 16-bit too, so each stretch is given as the text from
-    // its first byte on, starting at position 1.
-    for (std::size_t start = 0; start < kTextSize; start += kMaxCount) {
-      const auto count = static_cast<Integer>(std::min(kMaxCount, kTextSize - start));
+    for (std::size_t start = 0; start < size; start += kMaxCount) {
+      const auto count = static_cast<Integer>(std::min(kMaxCount, size - start));
       fieldbox::CASERANGE(std::span(text).subspan(start), Integer{1}, count, mode);
     }
     benchmark::ClobberMemory();
   }
-  setBytes(state);
+  setBytes(state, size);
 }
 
 void BM_BranchFreeLoop(benchmark::State& state) {
-  auto text = randomText();
-  const Loop loop = kLoops[state.range(0)];
+  const auto size = static_cast<std::size_t>(state.range(1));
+  auto text = randomText(size);
+  const peers::CaseLoop loop = peerLoop(state.range(0));
   for (auto _ : state) {
     loop(text.data(), text.size());
     benchmark::ClobberMemory();
   }
-  setBytes(state);
+  setBytes(state, size);
 }
 
-// In CASERANGE's stretches: a count is at most 32,767, so 64 KiB takes
-// three calls.
+// The peer in CASERANGE's stretches.
 void BM_BranchFreeLoopStretches(benchmark::State& state) {
-  auto text = randomText();
-  const Loop loop = kLoops[state.range(0)];
+  const auto size = static_cast<std::size_t>(state.range(1));
+  auto text = randomText(size);
+  const peers::CaseLoop loop = peerLoop(state.range(0));
   for (auto _ : state) {
-    for (std::size_t start = 0; start < kTextSize; start += kMaxCount) {
-      loop(text.data() + start, std::min(kMaxCount, kTextSize - start));
+    for (std::size_t start = 0; start < size; start += kMaxCount) {
+      loop(text.data() + start, std::min(kMaxCount, size - start));
     }
     benchmark::ClobberMemory();
   }
-  setBytes(state);
+  setBytes(state, size);
 }
 
-void BM_BranchFreeLoopWidest(benchmark::State& state) {
-  if (__builtin_cpu_supports("avx512bw") == 0) {
-    state.SkipWithError("no 64-byte registers here");
-    return;
+void sizesAndModes(benchmark::internal::Benchmark* b) {
+  for (const std::int64_t size : {8, 20, 80, static_cast<int>(kTextSize)}) {
+    for (std::int64_t mode = 0; mode < 3; ++mode) b->Args({mode, size});
   }
-  auto text = randomText();
-  const Loop loop = kWidestLoops[state.range(0)];
-  for (auto _ : state) {
-    loop(text.data(), text.size());
-    benchmark::ClobberMemory();
-  }
-  setBytes(state);
+  b->ArgNames({"mode", "bytes"});
 }
 
-BENCHMARK(BM_CASESTR)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_CASERANGE)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_BranchFreeLoop)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_BranchFreeLoopStretches)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_BranchFreeLoopWidest)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_CASESTR)->Apply(sizesAndModes);
+BENCHMARK(BM_BranchFreeLoop)->Apply(sizesAndModes);
+BENCHMARK(BM_CASERANGE)->Apply(sizesAndModes);
+BENCHMARK(BM_BranchFreeLoopStretches)->Apply(sizesAndModes);
 
 }  // namespace
 

@@ -2,9 +2,10 @@
 // frames to a temporary file with one write a frame and nothing else in
 // its timed loop:
 //   - ncursesw (xterm-256color, 80 x 25) on the same updates: one keystroke
-//     typed into a field, a full repaint of a screen of boxes and text, and
-//     a listing that scrolls by a line, drawn a row at a time with
-//     mvaddchnstr and idlok on, as a curses program draws it;
+//     typed into a field, a full repaint of a screen of boxes and text, a
+//     listing that scrolls by a line, and the same listing scrolling under
+//     a highlight bar that stays on row 12 (a picker), drawn a row at a
+//     time with mvaddchnstr and idlok on, as a curses program draws it;
 //   - a memcmp of the page and one write(), against a one-cell change taken
 //     end to end as the front end takes it: screen memory captured into the
 //     frame, diffed, written.
@@ -21,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "fieldbox/console/screen_frame.hpp"
-#include "fieldbox/console/screen_writer.hpp"
+#include "console/screen_frame.hpp"
+#include "console/screen_writer.hpp"
 #include "fieldbox/emulated_pc.hpp"
 
 namespace {
@@ -61,9 +62,14 @@ char characterAt(int row, int column) {
   return ' ';
 }
 
+// A picker's bar: the row it stays on while the lines move under it.
+constexpr int kBarRow = 12;
+constexpr int kNoBar = -1;
+
 // A row of the listing screen, as character and attribute pairs: the box's
-// edges, the listing's line first + row - kListTop, the status line.
-void listingRow(int first, int row, std::array<ScreenCell, kColumns>& cells) {
+// edges, the listing's line first + row - kListTop, the status line; the
+// line on row bar, if any, in black on grey across the box.
+void listingRow(int first, int row, std::array<ScreenCell, kColumns>& cells, int bar = kNoBar) {
   cells.fill(ScreenCell{' ', 0x17});
   const auto text = [&](int column, const std::string& s, std::uint8_t attribute) {
     for (std::size_t i = 0; i < s.size() && column + static_cast<int>(i) < kColumns; ++i) {
@@ -80,7 +86,12 @@ void listingRow(int first, int row, std::array<ScreenCell, kColumns>& cells) {
     text(74, "|", 0x1F);
     std::string body = std::to_string(line) + "  ";
     for (int word = 0; word < 2 + line % 9; ++word) body += "record" + std::to_string(line * 7 + word) + ' ';
-    text(5, body.substr(0, 68), line % 4 == 0 ? 0x1E : 0x17);
+    if (row == bar) {
+      text(4, std::string(70, ' '), 0x70);
+      text(5, body.substr(0, 68), 0x70);
+    } else {
+      text(5, body.substr(0, 68), line % 4 == 0 ? 0x1E : 0x17);
+    }
   } else if (row == kRows - 1) {
     text(1, "Line " + std::to_string(first) + " of " + std::to_string(kListLines) + "   PgDn Next  Esc Quit", 0x70);
   }
@@ -178,8 +189,10 @@ void ownFullPaint(benchmark::State& state) {
 }
 
 // The listing as a program on the emulated PC shows it: each row put into
-// screen memory, then the frame captured, diffed and written.
+// screen memory, then the frame captured, diffed and written. range(0) is
+// the bar's row, or kNoBar.
 void ownScroll(benchmark::State& state) {
+  const int bar = static_cast<int>(state.range(0));
   OutputFile file;
   fieldbox::EmulatedPc pc;
   pc.video().setMode(3);
@@ -191,7 +204,7 @@ void ownScroll(benchmark::State& state) {
   int first = 1;
   const auto draw = [&] {
     for (int r = 0; r < kRows; ++r) {
-      listingRow(first, r, row);
+      listingRow(first, r, row, bar);
       std::memcpy(memory.data() + static_cast<std::size_t>(r * kColumns) * 2, row.data(), sizeof row);
     }
     fieldbox::console::captureFrame(pc, frame);
@@ -335,6 +348,7 @@ void cursesFullPaint(benchmark::State& state) {
 }
 
 void cursesScroll(benchmark::State& state) {
+  const int bar = static_cast<int>(state.range(0));
   OutputFile file;
   Curses curses(file);
   std::array<ScreenCell, kColumns> row{};
@@ -342,7 +356,7 @@ void cursesScroll(benchmark::State& state) {
   int first = 1;
   const auto draw = [&] {
     for (int r = 0; r < kRows; ++r) {
-      listingRow(first, r, row);
+      listingRow(first, r, row, bar);
       for (int c = 0; c < kColumns; ++c) {
         cells[static_cast<std::size_t>(c)] = Curses::cell(static_cast<char>(row[static_cast<std::size_t>(c)].character),
                                                           row[static_cast<std::size_t>(c)].attribute);
@@ -364,8 +378,8 @@ BENCHMARK(ownKeystroke);
 BENCHMARK(cursesKeystroke);
 BENCHMARK(ownFullPaint);
 BENCHMARK(cursesFullPaint);
-BENCHMARK(ownScroll);
-BENCHMARK(cursesScroll);
+BENCHMARK(ownScroll)->ArgName("bar")->Arg(kNoBar)->Arg(kBarRow);
+BENCHMARK(cursesScroll)->ArgName("bar")->Arg(kNoBar)->Arg(kBarRow);
 BENCHMARK(ownOneCell);
 BENCHMARK(memcmpAndWrite);
 

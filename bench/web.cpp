@@ -11,7 +11,7 @@
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/kit/font.hpp"
 #include "fieldbox/kit/screen_image.hpp"
-#include "fieldbox/web/protocol.hpp"
+#include "web/protocol.hpp"
 
 namespace {
 

@@ -8,6 +8,10 @@ find_package(Threads REQUIRED)
 find_library(FIELDBOX_TINFO_LIBRARY NAMES tinfo ncursesw)
 find_path(FIELDBOX_TERM_INCLUDE term.h PATH_SUFFIXES ncursesw)
 find_path(FIELDBOX_ALSA_INCLUDE alsa/asoundlib.h)
+# Xlib's headers, for the few calls the front ends make to the X display
+# themselves (the window's guard against a stale message and its clipboard,
+# the terminal's view of the lock lights); libX11 is opened at run time.
+find_path(FIELDBOX_X11_INCLUDE X11/XKBlib.h)
 
 set(FIELDBOX_SYSTEM_LIBRARIES Threads::Threads ${CMAKE_DL_LIBS})
 if(FIELDBOX_TINFO_LIBRARY AND FIELDBOX_TERM_INCLUDE)
@@ -18,6 +22,13 @@ endif()
 if(FIELDBOX_ALSA_INCLUDE)
   target_include_directories(fieldbox_objects PRIVATE ${FIELDBOX_ALSA_INCLUDE})
   target_compile_definitions(fieldbox_objects PRIVATE FIELDBOX_HAVE_ALSA=1)
+endif()
+if(FIELDBOX_X11_INCLUDE)
+  target_include_directories(fieldbox_objects PRIVATE ${FIELDBOX_X11_INCLUDE})
+  target_compile_definitions(fieldbox_objects PRIVATE FIELDBOX_HAVE_X11=1)
+else()
+  message(STATUS "fieldbox: no headers of Xlib (libx11-dev): no lock lights from the X display, and the "
+                 "window runs without its guard against a stale X message and reads only small clipboards")
 endif()
 foreach(t fieldbox fieldbox_shared)
   target_link_libraries(${t} PRIVATE ${FIELDBOX_SYSTEM_LIBRARIES})

@@ -1,12 +1,10 @@
 # The screen renderer (the font, the pixels, PNG files and screenshots) and
 # the window front end over SDL 2 (with its sound), built into the one
 # library. Their headers are needed at build time only: libpng's and
-# zlib's for the renderer, SDL 2's for the window, Xlib's for one error
-# SDL's X11 video can cause. At run time SDL, libpng and Xlib are opened by
-# their sonames when first needed (src/kit/png_library.cpp,
-# src/window/sdl_library.cpp), so the
-# library loads and runs on a machine without them; zlib, which every
-# Debian system has, is linked. Without a part's headers that part is not
+# zlib's for the renderer, SDL 2's for the window. At run time SDL and
+# libpng are opened by their sonames when first needed, through the one
+# loader (src/kit/run_time_library.cpp), so the library loads and runs on a
+# machine without them; zlib, which every Debian system has, is linked. Without a part's headers that part is not
 # built, and the configure step says so.
 #   FIELDBOX_HAVE_RENDER, FIELDBOX_HAVE_WINDOW: what was built, for the
 #   programs, tests and benchmarks.
@@ -14,7 +12,6 @@ find_path(FIELDBOX_PNG_INCLUDE png.h)
 find_path(FIELDBOX_ZLIB_INCLUDE zlib.h)
 find_library(FIELDBOX_ZLIB_LIBRARY z)
 find_path(FIELDBOX_SDL_INCLUDE SDL2/SDL.h)
-find_path(FIELDBOX_X11_INCLUDE X11/Xlib.h)
 
 set(FIELDBOX_HAVE_RENDER OFF)
 set(FIELDBOX_HAVE_WINDOW OFF)
@@ -43,10 +40,3 @@ target_sources(fieldbox_objects PRIVATE
   ${window_dir}/sdl_library.cpp ${window_dir}/x11_errors.cpp ${window_dir}/x11_clipboard.cpp)
 target_include_directories(fieldbox_objects PRIVATE ${FIELDBOX_SDL_INCLUDE})
 target_compile_definitions(fieldbox_objects PRIVATE FIELDBOX_HAVE_SDL=1)
-if(FIELDBOX_X11_INCLUDE)
-  target_include_directories(fieldbox_objects PRIVATE ${FIELDBOX_X11_INCLUDE})
-  target_compile_definitions(fieldbox_objects PRIVATE FIELDBOX_HAVE_X11=1)
-else()
-  message(STATUS "fieldbox: no headers of Xlib (libx11-dev): the window runs without its guard "
-                 "against a stale X message")
-endif()

@@ -9,7 +9,7 @@
 // - the same bytes decode the same whether they come at once or not;
 // - every event goes into the input translator as the front end feeds it,
 //   and the mouse stays on the driver's virtual screen.
-#include "fieldbox/console/key_decoder.hpp"
+#include "console/key_decoder.hpp"
 
 #include <chrono>
 #include <cstddef>

@@ -31,30 +31,46 @@ The arguments:
   - A count beyond its array, or a size list with no end, is a ValueError:
     nothing is read or written outside what Python holds.
 
+help(fieldbox.GETSTRD) gives a routine's reference as its C header has it:
+each argument's direction and range, its flags, what comes back and the
+errors.
+
 LOCATE, PRINT and CLS are locate(), print_at() and cls(). The front end (the
-terminal, none, a script of keys) is chosen by FIELDBOX_FRONTEND or
-choose_frontend(); with no terminal a wait for a key ends as Esc.
+terminal, a window, a web page, none, a script of keys) is chosen by
+FIELDBOX_FRONTEND or choose_frontend(); with no terminal a wait for a key
+ends as Esc. A window is titled with the script's name, or set_title()'s.
+screenshot() saves the screen as a PNG; TestMachine is the test kit, a fresh
+emulated PC with scripted keys whose screen a test reads back.
 
 The library is found through FIELDBOX_LIBRARY (its path), next to this file
-or in the library folder of the prefix it is installed under
-(PREFIX/share/fieldbox/python), or by the system's search. The functions
-with their ctypes signatures are in fieldbox.lib. The library is not
-re-entrant: the routines here take turns, one thread at a time.
+or in the library folder of the prefix it is installed under (Debian's
+/usr/lib/python3/dist-packages beside /usr/lib/x86_64-linux-gnu), or by the
+system's search. The functions with their ctypes signatures are in
+fieldbox.lib. The library is not re-entrant: the routines here take turns,
+one thread at a time.
 """
 
+import collections
 import ctypes
 import ctypes.util
+import datetime
 import inspect
 import operator
 import os
 import sysconfig
+import textwrap
 import threading
 from pathlib import Path
 
+from _fieldbox_reference import REFERENCE
+
+__version__ = "1.0.0"
+
 __all__ = [
     "BasicString", "Integer", "StringArray", "IntegerArray", "String", "FrontEndError",
-    "locate", "print_at", "cls", "reload_library",
-    "choose_frontend", "attach_frontend", "detach_frontend", "attached_frontend",
+    "locate", "print_at", "cls", "inkey", "wait_key", "reload_library",
+    "choose_frontend", "attach_frontend", "detach_frontend", "attached_frontend", "set_title",
+    "screenshot", "ScreenshotError", "TestMachine", "MouseState",
     "lib", "library_path",
 ]
 
@@ -81,12 +97,12 @@ _LONGEST_STRING = 0xFFFF
 def _candidates():
     here = Path(__file__).resolve().parent
     folders = [here]
-    # Installed as PREFIX/share/fieldbox/python/fieldbox.py, beside
-    # PREFIX/lib, or Debian's PREFIX/lib/x86_64-linux-gnu.
-    if len(here.parents) >= 3:
-        prefix = here.parents[2]
+    # Installed as PREFIX/lib/python3/dist-packages/fieldbox.py (or the
+    # version's dist-packages), beside PREFIX/lib, or Debian's
+    # PREFIX/lib/x86_64-linux-gnu: the nearest prefix above first.
+    multiarch = sysconfig.get_config_var("MULTIARCH")
+    for prefix in here.parents[1:4]:
         folders += [prefix / "lib", prefix / "lib64"]
-        multiarch = sysconfig.get_config_var("MULTIARCH")
         if multiarch:
             folders.append(prefix / "lib" / multiarch)
     for folder in folders:
@@ -508,6 +524,27 @@ def _argument(routine, name, kind, value):
     return value
 
 
+def _wrapped(text, indent):
+    return textwrap.fill(text, 76, initial_indent=indent, subsequent_indent=indent)
+
+
+def _routine_doc(routine, arguments):
+    """The routine's CALL, then its reference from the C header: what it
+    does, each argument with its direction, its Python kind and its text,
+    and the errors."""
+    names = [name for name, _ in arguments]
+    entry = REFERENCE[routine]
+    described = {name: (direction, text) for name, direction, text in entry["arguments"]}
+    summary = entry["summary"].split(": ", 1)[-1]
+    lines = [f"CALL {routine}({', '.join(names)})", "", _wrapped(summary[:1].upper() + summary[1:], "")]
+    for name, kind in arguments:
+        direction, text = described[name]
+        lines += ["", f"  {name} ({direction}): {_KINDS[kind]}", _wrapped(text, "      ")]
+    if entry["errors"]:
+        lines += ["", "Errors:", _wrapped(entry["errors"], "  ")]
+    return "\n".join(lines)
+
+
 def _make(routine, arguments):
     function = getattr(lib, routine)
     function.argtypes = [_StringVariable if kind in "sta" else _IntegerVariable for _, kind in arguments]
@@ -530,8 +567,7 @@ def _make(routine, arguments):
             function(*passed)
 
     call.__name__ = call.__qualname__ = routine
-    call.__doc__ = f"CALL {routine}({', '.join(names)})\n" + "".join(
-        f"\n  {name}: {_KINDS[kind]}" for name, kind in arguments)
+    call.__doc__ = _routine_doc(routine, arguments)
     call.__signature__ = inspect.Signature(
         [inspect.Parameter(name, inspect.Parameter.POSITIONAL_ONLY) for name in names])
     return call
@@ -565,6 +601,31 @@ _signature("fieldbox_frontend_attach", [], ctypes.c_int)
 _signature("fieldbox_frontend_detach", [])
 _signature("fieldbox_frontend_attached", [], ctypes.c_char_p)
 _signature("fieldbox_frontend_error", [], ctypes.c_char_p)
+_signature("fieldbox_frontend_set_title", [ctypes.c_char_p])
+# The test kit's program: int (*)(void *context).
+_PROGRAM = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)
+# A library built without the screen renderer (no libpng headers) has no
+# screenshots.
+if hasattr(lib, "fieldbox_screenshot"):
+    _signature("fieldbox_screenshot", [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t], ctypes.c_int)
+_signature("fieldbox_test_new", [], ctypes.c_void_p)
+_signature("fieldbox_test_free", [ctypes.c_void_p])
+_signature("fieldbox_test_key", [ctypes.c_void_p, ctypes.c_char_p], ctypes.c_int)
+_signature("fieldbox_test_type", [ctypes.c_void_p, ctypes.c_char_p])
+_signature("fieldbox_test_click", [ctypes.c_void_p, ctypes.c_int, ctypes.c_int])
+_signature("fieldbox_test_idle", [ctypes.c_void_p, ctypes.c_uint])
+_signature("fieldbox_test_set_clock", [ctypes.c_void_p] + [ctypes.c_int] * 7, ctypes.c_int)
+_signature("fieldbox_test_set_locks", [ctypes.c_void_p] + [ctypes.c_int] * 4)
+_signature("fieldbox_test_locks_later", [ctypes.c_void_p] + [ctypes.c_int] * 4)
+_signature("fieldbox_test_locks", [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 4)
+_signature("fieldbox_test_run", [ctypes.c_void_p, _PROGRAM, ctypes.c_void_p], ctypes.c_int)
+_signature("fieldbox_test_row", [ctypes.c_void_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_size_t], ctypes.c_size_t)
+_signature("fieldbox_test_cell", [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_uint8),
+                                  ctypes.POINTER(ctypes.c_uint8)], ctypes.c_int)
+_signature("fieldbox_test_cursor", [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 3)
+_signature("fieldbox_test_mouse", [ctypes.c_void_p, ctypes.c_void_p])
+_signature("fieldbox_test_replay", [ctypes.c_void_p, ctypes.c_char_p, _PROGRAM, ctypes.c_void_p], ctypes.c_int)
+_signature("fieldbox_test_report", [ctypes.c_void_p], ctypes.c_char_p)
 
 
 def locate(row, column):
@@ -623,8 +684,9 @@ def _reason():
 
 def choose_frontend(name):
     """The front end for the next need: "auto", "terminal", "window",
-    "none" or "script:FILE". FIELDBOX_FRONTEND, when set, overrides it. A
-    name the library does not know is a ValueError."""
+    "web", "web:PORT", "web:ADDRESS:PORT", "none" or "script:FILE".
+    FIELDBOX_FRONTEND, when set, overrides it. A name the library does not
+    know is a ValueError, whose message is the library's, with the names."""
     if not isinstance(name, str):
         raise TypeError(f"a front end is named by a str, not {name!r}")
     with _turns:
@@ -648,8 +710,243 @@ def detach_frontend():
 
 
 def attached_frontend():
-    """"terminal", "window", "script", "none", or "" before the first need."""
+    """"terminal", "window", "web", "script", "none", "replay", or "" before
+    the first need."""
     return lib.fieldbox_frontend_attached().decode()
+
+
+def set_title(title):
+    """The title of the window the front end opens, in place of the
+    script's name; "" goes back to the name. FIELDBOX_TITLE, when set,
+    overrides it."""
+    if not isinstance(title, str):
+        raise TypeError(f"a title is a str, not {title!r}")
+    raw = title.encode()
+    if b"\0" in raw:
+        raise ValueError("set_title: the title holds a zero byte, where it would end")
+    with _turns:
+        lib.fieldbox_frontend_set_title(raw)
+
+
+# --- screenshots ------------------------------------------------------------
+
+class ScreenshotError(OSError):
+    """A screenshot that could not be made: no font, no libpng, a file that
+    cannot be written."""
+
+
+_ERROR_ROOM = 512
+
+
+def screenshot(path):
+    """Writes a PNG of the screen of the machine in force (the default one,
+    or a TestMachine's), drawn as the window draws it. Needs libpng and a
+    font with the PC's characters (unifont or console-setup-linux);
+    ScreenshotError says which is missing."""
+    if not hasattr(lib, "fieldbox_screenshot"):
+        raise ScreenshotError("fieldbox: this library was built without the screen renderer (libpng-dev was missing)")
+    error = ctypes.create_string_buffer(_ERROR_ROOM)
+    with _turns:
+        failed = lib.fieldbox_screenshot(os.fsencode(path), error, _ERROR_ROOM) != 0
+    if failed:
+        raise ScreenshotError(error.value.decode(errors="replace"))
+
+
+# --- the test kit -------------------------------------------------------------
+
+MouseState = collections.namedtuple("MouseState", "installed visible x y buttons row column")
+MouseState.__doc__ = """The mouse driver as a test reads it: installed and visible (bools), x
+and y in driver coordinates (0 to 639, 0 to 199), the buttons (bit 0 left,
+bit 1 right, bit 2 middle), and the text cell under the pointer (from 1)."""
+
+
+class _MouseRecord(ctypes.Structure):
+    _fields_ = [("installed", ctypes.c_int), ("visible", ctypes.c_int), ("x", ctypes.c_uint16),
+                ("y", ctypes.c_uint16), ("buttons", ctypes.c_uint16), ("row", ctypes.c_int),
+                ("column", ctypes.c_int)]
+
+
+class TestMachine:
+    """The test kit: a fresh emulated PC put in force as the platform (mode
+    3, 80 x 25, the library at its values at load), keys by name and text,
+    clicks on cells, the clock and the lock keys scripted; the program's own
+    function run on it; the screen, the cursor and the mouse read back; a
+    recording replayed.
+
+        with fieldbox.TestMachine() as machine:
+            machine.type("smith")
+            machine.key("Enter")
+            machine.run(ask_for_name)
+            assert "SMITH" in machine.row(3)
+
+    One machine is in force at a time, the last one made, until it is
+    closed; the default machine is then in force again. Making one puts the
+    library's own state back to its values at load, not the program's: a
+    test that runs a function again must set the function's own variables up
+    again (a picture compiled in place by MAKEPICTURE, say)."""
+
+    # Not a test case, for pytest's collection of the tests that import it.
+    __test__ = False
+
+    def __init__(self):
+        with _turns:
+            self._machine = lib.fieldbox_test_new()
+        if not self._machine:
+            raise MemoryError("fieldbox: no memory for a test machine")
+
+    def close(self):
+        """Frees the machine; the default machine is in force again."""
+        if self._machine:
+            with _turns:
+                lib.fieldbox_test_free(self._machine)
+            self._machine = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *fault):
+        self.close()
+
+    def __del__(self):
+        # At the interpreter's exit the module may be gone before the machine.
+        try:
+            self.close()
+        except (AttributeError, TypeError):
+            pass
+
+    def _handle(self):
+        if not self._machine:
+            raise ValueError("the test machine is closed")
+        return self._machine
+
+    def key(self, name):
+        """A key by its name for the script: "Enter", "Esc", "F1",
+        "Ctrl+Left", "Alt+X". A name no key has is a ValueError."""
+        with _turns:
+            if lib.fieldbox_test_key(self._handle(), name.encode()) != 0:
+                raise ValueError(f"no key is called {name!r}")
+
+    def type(self, text):
+        """Each character of the text on its key of the US layout."""
+        raw = _bytes(text, "type: text")
+        if b"\0" in raw:
+            raise ValueError("type: the text holds a zero byte, where it would end")
+        with _turns:
+            lib.fieldbox_test_type(self._handle(), raw)
+
+    def click(self, row, column):
+        """A left click on a text cell, from 1 as LOCATE counts."""
+        with _turns:
+            lib.fieldbox_test_click(self._handle(), int(row), int(column))
+
+    def idle(self, polls):
+        """Looks at the keyboard that find nothing."""
+        with _turns:
+            lib.fieldbox_test_idle(self._handle(), int(polls))
+
+    def set_clock(self, moment):
+        """The clock, fixed at a datetime.datetime (a PC gives the years
+        1980 to 2099)."""
+        if not isinstance(moment, datetime.datetime):
+            raise TypeError(f"the clock is set to a datetime.datetime, not {moment!r}")
+        with _turns:
+            lib.fieldbox_test_set_clock(self._handle(), moment.year, moment.month, moment.day, moment.hour,
+                                        moment.minute, moment.second, moment.microsecond // 10000)
+
+    def set_locks(self, caps=False, num=False, scroll=False, insert=False):
+        """The lock keys now, and the insert mode as Ins toggles it."""
+        with _turns:
+            lib.fieldbox_test_set_locks(self._handle(), bool(caps), bool(num), bool(scroll), bool(insert))
+
+    def locks_later(self, caps=False, num=False, scroll=False, insert=False):
+        """The lock keys as the script reaches this step."""
+        with _turns:
+            lib.fieldbox_test_locks_later(self._handle(), bool(caps), bool(num), bool(scroll), bool(insert))
+
+    def locks(self):
+        """The lock keys now: a dict of caps, num, scroll and insert."""
+        values = [ctypes.c_int() for _ in range(4)]
+        with _turns:
+            lib.fieldbox_test_locks(self._handle(), *(ctypes.byref(v) for v in values))
+        return dict(zip(("caps", "num", "scroll", "insert"), (bool(v.value) for v in values)))
+
+    def _call(self, run, program):
+        """Runs program() through the C kit's callback; what it raises is
+        raised again here, once the kit has returned."""
+        if not callable(program):
+            raise TypeError(f"the program is a function, not {program!r}")
+        outcome = {}
+
+        def body(_context):
+            try:
+                result = program()
+                outcome["result"] = result
+                return _integer(result if result is not None else 0, "the program's result")
+            except BaseException as fault:  # carried across the C frames
+                outcome["fault"] = fault
+                return 0
+
+        callback = _PROGRAM(body)
+        with _turns:
+            status = run(callback)
+        if "fault" in outcome:
+            raise outcome["fault"]
+        return status, outcome.get("result")
+
+    def run(self, program):
+        """Runs program() with the script as its input; returns what it
+        returned."""
+        _, result = self._call(lambda callback: lib.fieldbox_test_run(self._handle(), callback, None), program)
+        return result
+
+    def row(self, row):
+        """A row of the screen as text, each cell as the PC draws it; "" for
+        a row off the page."""
+        room = 1024
+        text = ctypes.create_string_buffer(room)
+        with _turns:
+            lib.fieldbox_test_row(self._handle(), int(row), text, room)
+        return text.value.decode("utf-8")
+
+    def cell(self, row, column):
+        """A cell: (character code, attribute); a ValueError off the page."""
+        character, attribute = ctypes.c_uint8(), ctypes.c_uint8()
+        with _turns:
+            if lib.fieldbox_test_cell(self._handle(), int(row), int(column), ctypes.byref(character),
+                                      ctypes.byref(attribute)) != 0:
+                raise ValueError(f"row {row}, column {column} is off the page")
+        return character.value, attribute.value
+
+    def cursor(self):
+        """The text cursor of the active page: (row, column, visible)."""
+        row, column, visible = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        with _turns:
+            lib.fieldbox_test_cursor(self._handle(), ctypes.byref(row), ctypes.byref(column),
+                                     ctypes.byref(visible))
+        return row.value, column.value, bool(visible.value)
+
+    def mouse(self):
+        """The mouse driver's state, a MouseState."""
+        record = _MouseRecord()
+        with _turns:
+            lib.fieldbox_test_mouse(self._handle(), ctypes.byref(record))
+        return MouseState(bool(record.installed), bool(record.visible), record.x, record.y, record.buttons,
+                          record.row, record.column)
+
+    def replay(self, path, program):
+        """Replays a recording into the machine while program() runs, and
+        compares its checkpoints: 0 when all was equal, 1 for a replay with
+        faults, -1 for a recording that could not be read; report() says
+        more."""
+        status, _ = self._call(
+            lambda callback: lib.fieldbox_test_replay(self._handle(), os.fsencode(path), callback, None), program)
+        return status
+
+    def report(self):
+        """What went wrong: the last replay's faults, or why its recording
+        could not be read, or the script's faults; "" when nothing did."""
+        with _turns:
+            return lib.fieldbox_test_report(self._handle()).decode(errors="replace")
 
 
 # --- the public data, the library's own objects ---------------------------

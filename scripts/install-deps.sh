@@ -29,9 +29,17 @@ have_cmd kitty || need+=(kitty libgl1-mesa-dri)
 # The formatter and linter that gate CI, at the version its configs are written for.
 have_cmd clang-format-14 || need+=(clang-format-14)
 have_cmd clang-tidy-14 || need+=(clang-tidy-14)
+# The fuzz harnesses: clang with libFuzzer and the sanitizers' runtimes.
+have_cmd clang++-14 || need+=(clang-14)
+compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-14-dev)
 # The HTML reference from the headers, and the Debian package's dependencies.
 have_cmd doxygen || need+=(doxygen)
 have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
+# The manual pages of the programs (from their --help), man to read them,
+# and lintian, which the package test runs on the Debian package.
+have_cmd help2man || need+=(help2man)
+have_cmd man || need+=(man-db)
+have_cmd lintian || need+=(lintian)
 # The window front end, its screenshots and font, and the virtual display
 # and input tool its tests drive it with.
 have_file /usr/include/SDL2/SDL.h || need+=(libsdl2-dev)
@@ -48,6 +56,11 @@ have_cmd xclip || need+=(xclip)
 have_file /usr/include/boost/beast.hpp || need+=(libboost-dev)
 have_cmd chromium || need+=(chromium)
 have_cmd chromedriver || need+=(chromium-driver)
+# What scripts/link-cost.sh times start-up and measures peak memory with.
+have_cmd hyperfine || need+=(hyperfine)
+# GNU time, which the tests read a program's processor time and largest
+# size with.
+have_file /usr/bin/time || need+=(time)
 # fieldbox-serve: crypt(3) of libxcrypt for its sign-in, and Debian's nginx,
 # which its tests start on loopback ports in front of two servers (the
 # package's own service is not used).

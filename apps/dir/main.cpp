@@ -25,7 +25,7 @@ constexpr Integer kHiddenAndSystem = 0x06;
 constexpr Integer kOptionHiddenAndSystem = 0x065F;
 
 constexpr apps::Program kProgram = {"fieldbox-dir",
-                                    "usage: fieldbox-dir [--hidden] [--host-names] FOLDER [PATTERN]\n"
+                                    "Usage: fieldbox-dir [--hidden] [--host-names] FOLDER [PATTERN]\n"
                                     "Lists the directories of FOLDER, mounted as drive C:, breadth-first,\n"
                                     "and under each the files that match the DOS pattern PATTERN (default *.*),\n"
                                     "a name with the wildcards * and ? such as *.TXT or REPORT??.*.\n"

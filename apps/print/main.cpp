@@ -13,7 +13,7 @@
 namespace {
 
 constexpr apps::Program kProgram = {"fieldbox-print",
-                                    "usage: fieldbox-print\n"
+                                    "Usage: fieldbox-print\n"
                                     "Calls the text, number and machine routines on the default machine and\n"
                                     "prints what each gives back, one line each, between bars.\n"
                                     "  --help, --version\n"};

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr apps::Program kProgram = {"fieldbox-screen-sample",
-                                    "usage: fieldbox-screen-sample\n"
+                                    "Usage: fieldbox-screen-sample\n"
                                     "Draws a box and a grid on an emulated screen, as a BASIC program would after\n"
                                     "LOCATE, and prints the page as text (line characters as their look-alikes).\n"
                                     "  --help, --version\n"};

@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-#include "fieldbox/web/protocol.hpp"
+#include "web/protocol.hpp"
 #include "serve/options.hpp"
 #include "serve/shadow.hpp"
 #include "serve/throttle.hpp"

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "fieldbox/web/protocol.hpp"
+#include "web/protocol.hpp"
 
 namespace serve {
 

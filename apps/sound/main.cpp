@@ -23,7 +23,7 @@ namespace {
 
 constexpr apps::Program kProgram = {
     "fieldbox-sound",
-    "usage: fieldbox-sound [--wav FILE] [--gun SHOTS] [--glissando FROM TO] [--long]\n"
+    "Usage: fieldbox-sound [--wav FILE] [--gun SHOTS] [--glissando FROM TO] [--long]\n"
     "Plays the speaker effects on the sound device, or writes them to a WAV file,\n"
     "in the order given; with none, GUN 3 and a sweep from 200 Hz to 2000 Hz and back.\n"
     "  --wav FILE         write 16-bit mono 44,100 Hz PCM to FILE instead of playing\n"

@@ -2,7 +2,8 @@
 """A data-entry screen: a name, a telephone number and an amount, edited
 with GETSTRD; Enter goes on, Up and Down move, Esc leaves. What was typed is
 printed once the screen is gone. The same program as entry.c, through the
-Python module (PYTHONPATH=PREFIX/share/fieldbox/python)."""
+Python module (installed with the library, or PYTHONPATH=python in the
+project)."""
 import sys
 
 import fieldbox

@@ -37,7 +37,12 @@
 ///                   step a line (see choose() below), for a run with no one
 ///                   at the keyboard
 /// and the environment variable FIELDBOX_FRONTEND, set to one of the same
-/// names, overrides the program's choice without a rebuild.
+/// names, overrides the program's choice without a rebuild. A front end so
+/// named that cannot start (a script not there, a name that is none, no
+/// display for the window, the terminal with output redirected) ends the
+/// program at its first need, with the reason on standard error and exit
+/// status 2; only the automatic choice runs on with none. attach() called
+/// by the program itself gives false and the reason instead.
 ///
 /// FIELDBOX_RECORD=FILE records the session of the default machine, with
 /// whatever front end it has; FIELDBOX_REPLAY=FILE replays a recording in
@@ -101,6 +106,12 @@ void detach();
 /// \return "terminal", "window", "web", "script", "none", "replay", or empty
 ///   before the first need; the text is the library's own.
 std::string_view attached();
+
+/// Sets the title of the window the front end opens from now on, in place
+/// of the program's name (for a Python script, the script's name). The
+/// environment variable FIELDBOX_TITLE, when set, overrides it.
+/// \param title  the title; empty for the program's name again.
+void setTitle(std::string_view title);
 
 }  // namespace fieldbox::frontend
 FIELDBOX_API_END

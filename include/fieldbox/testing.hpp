@@ -36,6 +36,17 @@
 FIELDBOX_API_BEGIN
 namespace fieldbox::testing {
 
+/// \defgroup testkit The test kit
+/// \brief A program's own tests on a fresh emulated PC: keys by name and by
+/// text, the scripted front end, the screen read back as pages, and
+/// recordings made and replayed.
+///
+/// Machine is the way in: it puts a machine in force for one test, scripts
+/// its input and reads its screen back. Its pieces (key names, the scripted
+/// host, pages, recordings) serve a test that drives an EmulatedPc of its
+/// own. The same from C is in fieldbox/c/testing.h.
+/// @{
+
 /// The lock keys, and the insert state the BIOS keeps beside them.
 struct Locks {
   bool caps = false;    ///< Caps Lock on
@@ -174,6 +185,8 @@ class Machine {
   ScriptedHost script_;
   bool attached_ = false;
 };
+
+/// @}
 
 }  // namespace fieldbox::testing
 FIELDBOX_API_END

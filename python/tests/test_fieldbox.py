@@ -214,14 +214,89 @@ class Field(unittest.TestCase):
         self.assertIn("has run out", result.stderr)
 
 
+class TestKit(unittest.TestCase):
+    def ask_for_name(self):
+        """A port's function: a label and a name field in capitals."""
+        name, used, cursor, attribute, code = BasicString(12), Integer(), Integer(), Integer(0x1F), Integer()
+        fieldbox.print_at(3, 2, "Name:", 0x07)
+        fieldbox.locate(3, 8)
+        fieldbox.GETSTRD(name, used, self.template, cursor, attribute, code)
+        return code.value
+
+    def setUp(self):
+        picture, length, problem = BasicString(" UUUUUUUUUUUU"), Integer(), Integer()
+        fieldbox.MAKEPICTURE(picture, length, problem)
+        self.template = picture.left(length)
+
+    def test_a_function_runs_on_scripted_keys_and_its_screen_is_read_back(self):
+        with fieldbox.TestMachine() as machine:
+            machine.type("ada l")
+            machine.key("Enter")
+            self.assertEqual(machine.run(self.ask_for_name), fieldbox.EXIT_ENTER)
+            # The capitals' class refuses the space.
+            self.assertEqual(machine.row(3)[:20], " Name: ADAL________ ")
+            self.assertEqual(machine.cell(3, 8), (ord("A"), 0x1F))
+            self.assertEqual(machine.cursor()[:2], (3, 12))
+            self.assertTrue(machine.mouse().installed)
+            self.assertEqual(machine.report(), "")
+            with self.assertRaisesRegex(ValueError, "off the page"):
+                machine.cell(26, 1)
+            with self.assertRaisesRegex(ValueError, "no key"):
+                machine.key("NoSuchKey")
+
+    def test_what_the_function_raises_comes_out_of_run(self):
+        with fieldbox.TestMachine() as machine, self.assertRaises(ZeroDivisionError):
+            machine.run(lambda: 1 // 0)
+
+    def test_each_machine_starts_the_library_at_its_values_at_load(self):
+        fill = Integer(ord("."))
+        fieldbox.CNFGSD(Integer(), Integer(), fill, Integer(-1), "")
+        with fieldbox.TestMachine() as machine:
+            machine.key("Enter")
+            machine.run(self.ask_for_name)
+            self.assertIn("Name: ____________", machine.row(3))
+
+    def test_a_screenshot_of_the_machine_in_force(self):
+        with fieldbox.TestMachine() as machine, tempfile.TemporaryDirectory() as folder:
+            machine.run(lambda: fieldbox.print_at(1, 1, "shot", 0x1F))
+            path = Path(folder, "screen.png")
+            fieldbox.screenshot(path)
+            self.assertEqual(path.read_bytes()[:8], b"\x89PNG\r\n\x1a\n")
+            with self.assertRaises(fieldbox.ScreenshotError):
+                fieldbox.screenshot(Path(folder, "no-such-folder", "screen.png"))
+
+
+class Reference(unittest.TestCase):
+    def test_help_gives_the_c_headers_flags_exit_codes_and_errors(self):
+        text = fieldbox.GETSTRD.__doc__
+        for words in ("CALL GETSTRD(fieldText, contentLength", "0x04 only draw", "-2 extended key",
+                      "exitCode (in/out)", "Errors:", "3 (a \"#\" template)"):
+            with self.subTest(words):
+                self.assertIn(words, " ".join(text.split()))
+        self.assertIn("4 the template would not fit", " ".join(fieldbox.MAKEPICTURE.__doc__.split()))
+
+    def test_the_version_is_the_projects(self):
+        self.assertEqual(fieldbox.__version__, os.environ.get("FIELDBOX_VERSION", fieldbox.__version__))
+
+    def test_a_title_is_a_string_without_zero_bytes(self):
+        fieldbox.set_title("Customers")
+        fieldbox.set_title("")
+        with self.assertRaises(TypeError):
+            fieldbox.set_title(None)
+        with self.assertRaises(ValueError):
+            fieldbox.set_title("a\0b")
+
+
 class Finding(unittest.TestCase):
     def test_the_library_is_found_beside_the_module_or_under_its_prefix(self):
         library = Path(fieldbox.library_path).resolve()
-        for layout in ("", "share/fieldbox/python"):
+        for layout in ("", "lib/python3/dist-packages", "lib/python3.11/dist-packages"):
             with self.subTest(layout=layout or "the same folder"), tempfile.TemporaryDirectory() as root:
                 module = Path(root, layout, "fieldbox.py")
                 module.parent.mkdir(parents=True, exist_ok=True)
                 module.write_bytes(MODULE.read_bytes())
+                reference = MODULE.with_name("_fieldbox_reference.py")
+                module.with_name(reference.name).write_bytes(reference.read_bytes())
                 copy = Path(root, "lib" if layout else "", "libfieldbox.so.1")
                 copy.parent.mkdir(exist_ok=True)
                 copy.symlink_to(library)

@@ -1,31 +1,34 @@
-// libasound.so.2 opened once, on the first sound, and kept for the life of
-// the process: a worker thread may still be inside it at exit.
+// libasound.so.2 opened once, on the first sound, through the one loader,
+// and kept for the life of the process: a worker thread may still be
+// inside it at exit.
 #include "console/alsa_library.hpp"
 
 #if FIELDBOX_HAVE_ALSA
-#include <dlfcn.h>
+#include <string>
+
+#include "kit/run_time_library.hpp"
 
 namespace fieldbox::console {
-
 namespace {
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(::dlsym(library, name));
-  return function != nullptr;
-}
+constexpr kit::RunTimeLibrary kAlsa = {"libasound.so.2", kAlsaLibraryVariable, "libasound2",
+                                       "the terminal's sound needs ALSA"};
 
 const AlsaLibrary* load() {
-  void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  std::string ignored;
+  void* library = kit::openLibrary(kAlsa, ignored);
   if (library == nullptr) return nullptr;
   static AlsaLibrary alsa{};
-  const bool complete =
-      resolve(library, "snd_lib_error_set_handler", alsa.setErrorHandler) &&
-      resolve(library, "snd_pcm_open", alsa.open) && resolve(library, "snd_pcm_nonblock", alsa.nonblock) &&
-      resolve(library, "snd_pcm_set_params", alsa.setParams) && resolve(library, "snd_pcm_writei", alsa.writei) &&
-      resolve(library, "snd_pcm_recover", alsa.recover) && resolve(library, "snd_pcm_drain", alsa.drain) &&
-      resolve(library, "snd_pcm_close", alsa.close);
-  return complete ? &alsa : nullptr;
+  kit::CallResolver get(library);
+  get("snd_lib_error_set_handler", alsa.setErrorHandler);
+  get("snd_pcm_open", alsa.open);
+  get("snd_pcm_nonblock", alsa.nonblock);
+  get("snd_pcm_set_params", alsa.setParams);
+  get("snd_pcm_writei", alsa.writei);
+  get("snd_pcm_recover", alsa.recover);
+  get("snd_pcm_drain", alsa.drain);
+  get("snd_pcm_close", alsa.close);
+  return get.fault(kAlsa).empty() ? &alsa : nullptr;
 }
 
 }  // namespace

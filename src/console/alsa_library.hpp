@@ -1,6 +1,7 @@
 // ALSA, loaded when a program first plays sound rather than linked, so the
 // library loads and runs (silently) on a machine without libasound. The
-// calls the playback sink makes, resolved once from libasound.so.2.
+// calls the playback sink makes, resolved once from libasound.so.2, or the
+// file FIELDBOX_ALSA_LIBRARY names.
 #ifndef FIELDBOX_SRC_CONSOLE_ALSA_LIBRARY_HPP
 #define FIELDBOX_SRC_CONSOLE_ALSA_LIBRARY_HPP
 
@@ -8,6 +9,8 @@
 #include <alsa/asoundlib.h>
 
 namespace fieldbox::console {
+
+inline constexpr const char* kAlsaLibraryVariable = "FIELDBOX_ALSA_LIBRARY";
 
 struct AlsaLibrary {
   decltype(&snd_lib_error_set_handler) setErrorHandler;

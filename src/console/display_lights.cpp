@@ -1,57 +1,24 @@
-// The X display's lock lights through XKB, from libX11 opened at run time.
-#include "display_lights.hpp"
-
-#include <dlfcn.h>
+// The X display's lock lights through XKB, with the kit's Xlib.
+#include "console/display_lights.hpp"
 
 #include <cstdlib>
+#include <string>
+
+#include "kit/xlib.hpp"
 
 namespace fieldbox::console {
 
-// libX11's few functions used here, by their C signatures: a display is an
-// opaque pointer, an atom an unsigned long, a Bool an int.
-struct DisplayLights::Library {
-  void* (*openDisplay)(const char*);
-  int (*closeDisplay)(void*);
-  unsigned long (*internAtom)(void*, const char*, int);
-  int (*getNamedIndicator)(void*, unsigned long, int*, int*, void*, int*);
-  int (*getIndicatorState)(void*, unsigned int, unsigned int*);
-};
-
+#if FIELDBOX_HAVE_X11
 namespace {
-
-// XKB's name for the core keyboard, and the success status.
-constexpr unsigned int kCoreKeyboard = 0x0100;
-constexpr int kSuccess = 0;
-constexpr std::uint8_t kScrollLight = 0x01;
-constexpr std::uint8_t kNumLight = 0x02;
-constexpr std::uint8_t kCapsLight = 0x04;
-
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(::dlsym(library, name));
-  return function != nullptr;
-}
-
-// Opened once and kept: closing libX11 under a live display is unsafe.
-const DisplayLights::Library* library() {
-  static const DisplayLights::Library* loaded = []() -> const DisplayLights::Library* {
-    void* handle = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return nullptr;
-    static DisplayLights::Library functions{};
-    const bool complete = resolve(handle, "XOpenDisplay", functions.openDisplay) &&
-                          resolve(handle, "XCloseDisplay", functions.closeDisplay) &&
-                          resolve(handle, "XInternAtom", functions.internAtom) &&
-                          resolve(handle, "XkbGetNamedIndicator", functions.getNamedIndicator) &&
-                          resolve(handle, "XkbGetIndicatorState", functions.getIndicatorState);
-    return complete ? &functions : nullptr;
-  }();
-  return loaded;
-}
 
 bool set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && value[0] != '\0';
 }
+
+constexpr std::uint8_t kScrollLight = 0x01;
+constexpr std::uint8_t kNumLight = 0x02;
+constexpr std::uint8_t kCapsLight = 0x04;
 
 }  // namespace
 
@@ -59,15 +26,16 @@ std::unique_ptr<DisplayLights> DisplayLights::open() {
   // A multiplexer's programs may live on after the display has gone, and
   // libX11 ends the process when its display goes.
   if (!set("DISPLAY") || !set("WINDOWID") || set("TMUX") || set("STY")) return nullptr;
-  const Library* functions = library();
-  if (functions == nullptr) return nullptr;
-  void* display = functions->openDisplay(nullptr);
+  std::string ignored;
+  const kit::Xlib* x = kit::xlib(ignored);
+  if (x == nullptr) return nullptr;
+  Display* display = x->openDisplay(nullptr);
   if (display == nullptr) return nullptr;
-  std::unique_ptr<DisplayLights> lights(new DisplayLights(*functions, display));
+  std::unique_ptr<DisplayLights> lights(new DisplayLights(display));
   const auto indicator = [&](const char* name) {
-    const unsigned long atom = functions->internAtom(display, name, 1);
+    const Atom atom = x->internAtom(display, name, True);
     int index = -1;
-    if (atom == 0 || functions->getNamedIndicator(display, atom, &index, nullptr, nullptr, nullptr) == 0) return -1;
+    if (atom == None || x->getNamedIndicator(display, atom, &index, nullptr, nullptr, nullptr) == False) return -1;
     return index;
   };
   lights->scroll_ = indicator("Scroll Lock");
@@ -77,16 +45,33 @@ std::unique_ptr<DisplayLights> DisplayLights::open() {
   return lights;
 }
 
-DisplayLights::DisplayLights(const Library& library, void* display) : library_(library), display_(display) {}
+DisplayLights::DisplayLights(void* display) : display_(display) {}
 
-DisplayLights::~DisplayLights() { library_.closeDisplay(display_); }
+DisplayLights::~DisplayLights() {
+  std::string ignored;
+  if (const kit::Xlib* x = kit::xlib(ignored)) x->closeDisplay(static_cast<Display*>(display_));
+}
 
 std::optional<std::uint8_t> DisplayLights::read() {
+  std::string ignored;
+  const kit::Xlib* x = kit::xlib(ignored);
   unsigned int state = 0;
-  if (library_.getIndicatorState(display_, kCoreKeyboard, &state) != kSuccess) return std::nullopt;
+  if (x == nullptr || x->getIndicatorState(static_cast<Display*>(display_), XkbUseCoreKbd, &state) != Success) {
+    return std::nullopt;
+  }
   const auto lit = [&](int index) { return index >= 0 && index < 32 && (state & (1U << index)) != 0; };
   return static_cast<std::uint8_t>((lit(scroll_) ? kScrollLight : 0) | (lit(num_) ? kNumLight : 0) |
                                    (lit(caps_) ? kCapsLight : 0));
 }
+
+#else
+
+// Built without Xlib's headers: no display's lights.
+std::unique_ptr<DisplayLights> DisplayLights::open() { return nullptr; }
+DisplayLights::DisplayLights(void* display) : display_(display) {}
+DisplayLights::~DisplayLights() = default;
+std::optional<std::uint8_t> DisplayLights::read() { return std::nullopt; }
+
+#endif
 
 }  // namespace fieldbox::console

@@ -26,13 +26,10 @@ class DisplayLights {
   // 2 Num Lock, 4 Caps Lock.
   std::optional<std::uint8_t> read();
 
-  struct Library;
-
  private:
-  DisplayLights(const Library& library, void* display);
+  explicit DisplayLights(void* display);
 
-  const Library& library_;
-  void* display_;
+  void* display_;  // Xlib's Display, kept opaque to keep its macros out
   // The display's indicator numbers of Scroll, Num and Caps Lock.
   int scroll_ = -1;
   int num_ = -1;

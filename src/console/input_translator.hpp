@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "fieldbox/console/key_decoder.hpp"
-#include "fieldbox/console/shift_keys.hpp"
+#include "console/key_decoder.hpp"
+#include "console/shift_keys.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "kit/input_queue.hpp"
 

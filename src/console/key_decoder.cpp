@@ -1,5 +1,5 @@
 // Terminal bytes to PC keys, mouse reports and query answers.
-#include "fieldbox/console/key_decoder.hpp"
+#include "console/key_decoder.hpp"
 
 #include <array>
 #include <ostream>

@@ -3,7 +3,7 @@
 // grey cursor keys give character 0, as their keypad twins do.
 #include <array>
 
-#include "fieldbox/console/pc_keys.hpp"
+#include "console/pc_keys.hpp"
 
 namespace fieldbox::console {
 namespace {

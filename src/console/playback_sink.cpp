@@ -29,7 +29,7 @@ void quietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int
 
 }  // namespace
 
-struct PlaybackSink::Device {
+struct FIELDBOX_INTERNAL PlaybackSink::Device {
 #if FIELDBOX_HAVE_ALSA
   const AlsaLibrary* alsa = nullptr;
   snd_pcm_t* pcm = nullptr;

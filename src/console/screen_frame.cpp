@@ -1,6 +1,6 @@
 // A frame of the emulated screen, read from the devices without a BIOS
 // call so that showing the screen never shows up in a test's call log.
-#include "fieldbox/console/screen_frame.hpp"
+#include "console/screen_frame.hpp"
 
 #include <algorithm>
 #include <cstring>

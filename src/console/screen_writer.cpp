@@ -1,5 +1,5 @@
 // The diffing writer: last frame against next frame, only changed cells.
-#include "fieldbox/console/screen_writer.hpp"
+#include "console/screen_writer.hpp"
 
 #include <array>
 #include <charconv>
@@ -414,17 +414,24 @@ bool ScreenWriter::rowShown(const ScreenFrame& frame, std::uint16_t row) const {
 
 // Rows of the last frame that reappear in this one moved up or down
 // together, as in a listing that scrolls, are moved by the terminal itself
-// where that is cheaper than sending them again. The longest such run of
-// rows decides.
+// where that is cheaper than sending them again, the longest such run of
+// rows first. A row that stays while those around it move (a picker's
+// highlight bar, with the list moving under it) splits them into runs:
+// each is moved in turn, its own region, while moving one still pays. The
+// record of what the terminal shows follows each move, so every run is
+// found against the rows as they stand after the one before.
 void ScreenWriter::scrollRows(const ScreenFrame& frame, std::string& out) {
   if (!traits_.scrollRegion && !traits_.insertDeleteLines) return;
-  if (markChangedRows(frame) < 2) return;
-  const MovedRun run = longestMovedRun(frame);
-  if (run.length < 2 || !worthMoving(frame, run)) return;
-  const int start = run.end - run.length + 1;
-  const int top = run.shift > 0 ? start : start + run.shift;
-  const int bottom = run.shift > 0 ? run.end + run.shift : run.end;
-  moveRows(static_cast<std::uint16_t>(top), static_cast<std::uint16_t>(bottom), run.shift, out);
+  constexpr int kMostMoves = 4;
+  for (int moves = 0; moves < kMostMoves; ++moves) {
+    if (markChangedRows(frame) < 2) return;
+    const MovedRun run = longestMovedRun(frame);
+    if (run.length < 2 || !worthMoving(frame, run)) return;
+    const int start = run.end - run.length + 1;
+    const int top = run.shift > 0 ? start : start + run.shift;
+    const int bottom = run.shift > 0 ? run.end + run.shift : run.end;
+    moveRows(static_cast<std::uint16_t>(top), static_cast<std::uint16_t>(bottom), run.shift, out);
+  }
 }
 
 // Notes which rows differ from what the terminal shows, and hashes those
@@ -451,11 +458,15 @@ unsigned ScreenWriter::markChangedRows(const ScreenFrame& frame) {
 ScreenWriter::MovedRun ScreenWriter::longestMovedRun(const ScreenFrame& frame) const {
   const int rows = frame.rows;
   const std::uint16_t columns = frame.columns;
+  // Rows are counted signed so that a shift may point above the frame;
+  // only rows inside it are looked up.
   const auto movedFrom = [&](int row, int from) {
-    return changed_[row] != 0 && from >= 0 && from < rows && rowKnown_[from] != 0 &&
-           frameHashes_[row] == shownHashes_[from] &&
-           std::memcmp(displayed(frame, static_cast<std::uint16_t>(row)),
-                       &shown_[static_cast<std::size_t>(from) * columns], columns * sizeof(ScreenCell)) == 0;
+    if (from < 0 || from >= rows) return false;
+    const auto r = static_cast<std::size_t>(row);
+    const auto f = static_cast<std::size_t>(from);
+    return changed_[r] != 0 && rowKnown_[f] != 0 && frameHashes_[r] == shownHashes_[f] &&
+           std::memcmp(displayed(frame, static_cast<std::uint16_t>(row)), &shown_[f * columns],
+                       columns * sizeof(ScreenCell)) == 0;
   };
   MovedRun best;
   for (int distance = 1; distance < rows; ++distance) {
@@ -487,7 +498,7 @@ bool ScreenWriter::worthMoving(const ScreenFrame& frame, const MovedRun& run) co
   unsigned cost = kScrollCost;
   const int clearedFrom = run.shift > 0 ? bottom - distance + 1 : top;
   for (int r = clearedFrom; r < clearedFrom + distance; ++r) {
-    cost += columns - (rowKnown_[r] != 0 ? differing(r) : columns);
+    cost += columns - (rowKnown_[static_cast<std::size_t>(r)] != 0 ? differing(r) : columns);
   }
   return saved > cost;
 }

@@ -1,5 +1,5 @@
 // Modifier and lock keys into the shift flags byte.
-#include "fieldbox/console/shift_keys.hpp"
+#include "console/shift_keys.hpp"
 
 #include <cstddef>
 

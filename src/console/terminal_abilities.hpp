@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "fieldbox/console/screen_writer.hpp"
+#include "console/screen_writer.hpp"
 
 namespace fieldbox::console {
 

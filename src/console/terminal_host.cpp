@@ -14,10 +14,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/screen_frame.hpp"
 #include "console/terminal_session.hpp"
 #include "console/terminal_state.hpp"
 #include "console/terminfo_keys.hpp"
-#include "fieldbox/console/screen_frame.hpp"
 
 namespace fieldbox::console {
 namespace {
@@ -148,6 +148,7 @@ bool TerminalHost::start(EmulatedPc& pc, const TerminalOptions& options, std::st
   s.options.utf8 = s.abilities->utf8;
   s.answered = false;
   s.kitty = false;
+  s.keyModesSent = false;
   s.otherKeys = false;
   s.metaEscape = false;
   s.pasting = false;
@@ -280,6 +281,7 @@ void TerminalHost::State::chooseKeyModes() {
     if (metaEscape) modes += kMetaEscapeOn;
   }
   writeOut(modes);
+  keyModesSent = true;
   updateSession();
 }
 
@@ -290,8 +292,10 @@ void TerminalHost::State::handleReply(const InputEvent& event) {
   } else if (event.kind == InputKind::syncReply) {
     writer.setSyncOutput(event.value == 1 || event.value == 2);
   } else if (event.kind == InputKind::kittyReply && !kitty) {
-    // An answer that came after the wait: xterm's modes give way.
-    const bool chosen = otherKeys || metaEscape;
+    // An answer that came after the wait (a terminal slow to start, as
+    // kitty is while it builds its shaders): xterm's modes give way, and
+    // the protocol (and bracketed paste, which kitty has) is asked for now.
+    const bool late = keyModesSent;
     std::string switchOver;
     if (otherKeys) switchOver += kOtherKeysOff;
     if (metaEscape) switchOver += kMetaEscapeOff;
@@ -302,8 +306,10 @@ void TerminalHost::State::handleReply(const InputEvent& event) {
     options.kittyLocks = true;
     translator->setReports(ModifierReports::asKeys);
     lights.reset();
-    if (chosen) switchOver += kKittyPush;
-    if (chosen || !abilities->bracketedPaste) writeOut(switchOver);
+    if (late) {
+      switchOver += kKittyPush;
+      writeOut(switchOver);
+    }
   } else {
     return;
   }

@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "kit/exit_order.hpp"
 
 namespace fieldbox::console::session {
 namespace {
@@ -42,6 +45,7 @@ struct State {
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t continued = 0;
   std::array<struct sigaction, kEndingSignals.size() + kOtherSignals.size()> previous{};
+  std::atomic<LastSteps> lastSteps{nullptr};
   bool handlersInstalled = false;
   bool atExitRegistered = false;
 };
@@ -149,6 +153,13 @@ void onSignal(int signal) {
     install(SIGTSTP, onSignal);
   } else {
     putBack();
+    // The library's last steps (a recording's end line) come before the
+    // default action; one may hold the signal and raise it again itself.
+    const auto steps = state.lastSteps.load();
+    if (steps != nullptr && !steps(signal)) {
+      errno = savedErrno;
+      return;
+    }
     setDefault(signal);
     (void)::raise(signal);
   }
@@ -173,8 +184,6 @@ void install(int signal, void (*handler)(int)) {
   action.sa_flags = SA_RESTART | SA_ONSTACK;
   ::sigaction(signal, &action, nullptr);
 }
-
-void atExit() { end(); }
 
 void copyInto(std::array<char, kSequenceLimit>& buffer, std::size_t& length, std::string_view bytes) {
   length = bytes.size() < buffer.size() ? bytes.size() : buffer.size();
@@ -213,7 +222,7 @@ bool begin(int fd, std::string_view setup, std::string_view restore) {
   if (!state.atExitRegistered) {
     // Without it an exit() leaves the terminal to the other ways back:
     // stop(), the destructor and the signal handlers.
-    (void)std::atexit(atExit);
+    kit::atExit(kit::ExitStep::terminal, [](int) { end(); });
     state.atExitRegistered = true;
   }
   if (::tcsetattr(fd, TCSAFLUSH, &state.raw) != 0) {
@@ -263,6 +272,8 @@ void end() {
   }
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
+
+void setLastSteps(LastSteps steps) { state.lastSteps.store(steps); }
 
 bool takeResized() {
   const bool resized = state.resized != 0;

@@ -23,6 +23,13 @@ void setDrain(std::string_view request, char answerEnd);
 // 50 ms for the answer), puts the modes back and removes the handlers.
 void end();
 
+// What the library does last when a signal ends the program, after the
+// terminal is back and before the signal's default action (see
+// frontend/ending_signals.hpp): false holds the signal, which the steps
+// raise again themselves.
+using LastSteps = bool (*)(int signal);
+void setLastSteps(LastSteps steps);
+
 // Set by the handlers, cleared by the take functions.
 bool takeResized();
 bool takeContinued();

@@ -13,9 +13,9 @@
 
 #include "console/display_lights.hpp"
 #include "console/input_translator.hpp"
+#include "console/key_decoder.hpp"
+#include "console/screen_writer.hpp"
 #include "console/terminal_abilities.hpp"
-#include "fieldbox/console/key_decoder.hpp"
-#include "fieldbox/console/screen_writer.hpp"
 #include "fieldbox/console/terminal_host.hpp"
 #include "kit/pasted_keys.hpp"
 #include "kit/pump.hpp"
@@ -29,7 +29,7 @@ inline constexpr std::size_t kMostUnread = std::size_t{64} << 10;
 // The terminal's size in cells, or 80 x 25 where it does not say.
 void terminalSize(int fd, std::uint16_t& width, std::uint16_t& height);
 
-struct TerminalHost::State final : kit::FrontEndDevice {
+struct FIELDBOX_INTERNAL TerminalHost::State final : kit::FrontEndDevice {
   using Clock = kit::Clock;
 
   State(TerminalHost& host, kit::PumpClock& clock) : owner(host), pump(*this, clock) {}
@@ -84,6 +84,7 @@ struct TerminalHost::State final : kit::FrontEndDevice {
   // What the terminal has answered, and the key modes chosen from it.
   bool answered = false;
   bool kitty = false;
+  bool keyModesSent = false;  // past the wait at start: a late answer switches now
   bool otherKeys = false;
   bool metaEscape = false;
   bool linuxConsole = false;

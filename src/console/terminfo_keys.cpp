@@ -8,6 +8,8 @@
 namespace fieldbox::console {
 namespace {
 
+// Without terminfo no entry is read, and the table has no use.
+#ifdef FIELDBOX_HAVE_TERMINFO
 struct Capability {
   const char* name;
   PcKey key;
@@ -79,6 +81,7 @@ constexpr std::array<Capability, 60> kCapabilities = {{
     {"kLFT3", PcKey::left, kModAlt},
     {"kRIT3", PcKey::right, kModAlt},
 }};
+#endif
 
 constexpr std::array<std::string_view, 20> kKnownFamilies = {
     "xterm", "screen",  "tmux", "rxvt",  "linux",   "kitty",   "foot",   "alacritty", "wezterm", "vte",

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fieldbox/console/key_decoder.hpp"
+#include "console/key_decoder.hpp"
 
 namespace fieldbox::console {
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <utility>
 
+#include "emulated/input_tap.hpp"
 #include "fieldbox/emulated_pc.hpp"
 
 namespace fieldbox {

@@ -215,6 +215,14 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
   held.drive = drive;
   std::size_t shared = 0;
   while (shared < path.size() && shared < names.size() && path[shared].dosName == names[shared]) ++shared;
+  // A folder held from an earlier look-up must still be where it was found:
+  // one moved out of the mounted folder since (or removed, or replaced)
+  // has left the drive, and all below it with it. From there on the names
+  // are looked up again.
+  for (std::size_t i = 0; i < shared; ++i) {
+    const detail::doshost::Folder& parent = i == 0 ? *d->root : *path[i - 1].folder;
+    if (!files->holds(parent, path[i].hostName.c_str(), path[i].identity)) shared = i;
+  }
   path.resize(shared);
   for (std::size_t i = shared; i < names.size(); ++i) {
     const detail::doshost::Folder& parent = i == 0 ? *d->root : *path.back().folder;
@@ -229,7 +237,10 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
     hostPath += entries.hostName(*item);
     Step& step = path.emplace_back();
     step.dosName = names[i];
+    // The last one's comes with its stat below.
+    if (i + 1 < names.size()) step.identity = files->identify(child.folder);
     step.folder = std::make_shared<const detail::doshost::Folder>(std::move(child.folder));
+    step.hostName = entries.hostName(*item);
     step.hostPath = std::move(hostPath);
   }
   Resolved resolved;
@@ -243,6 +254,7 @@ DosDisk::State::Resolved DosDisk::State::resolve(std::uint8_t drive, std::string
   if (!last.stat) {
     last.taken = files->now();
     last.stat = files->statFolder(*last.folder);
+    if (last.identity.inode == 0) last.identity = {last.stat->version.device, last.stat->version.inode};
   }
   if (last.stat->refusal != detail::doshost::Refusal::none) return Resolved::failure(errorOf(last.stat->refusal));
   resolved.folder = last.folder;

@@ -100,6 +100,8 @@ struct FIELDBOX_INTERNAL DosDisk::State {
   struct Step {
     std::string dosName;
     std::shared_ptr<const detail::doshost::Folder> folder;
+    std::string hostName;  // in the folder above
+    detail::doshost::FolderIdentity identity;
     std::string hostPath;
     std::optional<detail::doshost::FolderStat> stat;
     detail::doshost::Instant taken;
@@ -110,7 +112,8 @@ struct FIELDBOX_INTERNAL DosDisk::State {
   // however the host changes meanwhile; at the end of the service or the
   // bracket all is let go, so the next sees the host as it is. Each folder
   // held was opened by name from its parent without following a link, as
-  // any other.
+  // any other, and is used again only while it is still there under that
+  // name: one moved out of the mounted folder meanwhile has left the drive.
   struct Held {
     std::map<std::string, Seen, std::less<>> seen;
     std::size_t names = 0;

@@ -203,6 +203,19 @@ FolderStat HostFiles::statFolder(const Folder& folder) {
   return result;
 }
 
+FolderIdentity HostFiles::identify(const Folder& folder) {
+  struct stat info {};
+  if (::fstat(folder.fd(), &info) != 0) return {};
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool HostFiles::holds(const Folder& parent, const char* name, const FolderIdentity& child) {
+  struct stat info {};
+  if (::fstatat(parent.fd(), name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode)) return false;
+  return FolderIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)} == child &&
+         child.inode != 0;
+}
+
 bool HostFiles::stampsChanges(const Folder& folder) {
   struct statfs system {};
   if (::fstatfs(folder.fd(), &system) != 0) return false;

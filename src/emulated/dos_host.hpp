@@ -111,6 +111,13 @@ struct FolderVersion {
   bool operator==(const FolderVersion&) const = default;
 };
 
+// Where a folder lies on the host, which goes with it wherever it is moved.
+struct FolderIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FolderIdentity&) const = default;
+};
+
 // A folder itself: its version and the DOS packed time and date of its
 // last change; refused where this process may not search it.
 struct FolderStat {
@@ -138,6 +145,11 @@ class HostFiles {
   // it has gone or is no longer a plain file or folder.
   virtual Looked stat(const Folder& folder, const char* name);
   virtual FolderStat statFolder(const Folder& folder);
+  // The folder's identity; all zero where it cannot be had.
+  virtual FolderIdentity identify(const Folder& folder);
+  // Whether the entry name inside parent is still the folder of that
+  // identity: not moved away, removed, or replaced by another.
+  virtual bool holds(const Folder& parent, const char* name, const FolderIdentity& child);
   // Whether the folder's file system stamps every change of a folder from
   // this machine's clock; not network or user-space file systems, where an
   // unchanged version proves nothing.

@@ -2,6 +2,7 @@
 #include "emulated/dos_names.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -197,6 +198,11 @@ class KeyTable {
 
 std::uint64_t leadingBytes(std::string_view text) {
   std::uint64_t value = 0;
+  if (text.size() >= sizeof value) {
+    std::memcpy(&value, text.data(), sizeof value);
+    if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
+    return value;
+  }
   for (std::size_t i = 0; i < sizeof value; ++i) {
     const auto byte = i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
     value = (value << 8) | byte;
@@ -226,20 +232,73 @@ bool comesFirst(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-// The items named, as their numbers (the first eight bytes) and indexes,
-// sorted by name: on the numbers, and where those tie on the whole names.
+// The items named, as their names in numbers (the first eight bytes, and
+// the four after them: a DOS name has twelve at most, and none is 0) and
+// indexes, sorted by name on the numbers alone.
 struct Named {
   std::uint64_t start;
+  std::uint32_t rest;
   std::uint32_t index;
 };
 
+Named namedOf(const ShortName& name, std::uint32_t index) {
+  const std::string_view text = name.view();
+  const std::string_view rest = text.substr(std::min<std::size_t>(text.size(), 8));
+  return {leadingBytes(text), static_cast<std::uint32_t>(leadingBytes(rest) >> 32), index};
+}
+
 struct ByName {
-  std::span<const ShortName> names;
   bool operator()(const Named& a, const Named& b) const {
     if (a.start != b.start) return a.start < b.start;
-    return names[a.index].view() < names[b.index].view();
+    return a.rest < b.rest;
   }
 };
+
+// How many of the first most bytes two names share, eight at a time.
+std::size_t sharedStart(std::string_view a, std::string_view b, std::size_t most) {
+  std::size_t k = 0;
+  for (; k + 8 <= most; k += 8) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a.data() + k, sizeof x);
+    std::memcpy(&y, b.data() + k, sizeof y);
+    if (x != y) break;
+  }
+  while (k < most && a[k] == b[k]) ++k;
+  return k;
+}
+
+// Sorts the items of [first, last) by their host names in byte order. The
+// names of one folder often share a long start ("quarterly report 00"),
+// which every comparison of the names would read again: so each is sorted
+// on the eight bytes that follow what all of them share, and only a tie
+// there compares the rest.
+void sortInByteOrder(std::vector<std::uint32_t>::iterator first, std::vector<std::uint32_t>::iterator last,
+                     std::span<const std::string_view> hostNames) {
+  if (last - first < 2) return;
+  const std::string_view head = hostNames[*first];
+  std::size_t shared = head.size();
+  for (auto i = first + 1; i != last && shared > 0; ++i) {
+    const std::string_view name = hostNames[*i];
+    shared = sharedStart(head, name, std::min(shared, name.size()));
+  }
+  std::vector<Named> keyed;
+  keyed.reserve(static_cast<std::size_t>(last - first));
+  for (auto i = first; i != last; ++i) keyed.push_back({leadingBytes(hostNames[*i].substr(shared)), 0, *i});
+  std::sort(keyed.begin(), keyed.end(), [&](const Named& a, const Named& b) {
+    if (a.start != b.start) return a.start < b.start;
+    return hostNames[a.index].substr(shared) < hostNames[b.index].substr(shared);
+  });
+  for (const Named& k : keyed) *first++ = k.index;
+}
+
+// In the order names come first: the visible ones, then the hidden.
+void sortInComingOrder(std::vector<std::uint32_t>& items, std::span<const std::string_view> hostNames) {
+  const auto hidden =
+      std::partition(items.begin(), items.end(), [&](std::uint32_t i) { return !isHidden(hostNames[i]); });
+  sortInByteOrder(items.begin(), hidden, hostNames);
+  sortInByteOrder(hidden, items.end(), hostNames);
+}
 
 // Aliases for the names left without one, in the order they come first.
 // Only a name with "~" in it can be an alias, so only those faithful names
@@ -251,8 +310,7 @@ std::vector<Named> giveAliases(std::span<const std::string_view> hostNames, std:
                                const std::vector<Named>& kept, std::vector<std::uint32_t>& unnamed) {
   std::vector<Named> aliased;
   if (unnamed.empty()) return aliased;
-  std::sort(unnamed.begin(), unnamed.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return comesFirst(hostNames[a], hostNames[b]); });
+  sortInComingOrder(unnamed, hostNames);
   KeyTable<std::uint8_t> used(unnamed.size());
   for (const Named& k : kept) {
     if (names[k.index].view().find('~') != std::string_view::npos) used.insert(keyOf(names[k.index]));
@@ -266,7 +324,7 @@ std::vector<Named> giveAliases(std::span<const std::string_view> hostNames, std:
     while (aliasInto(stem, ++number, alias)) {
       if (used.insert(keyOf(alias)).second) {
         names[i] = alias;
-        aliased.push_back({leadingBytes(alias.view()), i});
+        aliased.push_back(namedOf(alias, i));
         break;
       }
     }
@@ -285,16 +343,14 @@ std::vector<std::uint32_t> assignNames(std::span<const std::string_view> hostNam
   claims.reserve(hostNames.size());
   for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
     if (faithfulInto(visiblePart(hostNames[i]), names[i])) {
-      claims.push_back({leadingBytes(names[i].view()), i});
+      claims.push_back(namedOf(names[i], i));
     } else {
       names[i] = ShortName{};
     }
   }
   std::sort(claims.begin(), claims.end(), [&](const Named& a, const Named& b) {
     if (a.start != b.start) return a.start < b.start;
-    const std::string_view nameA = names[a.index].view();
-    const std::string_view nameB = names[b.index].view();
-    if (nameA != nameB) return nameA < nameB;
+    if (a.rest != b.rest) return a.rest < b.rest;
     return comesFirst(hostNames[a.index], hostNames[b.index]);
   });
   std::vector<Named> kept;
@@ -320,9 +376,9 @@ std::vector<std::uint32_t> assignNames(std::span<const std::string_view> hostNam
     for (const Named& named : kept) order.push_back(named.index);
     return order;
   }
-  std::sort(aliased.begin(), aliased.end(), ByName{names});
+  std::sort(aliased.begin(), aliased.end(), ByName{});
   std::vector<Named> all(kept.size() + aliased.size());
-  std::merge(kept.begin(), kept.end(), aliased.begin(), aliased.end(), all.begin(), ByName{names});
+  std::merge(kept.begin(), kept.end(), aliased.begin(), aliased.end(), all.begin(), ByName{});
   for (const Named& named : all) order.push_back(named.index);
   return order;
 }

@@ -2,6 +2,7 @@
 // attribute rules over a folder's entries, and the search kept in the disk
 // transfer area.
 #include <algorithm>
+#include <cstring>
 
 #include "emulated/dos_disk_state.hpp"
 
@@ -192,9 +193,14 @@ DosDisk::State::Search DosDisk::State::gather(std::uint8_t drive, Resolved resol
   search.own = ownEntries(resolved.dosPath.empty(), d.volumeLabel, seen.stat, wanted, attribute);
   const detail::dosdisk::Listing& entries = *seen.listing;
   std::string hostPath;
+  // "*.*" and the like match every name: no name need be put in its
+  // template form.
+  const bool everyName = std::all_of(wanted.begin(), wanted.end(), [](char c) { return c == '?'; });
   for (std::uint32_t i = 0; i < entries.entries.size(); ++i) {
     const auto& item = entries.entries[i];
-    if (!detail::dosnames::templateMatches(wanted, detail::dosnames::fcbForm(item.name.view()))) continue;
+    if (!everyName && !detail::dosnames::templateMatches(wanted, detail::dosnames::fcbForm(item.name.view()))) {
+      continue;
+    }
     const std::string_view hostName = entries.hostName(item);
     std::uint8_t marks = hostName.front() == '.' ? kDosHidden : 0;
     if (!d.extraAttributes.empty()) {
@@ -246,6 +252,10 @@ void DosDisk::State::writeFound(const DosEntry& entry) {
   put16(area, kDtaTimeOffset, entry.time);
   put16(area, kDtaDateOffset, entry.date);
   put32(area, kDtaSizeOffset, entry.size);
+  if (area.size() >= kDtaNameOffset + kDtaNameLength) {
+    std::memcpy(area.data() + kDtaNameOffset, entry.name.data(), kDtaNameLength);
+    return;
+  }
   for (std::size_t i = 0; i < kDtaNameLength; ++i) {
     put8(area, kDtaNameOffset + i, static_cast<std::uint8_t>(entry.name[i]));
   }

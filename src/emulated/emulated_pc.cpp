@@ -1,17 +1,22 @@
-// The machine as a whole: construction, the BIOS data area and ROM, ports,
-// interrupt masking and the platform in force. Each device's services are
-// in the file of that device.
+// The machine as a whole: construction, the BIOS data area and ROM, ports
+// and interrupt masking. Each device's services are in the file of that
+// device.
 #include "fieldbox/emulated_pc.hpp"
+
+#include "emulated/input_tap.hpp"
 
 namespace fieldbox {
 
-namespace {
-
-Platform* current = nullptr;
-
-}  // namespace
-
 EmulatedPc::EmulatedPc() = default;
+
+// A look at the input: the host gets its turn, with a recording's tap
+// around it.
+void EmulatedPc::pump(InputPoll poll) {
+  if (host_ == nullptr && source_ != nullptr) host_ = source_->hostFor(*this);
+  if (tap_ != nullptr) tap_->pollBegins(poll);
+  if (host_ != nullptr) host_->pumpInput(*this, poll);
+  if (tap_ != nullptr) tap_->pollEnds(poll);
+}
 
 void EmulatedPc::setInputTap(InputTap* tap) {
   tap_ = tap;
@@ -65,11 +70,5 @@ void EmulatedPc::interruptsEnable() {
 }
 
 void EmulatedPc::busyWait(std::uint32_t turns) { speaker_.busyWait(turns); }
-
-Platform& platform() { return current != nullptr ? *current : defaultPc(); }
-
-void setPlatform(Platform& next) { current = &next; }
-
-void restoreDefaultPlatform() { current = nullptr; }
 
 }  // namespace fieldbox

@@ -3,6 +3,7 @@
 // high byte, exactly as the keyboard interrupt stores them.
 #include "fieldbox/emulated/keyboard.hpp"
 
+#include "emulated/input_tap.hpp"
 #include "fieldbox/emulated_pc.hpp"
 
 namespace fieldbox {

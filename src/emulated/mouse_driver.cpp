@@ -6,6 +6,7 @@
 #include <ostream>
 #include <utility>
 
+#include "emulated/input_tap.hpp"
 #include "fieldbox/emulated_pc.hpp"
 
 namespace fieldbox {

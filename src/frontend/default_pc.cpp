@@ -1,5 +1,7 @@
-// The machine in force at load, with its front ends, and the front-end
-// calls of the C++ and C bindings.
+// The platform in force and the machine in force at load, with its front
+// ends, and the front-end calls of the C++ and C bindings. The routines
+// reach the platform through platform(); the default machine behind it is
+// the top of the library, so every layer below it runs one way.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "fieldbox/frontend.hpp"
 #include "frontend/front_ends.hpp"
 #include "frontend/recording.hpp"
+#include "kit/exit_order.hpp"
 
 namespace fieldbox {
 
@@ -16,7 +19,7 @@ namespace {
 
 // Built at its first use, so the working folder and the clock are the
 // program's at that moment; the recording and the front ends go before the
-// machine at exit.
+// machine at exit (kit/exit_order.hpp).
 struct DefaultMachine {
   DefaultMachine() { pc.setHostSource(&frontEnds); }
   EmulatedPc pc;
@@ -30,7 +33,9 @@ DefaultMachine& defaultMachine() {
   // recording at exit runs while the machine is still there.
   static const bool recording = [] {
     machine.recording = frontend::recordFromEnvironment(machine.pc);
-    if (machine.recording) (void)std::atexit([] { defaultMachine().recording->finish(); });
+    if (machine.recording) {
+      kit::atExit(kit::ExitStep::recording, [](int signal) { defaultMachine().recording->finish(signal); });
+    }
     return machine.recording != nullptr;
   }();
   (void)recording;
@@ -40,9 +45,19 @@ DefaultMachine& defaultMachine() {
 // The C binding's last fault, kept for fieldbox_frontend_error().
 std::string lastError;
 
+// A platform a program or a test put in force, or none for the default
+// machine.
+Platform* current = nullptr;
+
 }  // namespace
 
 EmulatedPc& defaultPc() { return defaultMachine().pc; }
+
+Platform& platform() { return current != nullptr ? *current : defaultPc(); }
+
+void setPlatform(Platform& next) { current = &next; }
+
+void restoreDefaultPlatform() { current = nullptr; }
 
 namespace frontend {
 
@@ -63,7 +78,7 @@ extern "C" {
 int fieldbox_frontend_choose(const char* name) {
   fieldbox::lastError.clear();
   if (name == nullptr) {
-    fieldbox::lastError = "no name was given";
+    fieldbox::lastError = "fieldbox: no name was given";
     return -1;
   }
   return fieldbox::frontend::choose(name, fieldbox::lastError) ? 0 : -1;

@@ -4,13 +4,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "emulated/named_file.hpp"
 #include "fieldbox/console/playback_sink.hpp"
 #include "fieldbox/frontend.hpp"
 #include "frontend/script_file.hpp"
 #include "frontend/web_choice.hpp"
 #include "frontend/window_choice.hpp"
+#include "kit/exit_order.hpp"
+#include "kit/messages.hpp"
 
 namespace fieldbox::frontend {
 
@@ -18,6 +21,11 @@ namespace {
 
 constexpr std::string_view kScriptPrefix = "script:";
 constexpr std::string_view kWebPrefix = "web:";
+// A script is typed keys: this is a long day's typing many times over.
+constexpr std::size_t kLargestScript = std::size_t{16} << 20;
+// The status of a program whose named front end cannot start, as of one
+// whose recording cannot be replayed.
+constexpr int kFrontEndStatus = 2;
 
 std::string_view nameOf(Kind kind) {
   switch (kind) {
@@ -33,12 +41,8 @@ std::string_view nameOf(Kind kind) {
 }
 
 // One line on stderr with the library's name in front, once: the front
-// ends' own reasons may carry it already.
-void tell(std::string_view message) {
-  constexpr std::string_view kPrefix = "fieldbox: ";
-  if (message.substr(0, kPrefix.size()) == kPrefix) message.remove_prefix(kPrefix.size());
-  (void)std::fprintf(stderr, "fieldbox: %.*s\n", static_cast<int>(message.size()), message.data());
-}
+// ends' own reasons carry it already.
+void tell(std::string_view message) { (void)std::fprintf(stderr, "%s\n", kit::said(message).c_str()); }
 
 bool bothTerminals() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
@@ -69,9 +73,8 @@ FrontEnds::~FrontEnds() {
 bool FrontEnds::choose(std::string_view name, std::string& error) {
   const std::optional<Choice> choice = parseChoice(name);
   if (!choice) {
-    error = "no front end is called \"" + std::string(name) +
-            "\"; the names are auto, terminal, window, web, web:PORT, web:unix:/PATH, "
-            "web:ADDRESS:PORT, none and script:FILE";
+    error =
+        kit::said("no front end is called \"" + std::string(name) + "\"; the names are " + std::string(kFrontEndNames));
     return false;
   }
   // A different front end replaces the one attached at the next need.
@@ -80,23 +83,24 @@ bool FrontEnds::choose(std::string_view name, std::string& error) {
   return true;
 }
 
-Choice FrontEnds::inForce() {
+std::optional<Choice> FrontEnds::inForce(std::string& error) {
   // A replay overrides every other choice: the recording is the input.
   const char* replay = std::getenv("FIELDBOX_REPLAY");
   if (replay != nullptr && *replay != '\0') return Choice{Kind::replay, replay};
   const char* variable = std::getenv(std::string(kVariable).c_str());
   if (variable == nullptr || *variable == '\0') return chosen_;
   if (const std::optional<Choice> choice = parseChoice(variable)) return *choice;
-  tell(std::string(kVariable) + "=" + variable +
-       " names no front end (auto, terminal, window, web:PORT, none, script:FILE); "
-       "it is not used");
-  return chosen_;
+  error = kit::said(std::string(kVariable) + "=" + variable + " names no front end; the names are " +
+                    std::string(kFrontEndNames));
+  return std::nullopt;
 }
 
 bool FrontEnds::attach(std::string& error) {
   if (hasHost_ && pc_.host() != nullptr) return true;
   attaching_ = true;
-  Host* host = start(inForce(), error);
+  const std::optional<Choice> choice = inForce(error);
+  explicitChoice_ = !choice || choice->kind != Kind::automatic;
+  Host* host = choice ? start(*choice, error) : nullptr;
   const bool started = host != nullptr;
   if (!started) host = none();
   attaching_ = false;
@@ -110,6 +114,14 @@ Host* FrontEnds::hostFor(EmulatedPc& pc) {
   std::string error;
   if (!attach(error)) {
     const bool stopped = !error.empty() && error.back() == '.';
+    // A front end named by the program or the environment that cannot
+    // start is a mistake to stop at (a script's path mistyped in a CI job
+    // would otherwise pass, every wait answered with Esc); the automatic
+    // choice runs on with none.
+    if (explicitChoice_) {
+      tell(error + (stopped ? " " : ". ") + "The program ends: the front end it was given cannot start.");
+      std::exit(kFrontEndStatus);
+    }
     tell(error + (stopped ? " " : ". ") + "The program runs with no front end.");
   }
   return pc_.host();
@@ -131,30 +143,42 @@ Host* FrontEnds::start(const Choice& choice, std::string& error) {
   return none();
 }
 
+// The terminal, the window and the page have one way up: made once, then
+// started (again after a detach), then the exit step and the sound set; and
+// one way down, stop(), at a detach and at exit.
+Host* FrontEnds::startFrontEnd(FrontEnd& frontEnd, Kind kind, FirstSoundSink::Open sound, std::string& error) {
+  if (!frontEnd.start(pc_, error)) return nullptr;
+  attached_ = kind;
+  holdExit();
+  attachSound(std::move(sound));
+  return &frontEnd;
+}
+
 Host* FrontEnds::startTerminal(std::string& error) {
   if (!terminal_) terminal_ = std::make_unique<console::TerminalHost>();
-  if (!terminal_->start(pc_, error)) return nullptr;
-  attached_ = Kind::terminal;
-  holdExit();
-  attachSound([]() -> std::unique_ptr<AudioSink> {
-    auto sink = std::make_unique<console::PlaybackSink>();
-    if (!sink->playing()) return nullptr;
-    return sink;
-  });
-  return terminal_.get();
+  return startFrontEnd(
+      *terminal_, Kind::terminal,
+      []() -> std::unique_ptr<AudioSink> {
+        auto sink = std::make_unique<console::PlaybackSink>();
+        if (!sink->playing()) return nullptr;
+        return sink;
+      },
+      error);
 }
 
 Host* FrontEnds::startScript(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "the script " + path + " cannot be opened";
+  std::string text;
+  std::string reason;
+  if (!detail::readNamedFile(path, kLargestScript, text, reason)) {
+    error = kit::said("the script " + path + " " + reason);
     return nullptr;
   }
+  std::istringstream file(text);
   script_ = std::make_unique<testing::ScriptedHost>(
       [path](const std::string& fault) { tell("the script " + path + " has run out: " + fault); });
   std::string fault;
   if (!readScript(file, *script_, fault)) {
-    error = "the script " + path + ", " + fault;
+    error = kit::said("the script " + path + ", " + fault);
     script_.reset();
     return nullptr;
   }
@@ -163,28 +187,24 @@ Host* FrontEnds::startScript(const std::string& path, std::string& error) {
 }
 
 // Closing the window ends the program (see window_host.hpp); at exit the
-// window is closed while SDL and the font are still there. The default
-// machine is built before the hook is set, so that it outlives the hook
-// even when the window was opened on another machine.
+// window is closed while SDL and the font are still there.
 Host* FrontEnds::startWindow(std::string& error) {
-  window_ = openWindow(pc_, error);
+  if (!window_) window_ = makeWindow(error);
   if (!window_) return nullptr;
-  attached_ = Kind::window;
-  holdExit();
-  attachSound(openWindowSound);
-  return window_.get();
+  return startFrontEnd(*window_, Kind::window, openWindowSound, error);
 }
 
 // At exit the pages are told the program has ended and their connections
 // closed, while the font and the server are still there. The pages play
-// the speaker.
+// the speaker. Another address than the last one's makes another page.
 Host* FrontEnds::startWeb(const std::string& where, std::string& error) {
-  web_ = openWeb(pc_, where, error);
+  if (!web_ || webWhere_ != where) {
+    web_ = makeWeb(where, error);
+    webWhere_ = where;
+  }
   if (!web_) return nullptr;
-  attached_ = Kind::web;
-  holdExit();
-  attachSound([this] { return webSound(*web_); });
-  return web_.get();
+  return startFrontEnd(
+      *web_, Kind::web, [this] { return webSound(*web_); }, error);
 }
 
 Host* FrontEnds::none() {
@@ -196,10 +216,7 @@ Host* FrontEnds::none() {
 void FrontEnds::holdExit() {
   if (exitHookSet_ || this != &frontEnds()) return;
   exitHookSet_ = true;
-  // Registered after the terminal session's own handler, so it runs first
-  // and the last frame is shown before the terminal is put back; and after
-  // the default machine was built, so it runs before the machine goes.
-  (void)std::atexit([] { frontEnds().detach(); });
+  kit::atExit(kit::ExitStep::frontEnds, [](int) { frontEnds().detach(); });
 }
 
 void FrontEnds::attachSound(FirstSoundSink::Open open) {
@@ -216,9 +233,9 @@ void FrontEnds::detachSound() {
 
 void FrontEnds::detach() {
   detachSound();
-  if (terminal_ && terminal_->running()) terminal_->stop();
-  window_.reset();
-  web_.reset();
+  for (FrontEnd* frontEnd : {terminal_.get(), window_.get(), web_.get()}) {
+    if (frontEnd != nullptr && frontEnd->running()) frontEnd->stop();
+  }
   Host* host = pc_.host();
   if (host != nullptr &&
       (host == terminal_.get() || host == script_.get() || host == none_.get() || host == replay_.get())) {

@@ -52,14 +52,14 @@ class FrontEnds final : public HostSource {
   void forgetReplay();
 
  private:
-  // The program's choice, unless the environment overrides it.
-  Choice inForce();
+  // The program's choice, unless the environment overrides it; none, with
+  // the reason, for a variable that names no front end.
+  std::optional<Choice> inForce(std::string& error);
   Host* start(const Choice& choice, std::string& error);
   Host* startTerminal(std::string& error);
   Host* startScript(const std::string& path, std::string& error);
   Host* startReplay(const std::string& path);
-  // Brings the front end that watches a replay up to date now.
-  void showNow(Host& watcher);
+  Host* startFrontEnd(FrontEnd& frontEnd, Kind kind, FirstSoundSink::Open sound, std::string& error);
   Host* startWindow(std::string& error);
   Host* startWeb(const std::string& where, std::string& error);
   Host* none();
@@ -77,16 +77,23 @@ class FrontEnds final : public HostSource {
   bool hasHost_ = false;
   bool attaching_ = false;
   bool exitHookSet_ = false;
-  std::unique_ptr<console::TerminalHost> terminal_;
+  bool explicitChoice_ = false;  // the last attach was of a front end named, not the automatic one
+  std::unique_ptr<FrontEnd> terminal_;
   std::unique_ptr<testing::ScriptedHost> script_;
   std::unique_ptr<NoInputHost> none_;
   std::unique_ptr<testing::Replayer> replay_;
   std::string replayPath_;
   bool updateCheckpoints_ = false;
-  std::unique_ptr<Host> window_;
-  std::unique_ptr<Host> web_;
+  std::unique_ptr<FrontEnd> window_;
+  std::unique_ptr<FrontEnd> web_;
+  std::string webWhere_;  // the address the page was made for
   std::unique_ptr<FirstSoundSink> sound_;
 };
+
+// The names a front end is chosen by, as every message that lists them
+// gives them.
+inline constexpr std::string_view kFrontEndNames =
+    "auto, terminal, window, web, web:PORT, web:ADDRESS:PORT, web:unix:/PATH, none and script:FILE";
 
 // The default machine's front ends.
 FrontEnds& frontEnds();

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "frame/waiting.hpp"
+#include "frontend/front_ends.hpp"
 
 namespace fieldbox::frontend {
 
@@ -24,8 +25,9 @@ std::string noInputMessage(const char* routine) {
   return "fieldbox: " + who +
          " waits for a key, but nothing can give one: no terminal, window or script is attached (standard "
          "input and output are not both a terminal, or the front end chosen could not start). The wait ends as if Esc "
-         "were pressed. Run the program in a terminal, or set FIELDBOX_FRONTEND "
-         "(terminal, window, script:FILE) or call fieldbox_frontend_choose().";
+         "were pressed. Run the program in a terminal, or set FIELDBOX_FRONTEND or call fieldbox_frontend_choose() "
+         "(with one of " +
+         std::string(kFrontEndNames) + ").";
 }
 
 NoInputHost::NoInputHost(Report report, Pause pause) : report_(std::move(report)), pause_(std::move(pause)) {

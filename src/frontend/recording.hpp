@@ -5,14 +5,35 @@
 #ifndef FIELDBOX_SRC_FRONTEND_RECORDING_HPP
 #define FIELDBOX_SRC_FRONTEND_RECORDING_HPP
 
-#include <fstream>
 #include <memory>
+#include <ostream>
+#include <streambuf>
 #include <string>
 
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/testing/session.hpp"
 
 namespace fieldbox::frontend {
+
+// The recording's file: what the recorder writes is kept until its flush
+// and then written with one call, so that the file holds only whole steps
+// whenever a signal's end line comes after them.
+class RecordingFile final : public std::streambuf {
+ public:
+  explicit RecordingFile(int fd) : fd_(fd) {}
+  int fd() const { return fd_; }
+  bool failed() const { return failed_; }
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* text, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  int fd_;
+  std::string pending_;
+  bool failed_ = false;
+};
 
 class Recording {
  public:
@@ -21,21 +42,30 @@ class Recording {
   Recording& operator=(const Recording&) = delete;
   ~Recording();
 
-  // The last screen and the end line; said on standard error.
-  void finish();
+  // The last screen and the end line, or the end line of the signal the
+  // program ends by; said on standard error.
+  void finish(int signal = 0);
 
  private:
   friend std::unique_ptr<Recording> recordFromEnvironment(EmulatedPc& pc);
 
   std::string path_;
-  std::ofstream file_;
+  int fd_ = -1;
+  std::unique_ptr<RecordingFile> file_;
+  std::unique_ptr<std::ostream> stream_;
   int terminal_ = -1;
   std::unique_ptr<testing::Recorder> recorder_;
 };
 
 // The recording the environment asks for, started, or null for none (with
-// what went wrong said on standard error).
+// what went wrong said on standard error). The file is made for the owner
+// alone (it holds every key typed, passwords too), and never through a link:
+// a symbolic link, a file with other hard links, or a file of another user
+// at the path is refused, so that nothing it points to is overwritten.
 std::unique_ptr<Recording> recordFromEnvironment(EmulatedPc& pc);
+
+// The file for a recording, opened as above; -1 with why in error.
+int createRecordingFile(const std::string& path, std::string& error);
 
 }  // namespace fieldbox::frontend
 

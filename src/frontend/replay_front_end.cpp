@@ -4,17 +4,19 @@
 // come out, FIELDBOX_REPLAY_PICTURES is where pictures of a failed
 // checkpoint go (beside the recording by default), and FIELDBOX_FRONTEND=
 // terminal or window shows it there as it runs.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "fieldbox/frontend.hpp"
 #include "frontend/front_ends.hpp"
-#if FIELDBOX_HAVE_SDL
-#include "fieldbox/window/window_host.hpp"
-#endif
+#include "frontend/program_name.hpp"
+#include "kit/exit_order.hpp"
+#include "kit/messages.hpp"
 
 namespace fieldbox::frontend {
 namespace {
@@ -27,7 +29,7 @@ constexpr int kFaultStatus = 1;
 // The front ends whose replay the handler at exit finishes.
 FrontEnds* replaying = nullptr;
 
-void tell(const std::string& message) { (void)std::fprintf(stderr, "fieldbox: %s\n", message.c_str()); }
+void tell(const std::string& message) { (void)std::fprintf(stderr, "%s\n", kit::said(message).c_str()); }
 
 std::string variable(const char* name) {
   const char* value = std::getenv(name);
@@ -41,20 +43,35 @@ std::string variable(const char* name) {
   std::exit(kBadRecordingStatus);
 }
 
-// Written beside the recording and moved over it, so a rewrite cut short
-// leaves the recording as it was.
+// The program ended by the signal that ended the recorded one, through the
+// library's exit order (the terminal put back, a recording of the replay
+// ended), then the handlers in force, then its default action.
+[[noreturn]] void endAsRecorded(int signal) {
+  replaying = nullptr;
+  kit::endBySignal(signal);
+}
+
+// Written beside the recording, in a file of a name no one else has made
+// (mkstemp: never through a link planted there) and for the owner alone,
+// then moved over it: a rewrite cut short leaves the recording as it was.
 bool rewrite(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (out.fail()) {
-      (void)std::remove(temporary.c_str());
-      return false;
-    }
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(fd, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    rest.remove_prefix(static_cast<std::size_t>(written));
   }
-  return std::rename(temporary.c_str(), path.c_str()) == 0;
+  const bool closed = ::close(fd) == 0;
+  const bool whole = rest.empty() && closed;
+  if (!whole || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    (void)std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -67,9 +84,17 @@ Host* FrontEnds::startReplay(const std::string& path) {
   }
   std::string text;
   std::string error;
-  if (!testing::readFile(path, text, error)) refuse("the recording " + error);
+  if (!testing::readFile(path, text, error)) refuse("the recording " + std::string(kit::unsaid(error)));
   session::Session session;
   if (!session::readSession(text, session, error)) refuse("the recording " + path + ", " + error);
+  // Another program's recording replays until the first look at the input
+  // that differs, and faults from there on: say first whose it is.
+  const std::string recorded = recordedProgram(text);
+  const std::string running = programName();
+  if (!recorded.empty() && recorded != running) {
+    tell("the recording " + path + " was made by " + recorded + ", and this program is " + running +
+         "; the replay is likely to part from it");
+  }
 
   testing::ReplayOptions options;
   const std::string pace = variable("FIELDBOX_REPLAY_PACE");
@@ -81,13 +106,15 @@ Host* FrontEnds::startReplay(const std::string& path) {
   const std::string update = variable("FIELDBOX_REPLAY_UPDATE");
   options.updateCheckpoints = !update.empty() && update != "0";
   updateCheckpoints_ = options.updateCheckpoints;
+  // The recorded program was stopped there by the signal: so is this one.
+  options.endedBySignal = [this](int) { finishReplay(); };
   const std::string pictures = variable("FIELDBOX_REPLAY_PICTURES");
   options.picturePrefix = pictures.empty() ? path : pictures;
   replayPath_ = path;
 
-  // Before the terminal's own, so that it runs after the terminal is back.
+  // After the terminal is back, in the exit order.
   replaying = this;
-  (void)std::atexit([] {
+  kit::atExit(kit::ExitStep::replay, [](int) {
     if (replaying != nullptr) replaying->finishReplay();
   });
 
@@ -97,9 +124,9 @@ Host* FrontEnds::startReplay(const std::string& path) {
   if (watch == "terminal" || watch == "window") {
     if (Host* watcher = watch == "terminal" ? startTerminal(error) : startWindow(error)) {
       options.watcher = watcher;
-      options.show = [this, watcher] { showNow(*watcher); };
+      options.show = [watcher] { watcher->present(); };
     } else {
-      tell(error + "; the replay runs with nothing to watch it");
+      refuse(error + "; the replay has nothing to watch it (" + std::string(kVariable) + "=" + watch + ")");
     }
   }
   replay_ = std::make_unique<testing::Replayer>(
@@ -111,13 +138,6 @@ Host* FrontEnds::startReplay(const std::string& path) {
   replay_->start(pc_);
   attached_ = Kind::replay;
   return replay_.get();
-}
-
-void FrontEnds::showNow(Host& watcher) {
-  if (&watcher == terminal_.get()) terminal_->present();
-#if FIELDBOX_HAVE_SDL
-  if (auto* window = dynamic_cast<window::WindowHost*>(&watcher)) window->present();
-#endif
 }
 
 void FrontEnds::forgetReplay() {
@@ -138,15 +158,17 @@ void FrontEnds::finishReplay() {
     }
   }
   if (result.passed()) {
+    const std::string_view signal = session::signalName(result.endSignal);
     tell("replayed " + replayPath_ + ": " + std::to_string(result.stepsReplayed) + " steps; " +
-         std::to_string(result.equal) + " of " + std::to_string(result.checkpoints) + " checkpoints equal");
+         std::to_string(result.equal) + " of " + std::to_string(result.checkpoints) + " checkpoints equal" +
+         (signal.empty() ? "" : "; it ends by " + std::string(signal) + ", as the recorded program did"));
+    if (result.endSignal != 0) endAsRecorded(result.endSignal);
     return;
   }
   tell("replay of " + replayPath_ + " failed: " + std::to_string(result.faults.size()) + " fault(s), told above");
-  // The program's own status would say it passed; the handlers registered
-  // before the replay began (none of the library's) are skipped.
-  (void)std::fflush(nullptr);
-  ::_exit(kFaultStatus);
+  // The program's own status would say it passed; the program's handlers
+  // at exit are skipped, the library's steps after this one still run.
+  kit::exitNow(kFaultStatus);
 }
 
 }  // namespace fieldbox::frontend

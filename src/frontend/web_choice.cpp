@@ -57,11 +57,11 @@ bool secretFromEnvironment(web::WebOptions& options, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<AudioSink> webSound(Host& web) {
-  return std::make_unique<PageSound>(dynamic_cast<web::WebHost&>(web).audio());
+std::unique_ptr<AudioSink> webSound(FrontEnd& web) {
+  return std::make_unique<PageSound>(static_cast<web::WebHost&>(web).audio());
 }
 
-std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::string& error) {
+std::unique_ptr<FrontEnd> makeWeb(const std::string& where, std::string& error) {
   web::WebOptions options;
   if (!web::webAddressFrom(where, options, error)) return nullptr;
   if (!options.unixPath.empty() && !secretFromEnvironment(options, error)) return nullptr;
@@ -70,25 +70,17 @@ std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::str
   if (!web::webOptionsFrom(words == nullptr ? "" : words, options, unknown)) {
     (void)std::fprintf(stderr, "%s\n", unknown.c_str());
   }
-  auto host = std::make_unique<web::WebHost>(std::move(options));
-  if (!host->start(pc, error)) {
-    // The choice's messages get the library's name in front when told.
-    constexpr std::string_view kPrefix = "fieldbox: ";
-    if (error.compare(0, kPrefix.size(), kPrefix) == 0) error.erase(0, kPrefix.size());
-    return nullptr;
-  }
-  return host;
+  return std::make_unique<web::WebHost>(std::move(options));
 }
 
 #else
 
-std::unique_ptr<AudioSink> webSound(Host& web) {
+std::unique_ptr<AudioSink> webSound(FrontEnd& web) {
   (void)web;
   return nullptr;
 }
 
-std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::string& error) {
-  (void)pc;
+std::unique_ptr<FrontEnd> makeWeb(const std::string& where, std::string& error) {
   (void)where;
   error =
       "the web front end is not part of this build (Boost's headers, Debian's libboost-dev, were missing when it was "

@@ -13,15 +13,15 @@
 
 namespace fieldbox::frontend {
 
-// The screen served on where ("PORT", "ADDRESS:PORT", "[IPV6]:PORT", or
-// empty for a free loopback port) with the options of FIELDBOX_WEB (words
-// it does not know are told on stderr), attached as pc's host; or null
-// with the reason in error. Destroying it stops serving.
-std::unique_ptr<Host> openWeb(EmulatedPc& pc, const std::string& where, std::string& error);
+// The page, to be served on where ("PORT", "ADDRESS:PORT", "[IPV6]:PORT",
+// or empty for a free loopback port) with the options of FIELDBOX_WEB
+// (words it does not know are told on stderr), not started yet; or null
+// with the reason in error (where is no address, or a build without it).
+std::unique_ptr<FrontEnd> makeWeb(const std::string& where, std::string& error);
 
-// The speaker as the pages of a host openWeb gave play it; the host must
+// The speaker as the pages of a host makeWeb gave play it; the host must
 // outlive it.
-std::unique_ptr<AudioSink> webSound(Host& web);
+std::unique_ptr<AudioSink> webSound(FrontEnd& web);
 
 }  // namespace fieldbox::frontend
 

@@ -21,14 +21,6 @@ bool named(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
-// The choice's messages get the library's name in front when they are
-// told; the window's own carry it already.
-std::string withoutPrefix(std::string message) {
-  constexpr std::string_view kPrefix = "fieldbox: ";
-  if (message.compare(0, kPrefix.size(), kPrefix) == 0) message.erase(0, kPrefix.size());
-  return message;
-}
-
 }  // namespace
 
 bool windowCanOpen() {
@@ -37,14 +29,11 @@ bool windowCanOpen() {
   return window::sdlLibrary(ignored) != nullptr;
 }
 
-std::unique_ptr<Host> openWindow(EmulatedPc& pc, std::string& error) {
+std::unique_ptr<FrontEnd> makeWindow(std::string& error) {
+  (void)error;
   std::string unknown;
   auto host = std::make_unique<window::WindowHost>(window::windowOptionsFromEnvironment(unknown));
   if (!unknown.empty()) (void)std::fprintf(stderr, "%s\n", unknown.c_str());
-  if (!host->start(pc, error)) {
-    error = withoutPrefix(error);
-    return nullptr;
-  }
   return host;
 }
 
@@ -58,8 +47,7 @@ std::unique_ptr<AudioSink> openWindowSound() {
 
 bool windowCanOpen() { return false; }
 
-std::unique_ptr<Host> openWindow(EmulatedPc& pc, std::string& error) {
-  (void)pc;
+std::unique_ptr<FrontEnd> makeWindow(std::string& error) {
   error =
       "the window front end is not part of this build (SDL 2's headers, Debian's libsdl2-dev, were missing when it "
       "was built)";

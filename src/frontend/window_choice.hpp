@@ -18,10 +18,10 @@ namespace fieldbox::frontend {
 // display is named.
 bool windowCanOpen();
 
-// A window started on pc with the options of FIELDBOX_WINDOW (words it
-// does not know are told on stderr), attached as pc's host; or null with
-// the reason in error. Destroying it closes the window.
-std::unique_ptr<Host> openWindow(EmulatedPc& pc, std::string& error);
+// A window with the options of FIELDBOX_WINDOW (words it does not know are
+// told on stderr), not started yet; or null with the reason in error for a
+// build without the window.
+std::unique_ptr<FrontEnd> makeWindow(std::string& error);
 
 // The window's sound: the speaker through SDL's audio (silent where no
 // device opens).

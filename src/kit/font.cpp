@@ -4,13 +4,16 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "emulated/named_file.hpp"
 #include "fieldbox/kit/cp437.hpp"
+#include "kit/messages.hpp"
 #include "utf8.hpp"
 
 namespace fieldbox::kit {
@@ -248,28 +251,50 @@ bool readHex(std::span<const std::uint8_t> bytes, Filler& filler, std::string& e
   return true;
 }
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  // gzread passes a file that is not compressed through as it is.
-  const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
-  if (!file) {
-    error = "cannot be opened";
+// A gzipped file (the console fonts are) unpacked in memory, up to the
+// bound; any other passes through as it is.
+bool unpacked(const std::string& packed, std::vector<std::uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  const bool gzipped = packed.size() >= 2 && static_cast<std::uint8_t>(packed[0]) == 0x1F &&
+                       static_cast<std::uint8_t>(packed[1]) == 0x8B;
+  if (!gzipped) {
+    bytes.assign(packed.begin(), packed.end());
+    return true;
+  }
+  z_stream stream{};
+  // 16 over the window bits: a gzip header and trailer around the data.
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
+    error = "cannot be unpacked";
     return false;
   }
-  bytes.clear();
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = static_cast<uInt>(packed.size());
   std::array<std::uint8_t, 1 << 16> chunk{};
-  for (;;) {
-    const int n = gzread(file.get(), chunk.data(), static_cast<unsigned>(chunk.size()));
-    if (n < 0) {
-      error = "cannot be read";
-      return false;
-    }
-    if (n == 0) return true;
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
-    if (bytes.size() > kLargestFontFile) {
-      error = "is too large for a font";
-      return false;
-    }
+  int status = Z_OK;
+  while (status == Z_OK && bytes.size() <= kLargestFontFile) {
+    stream.next_out = chunk.data();
+    stream.avail_out = static_cast<uInt>(chunk.size());
+    status = inflate(&stream, Z_NO_FLUSH);
+    bytes.insert(bytes.end(), chunk.begin(),
+                 chunk.begin() + static_cast<std::ptrdiff_t>(chunk.size() - stream.avail_out));
   }
+  inflateEnd(&stream);
+  if (bytes.size() > kLargestFontFile) {
+    error = "is too large for a font";
+    return false;
+  }
+  if (status != Z_STREAM_END) {
+    error = "cannot be unpacked (a damaged gzip file)";
+    return false;
+  }
+  return true;
+}
+
+// Read whole and bounded, never blocking on a FIFO or a device that
+// FIELDBOX_FONT may name.
+bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  std::string packed;
+  return detail::readNamedFile(path, kLargestFontFile, packed, error) && unpacked(packed, bytes, error);
 }
 
 std::vector<std::string> splitPaths(std::string_view list) {
@@ -294,7 +319,11 @@ std::size_t Font::foldedCount() const {
   return static_cast<std::size_t>(std::count(folded.begin(), folded.end(), true));
 }
 
-bool addFontData(Font& font, std::span<const std::uint8_t> bytes, std::string& error) {
+namespace {
+
+// The pieces of the public calls' messages carry no name: the calls put it
+// in front.
+bool addData(Font& font, std::span<const std::uint8_t> bytes, std::string& error) {
   Filler filler(font);
   if (bytes.size() >= kPsf1HeaderSize && bytes[0] == kPsf1Magic0 && bytes[1] == kPsf1Magic1) {
     return readPsf1(bytes, filler, error);
@@ -305,11 +334,19 @@ bool addFontData(Font& font, std::span<const std::uint8_t> bytes, std::string& e
   return false;
 }
 
+}  // namespace
+
+bool addFontData(Font& font, std::span<const std::uint8_t> bytes, std::string& error) {
+  if (addData(font, bytes, error)) return true;
+  error = said("the font cannot be used: " + error);
+  return false;
+}
+
 bool addFontFile(Font& font, const std::string& path, std::string& error) {
   std::vector<std::uint8_t> bytes;
   std::string reason;
-  if (!readFile(path, bytes, reason) || !addFontData(font, bytes, reason)) {
-    error = path + ": " + reason;
+  if (!readFile(path, bytes, reason) || !addData(font, bytes, reason)) {
+    error = said("the font " + path + ": " + reason);
     return false;
   }
   font.files.push_back(path);
@@ -330,7 +367,7 @@ bool loadFont(const FontSearch& search, Font& font, std::string& error) {
     for (const std::string& path : splitPaths(search.override)) {
       std::string reason;
       if (!addFontFile(font, path, reason)) {
-        error = std::string("fieldbox: the font that ") + kFontVariable + " names is not usable: " + reason;
+        error = said(std::string(kFontVariable) + " names a font that is not usable: " + std::string(unsaid(reason)));
         return false;
       }
     }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "fieldbox/console/screen_frame.hpp"
+#include "console/screen_frame.hpp"
 
 namespace fieldbox::kit {
 namespace {

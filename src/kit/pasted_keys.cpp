@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "fieldbox/console/pc_keys.hpp"
+#include "console/pc_keys.hpp"
 #include "fieldbox/kit/cp437.hpp"
 #include "kit/utf8.hpp"
 

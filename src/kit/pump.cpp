@@ -14,9 +14,10 @@ class HostClock final : public PumpClock {
 
 }  // namespace
 
+// Never destroyed: a front end shows its last frame at exit.
 PumpClock& hostClock() {
-  static HostClock clock;
-  return clock;
+  static HostClock* const clock = new HostClock;
+  return *clock;
 }
 
 void ScriptedPumpClock::wait(FrontEndDevice& device, Clock::duration timeout) {

@@ -1,4 +1,4 @@
-// The libraries the window and the screenshots call (SDL 2, libpng, Xlib)
+// The libraries the front ends call (SDL 2, libpng, Xlib, ALSA)
 // are opened by their sonames the first time they are needed instead of
 // being linked, so the library loads and runs on a machine that lacks
 // them: only the window, or the screenshot, is refused then, with the

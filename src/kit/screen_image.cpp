@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "fieldbox/kit/palette.hpp"
+#include "frame/vector_width.hpp"
 
 namespace fieldbox::kit {
 namespace {
@@ -312,8 +313,7 @@ __attribute__((target("avx2"))) void paintCellsWide(const CellPaint* cells, int 
 
 void paintCellsFastest(const CellPaint* cells, int count, std::uint32_t* first, std::size_t stride, int lines,
                        int dotWidth) {
-  static const bool wide = __builtin_cpu_supports("avx2") != 0;
-  if (wide) {
+  if (vectorWidthAvailable(VectorWidth::wide)) {
     paintCellsWide(cells, count, first, stride, lines, dotWidth);
   } else {
     paintCellsPlain(cells, count, first, stride, lines, dotWidth);
@@ -368,104 +368,137 @@ void renderScreen(const ScreenSnapshot& screen, const Font& font, BlinkPhase pha
   }
 }
 
+struct FIELDBOX_INTERNAL ScreenPainter::Pass {
+  const ScreenSnapshot& screen;
+  const Font& font;
+  BlinkPhase phase;
+  const RenderOptions& options;
+  PixelBuffer& out;
+  ScreenGeometry geometry;
+  CursorLines cursor;
+  bool fresh;
+  // The first and last column drawn on each row, -1 for none.
+  std::array<int, kTextRows> firstChanged;
+  std::array<int, kTextRows> lastChanged;
+};
+
 void ScreenPainter::paint(const ScreenSnapshot& screen, const Font& font, BlinkPhase phase,
                           const RenderOptions& options, PixelBuffer& out, std::vector<PixelRect>& dirty) {
   dirty.clear();
   const ScreenGeometry geometry = geometryOf(screen, font);
   const bool text = screen.text && font.height != 0;
-  const std::size_t count = text ? std::size_t{screen.columns} * kTextRows : 0;
-  const bool fresh = !valid_ || out.width != geometry.width || out.height != geometry.height || text != text_ ||
-                     geometry.cellWidth != geometry_.cellWidth || geometry.cellHeight != geometry_.cellHeight ||
-                     looks_.size() != count || screen.monochrome != previous_.monochrome ||
-                     options.brightBackground != brightBackground_;
-  if (fresh) {
-    out.resize(geometry.width, geometry.height);
-    geometry_ = geometry;
-    text_ = text;
-    valid_ = true;
-    brightBackground_ = options.brightBackground;
-    looks_.assign(count, CellLook{});
-    if (!text) {
-      std::fill(out.pixels.begin(), out.pixels.end(), paletteColour(kBlack));
-      dirty.push_back({0, 0, geometry.width, geometry.height});
-      previous_ = screen;
-      return;
-    }
-  }
+  const bool fresh = restart(screen, geometry, text, options, out);
+  if (fresh && !text) dirty.push_back({0, 0, geometry.width, geometry.height});
   if (!text) return;
 
-  const CursorLines cursor = cursorLines(screen.cursorStart, screen.cursorEnd, font.height);
-  std::array<int, kTextRows> firstChanged;
-  std::array<int, kTextRows> lastChanged;
-  firstChanged.fill(-1);
-  lastChanged.fill(-1);
-  const auto consider = [&](int row, int column) {
-    if (row < 0 || row >= kTextRows || column < 0 || column >= screen.columns) return;
-    const CellLook look = cellLook(screen, row, column, cursor, phase, options);
-    CellLook& shown = looks_[cellIndex(screen, row, column)];
-    if (!fresh && look == shown) return;
-    shown = look;
-    drawCell(look, font, geometry, row, column, out);
-    ++cellsDrawn_;
-    const auto r = static_cast<std::size_t>(row);
-    if (firstChanged[r] < 0 || column < firstChanged[r]) firstChanged[r] = column;
-    if (column > lastChanged[r]) lastChanged[r] = column;
-  };
-
+  Pass pass{screen, font, phase, options, out, geometry, cursorLines(screen.cursorStart, screen.cursorEnd, font.height),
+            fresh,  {},   {}};
+  pass.firstChanged.fill(-1);
+  pass.lastChanged.fill(-1);
   if (fresh) {
-    for (int row = 0; row < kTextRows; ++row) {
-      CellLook* looks = &looks_[cellIndex(screen, row, 0)];
-      for (int column = 0; column < screen.columns; ++column) {
-        looks[column] = cellLook(screen, row, column, cursor, phase, options);
-      }
-      drawRow(looks, screen.columns, font, geometry, row, out);
-      cellsDrawn_ += screen.columns;
-      firstChanged[static_cast<std::size_t>(row)] = 0;
-      lastChanged[static_cast<std::size_t>(row)] = screen.columns - 1;
-    }
+    paintAll(pass);
   } else {
-    // The cells whose character or attribute changed, a row at a time.
-    const std::size_t rowBytes = std::size_t{screen.columns} * sizeof(Video::Cell);
-    for (int row = 0; row < kTextRows; ++row) {
-      const std::size_t start = cellIndex(screen, row, 0);
-      if (std::memcmp(&screen.cells[start], &previous_.cells[start], rowBytes) == 0) continue;
-      for (int column = 0; column < screen.columns; ++column) {
-        const Video::Cell now = screen.cells[start + static_cast<std::size_t>(column)];
-        const Video::Cell before = previous_.cells[start + static_cast<std::size_t>(column)];
-        if (now.character != before.character || now.attribute != before.attribute) consider(row, column);
-      }
-    }
-    // The cells the cursor and the mouse cursor left and reached.
-    if (screen.cursorShown != previous_.cursorShown || screen.cursorRow != previous_.cursorRow ||
-        screen.cursorColumn != previous_.cursorColumn || screen.cursorStart != previous_.cursorStart ||
-        screen.cursorEnd != previous_.cursorEnd || phase.cursorOn != phase_.cursorOn) {
-      consider(previous_.cursorRow, previous_.cursorColumn);
-      consider(screen.cursorRow, screen.cursorColumn);
-    }
-    if (screen.mouseShown != previous_.mouseShown || screen.mouseRow != previous_.mouseRow ||
-        screen.mouseColumn != previous_.mouseColumn || screen.mouseScreenMask != previous_.mouseScreenMask ||
-        screen.mouseCursorMask != previous_.mouseCursorMask) {
-      consider(previous_.mouseRow, previous_.mouseColumn);
-      consider(screen.mouseRow, screen.mouseColumn);
-    }
-    // The blinking characters when the blink turns.
-    if (phase.textOn != phase_.textOn) {
-      for (std::size_t i = 0; i < count; ++i) {
-        if ((screen.cells[i].attribute & kBlinkBit) != 0) {
-          consider(static_cast<int>(i) / screen.columns, static_cast<int>(i) % screen.columns);
-        }
-      }
-      consider(screen.mouseRow, screen.mouseColumn);
-    }
+    paintChanges(pass);
   }
   previous_ = screen;
   phase_ = phase;
   for (int row = 0; row < kTextRows; ++row) {
     const auto r = static_cast<std::size_t>(row);
-    if (firstChanged[r] < 0) continue;
-    dirty.push_back({firstChanged[r] * geometry.cellWidth, row * geometry.cellHeight,
-                     (lastChanged[r] - firstChanged[r] + 1) * geometry.cellWidth, geometry.cellHeight});
+    if (pass.firstChanged[r] < 0) continue;
+    dirty.push_back({pass.firstChanged[r] * geometry.cellWidth, row * geometry.cellHeight,
+                     (pass.lastChanged[r] - pass.firstChanged[r] + 1) * geometry.cellWidth, geometry.cellHeight});
   }
+}
+
+// A new geometry, a first paint or another way of drawing starts over;
+// a graphics screen is drawn black at once. True when it started over.
+bool ScreenPainter::restart(const ScreenSnapshot& screen, const ScreenGeometry& geometry, bool text,
+                            const RenderOptions& options, PixelBuffer& out) {
+  const std::size_t count = text ? std::size_t{screen.columns} * kTextRows : 0;
+  const bool fresh = !valid_ || out.width != geometry.width || out.height != geometry.height || text != text_ ||
+                     geometry.cellWidth != geometry_.cellWidth || geometry.cellHeight != geometry_.cellHeight ||
+                     looks_.size() != count || screen.monochrome != previous_.monochrome ||
+                     options.brightBackground != brightBackground_;
+  if (!fresh) return false;
+  out.resize(geometry.width, geometry.height);
+  geometry_ = geometry;
+  text_ = text;
+  valid_ = true;
+  brightBackground_ = options.brightBackground;
+  looks_.assign(count, CellLook{});
+  if (!text) {
+    std::fill(out.pixels.begin(), out.pixels.end(), paletteColour(kBlack));
+    previous_ = screen;
+  }
+  return true;
+}
+
+// Every cell, a row at a time.
+void ScreenPainter::paintAll(Pass& pass) {
+  const ScreenSnapshot& screen = pass.screen;
+  for (int row = 0; row < kTextRows; ++row) {
+    CellLook* looks = &looks_[cellIndex(screen, row, 0)];
+    for (int column = 0; column < screen.columns; ++column) {
+      looks[column] = cellLook(screen, row, column, pass.cursor, pass.phase, pass.options);
+    }
+    drawRow(looks, screen.columns, pass.font, pass.geometry, row, pass.out);
+    cellsDrawn_ += screen.columns;
+    pass.firstChanged[static_cast<std::size_t>(row)] = 0;
+    pass.lastChanged[static_cast<std::size_t>(row)] = screen.columns - 1;
+  }
+}
+
+// The cells whose character or attribute changed, those the cursor and the
+// mouse cursor left and reached, and the blinking ones when the blink
+// turns: each drawn again only if its look changed.
+void ScreenPainter::paintChanges(Pass& pass) {
+  const ScreenSnapshot& screen = pass.screen;
+  const std::size_t rowBytes = std::size_t{screen.columns} * sizeof(Video::Cell);
+  for (int row = 0; row < kTextRows; ++row) {
+    const std::size_t start = cellIndex(screen, row, 0);
+    if (std::memcmp(&screen.cells[start], &previous_.cells[start], rowBytes) == 0) continue;
+    for (int column = 0; column < screen.columns; ++column) {
+      const Video::Cell now = screen.cells[start + static_cast<std::size_t>(column)];
+      const Video::Cell before = previous_.cells[start + static_cast<std::size_t>(column)];
+      if (now.character != before.character || now.attribute != before.attribute) consider(pass, row, column);
+    }
+  }
+  if (screen.cursorShown != previous_.cursorShown || screen.cursorRow != previous_.cursorRow ||
+      screen.cursorColumn != previous_.cursorColumn || screen.cursorStart != previous_.cursorStart ||
+      screen.cursorEnd != previous_.cursorEnd || pass.phase.cursorOn != phase_.cursorOn) {
+    consider(pass, previous_.cursorRow, previous_.cursorColumn);
+    consider(pass, screen.cursorRow, screen.cursorColumn);
+  }
+  if (screen.mouseShown != previous_.mouseShown || screen.mouseRow != previous_.mouseRow ||
+      screen.mouseColumn != previous_.mouseColumn || screen.mouseScreenMask != previous_.mouseScreenMask ||
+      screen.mouseCursorMask != previous_.mouseCursorMask) {
+    consider(pass, previous_.mouseRow, previous_.mouseColumn);
+    consider(pass, screen.mouseRow, screen.mouseColumn);
+  }
+  if (pass.phase.textOn != phase_.textOn) {
+    const std::size_t count = std::size_t{screen.columns} * kTextRows;
+    for (std::size_t i = 0; i < count; ++i) {
+      if ((screen.cells[i].attribute & kBlinkBit) != 0) {
+        consider(pass, static_cast<int>(i) / screen.columns, static_cast<int>(i) % screen.columns);
+      }
+    }
+    consider(pass, screen.mouseRow, screen.mouseColumn);
+  }
+}
+
+// One cell drawn again if its look is not the one shown.
+void ScreenPainter::consider(Pass& pass, int row, int column) {
+  const ScreenSnapshot& screen = pass.screen;
+  if (row < 0 || row >= kTextRows || column < 0 || column >= screen.columns) return;
+  const CellLook look = cellLook(screen, row, column, pass.cursor, pass.phase, pass.options);
+  CellLook& shown = looks_[cellIndex(screen, row, column)];
+  if (look == shown) return;
+  shown = look;
+  drawCell(look, pass.font, pass.geometry, row, column, pass.out);
+  ++cellsDrawn_;
+  const auto r = static_cast<std::size_t>(row);
+  if (pass.firstChanged[r] < 0 || column < pass.firstChanged[r]) pass.firstChanged[r] = column;
+  if (column > pass.lastChanged[r]) pass.lastChanged[r] = column;
 }
 
 MousePosition mousePositionAt(const ScreenSnapshot& screen, const ScreenGeometry& geometry, int x, int y) {

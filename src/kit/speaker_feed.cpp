@@ -3,9 +3,17 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace fieldbox::kit {
+namespace {
+
+std::atomic<std::uint64_t> lateEvents{0};
+
+}  // namespace
+
+std::uint64_t lateEventsSoFar() { return lateEvents.load(std::memory_order_relaxed); }
 
 void SpeakerFeed::attached(const SpeakerEvent& current, HostClock::time_point hostTime) {
   {
@@ -13,6 +21,8 @@ void SpeakerFeed::attached(const SpeakerEvent& current, HostClock::time_point ho
     if (!failure.empty()) return;
     queue.clear();
     startState = current;
+    rendered = current.time;
+    lateBy = 0;
     anchorCycles = current.time;
     anchorHost = hostTime;
     restart = true;
@@ -54,17 +64,33 @@ std::string SpeakerFeed::failed() const {
 std::uint64_t SpeakerFeed::takeDue(bool last, std::vector<SpeakerEvent>& due) {
   const std::uint64_t host = anchorCycles + cyclesOf(HostClock::now() - anchorHost);
   std::uint64_t target = host > anchorCycles + kRenderDelay ? host - kRenderDelay : anchorCycles;
-  if (last) target = detachTime;
-  if (detachPending) target = std::min(target, detachTime);
-  while (!queue.empty() && queue.front().time <= target) {
-    due.push_back(queue.front());
+  const std::uint64_t end = detachTime + lateBy;
+  if (last) target = end;
+  if (detachPending) target = std::min(target, end);
+  while (!queue.empty() && queue.front().time + lateBy <= target) {
+    SpeakerEvent event = queue.front();
     queue.pop_front();
+    event.time += lateBy;
+    if (event.time < rendered) {
+      lateBy += rendered - event.time;
+      event.time = rendered;
+      lateEvents.fetch_add(1, std::memory_order_relaxed);
+    }
+    due.push_back(event);
   }
-  if (detachPending && target == detachTime && queue.empty()) {
+  target = std::max(target, rendered);
+  if (detachPending && target >= detachTime + lateBy && queue.empty()) {
+    target = detachTime + lateBy;
     connected = false;
     detachPending = false;
   }
+  rendered = target;
   return target;
+}
+
+void SpeakerFeed::restartAt(std::uint64_t time) {
+  rendered = time;
+  lateBy = 0;
 }
 
 void SpeakerFeed::fail(std::string reason) {

@@ -200,34 +200,54 @@ void meshItems(char* text, std::size_t n, ConstString body) {
 }
 
 void mergeBody(String dataText, ConstString body, ApplyWay way) {
-  if (way == ApplyWay::lanes) {
-    mergeLanes(dataText.data(), dataText.size(), body);
-  } else {
-    mergeItems(dataText.data(), dataText.size(), body);
+  switch (way) {
+    case ApplyWay::lanes: mergeLanes(dataText.data(), dataText.size(), body); return;
+    case ApplyWay::shuffles: mergeShuffles(dataText.data(), dataText.size(), body); return;
+    case ApplyWay::items: break;
   }
+  mergeItems(dataText.data(), dataText.size(), body);
 }
 
 std::size_t stripBody(String dataText, ConstString body, ApplyWay way) {
-  if (way == ApplyWay::lanes) return stripLanes(dataText.data(), dataText.size(), body);
+  switch (way) {
+    case ApplyWay::lanes: return stripLanes(dataText.data(), dataText.size(), body);
+    case ApplyWay::shuffles: return stripShuffles(dataText.data(), dataText.size(), body);
+    case ApplyWay::items: break;
+  }
   return stripItems(dataText.data(), dataText.size(), body);
 }
 
 void meshBody(String dataText, ConstString body, ApplyWay way) {
-  if (way == ApplyWay::lanes) {
-    meshLanes(dataText.data(), dataText.size(), body);
-  } else {
-    meshItems(dataText.data(), dataText.size(), body);
+  switch (way) {
+    case ApplyWay::lanes: meshLanes(dataText.data(), dataText.size(), body); return;
+    case ApplyWay::shuffles: meshShuffles(dataText.data(), dataText.size(), body); return;
+    case ApplyWay::items: break;
   }
+  meshItems(dataText.data(), dataText.size(), body);
 }
 
 }  // namespace detail::picture
 
 namespace {
 
-detail::picture::ApplyWay wayFor(String dataText) {
-  static const bool lanes = detail::picture::lanesAvailable();
-  return lanes && dataText.size() <= detail::picture::kLanes ? detail::picture::ApplyWay::lanes
-                                                             : detail::picture::ApplyWay::items;
+// What the processor allows, asked once, when the library is loaded.
+struct Ways {
+  bool lanes;
+  bool shuffles;
+};
+const Ways kWays{detail::picture::lanesAvailable(), detail::picture::shufflesAvailable()};
+
+// The shuffles take a field's string in two blocks with no mask, which is
+// quicker than the lanes' masked loads and stores; so they go first where
+// both could.
+inline detail::picture::ApplyWay wayFor(String dataText) {
+  using detail::picture::ApplyWay;
+  const std::size_t size = dataText.size();
+  if (kWays.shuffles && size >= detail::picture::kShortestShuffled && size <= detail::picture::kShuffles) {
+    return ApplyWay::shuffles;
+  }
+  if (kWays.lanes && size <= detail::picture::kLanes) return ApplyWay::lanes;
+  return ApplyWay::items;
 }
 
 }  // namespace

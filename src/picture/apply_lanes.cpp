@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "fieldbox/picture.hpp"
+#include "frame/vector_width.hpp"
 #include "picture/apply_runs.hpp"
 #include "picture/classes.hpp"
 
@@ -132,8 +133,9 @@ KeptLayout keptLayout;
 }  // namespace
 
 bool lanesAvailable() {
-  return __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vbmi") != 0 &&
-         __builtin_cpu_supports("avx512vbmi2") != 0 && __builtin_cpu_supports("bmi2") != 0;
+  return vectorWidthAvailable(VectorWidth::widest) && __builtin_cpu_supports("avx512bw") != 0 &&
+         __builtin_cpu_supports("avx512vbmi") != 0 && __builtin_cpu_supports("avx512vbmi2") != 0 &&
+         __builtin_cpu_supports("bmi2") != 0;
 }
 
 FIELDBOX_LANES void mergeLanes(char* text, std::size_t n, ConstString body) {

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <unordered_map>
 
-#include "fieldbox/console/pc_keys.hpp"
+#include "console/pc_keys.hpp"
 
 namespace fieldbox::testing {
 namespace {

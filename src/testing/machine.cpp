@@ -2,9 +2,10 @@
 // screen, cursor and mouse read back.
 #include <utility>
 
-#include "fieldbox/console/screen_frame.hpp"
+#include "console/screen_frame.hpp"
 #include "fieldbox/frame.hpp"
 #include "fieldbox/testing.hpp"
+#include "kit/messages.hpp"
 
 namespace fieldbox::testing {
 namespace {
@@ -131,7 +132,10 @@ ReplayResult Machine::replayFile(const std::string& path, const std::function<vo
                                  const ReplayOptions& options) {
   std::string text;
   ReplayResult unread;
-  if (!readFile(path, text, unread.error)) return unread;
+  if (!readFile(path, text, unread.error)) {
+    unread.error = std::string(kit::unsaid(unread.error));
+    return unread;
+  }
   return testing::replay(pc_, text, program, options, path);
 }
 

@@ -9,6 +9,7 @@
 #endif
 
 namespace fieldbox::testing::pictures {
+#if FIELDBOX_HAVE_PNG
 namespace {
 
 constexpr std::uint8_t kHighestMode = 7;
@@ -29,6 +30,7 @@ void putPage(EmulatedPc& pc, const Page& page) {
 }
 
 }  // namespace
+#endif
 
 bool writePng(const Page& page, const std::string& path, std::string& error) {
 #if FIELDBOX_HAVE_PNG

@@ -1,13 +1,13 @@
 // A recording played back into a machine, with its checkpoints compared.
 #include "testing/replayer.hpp"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 #include <utility>
 
+#include "emulated/named_file.hpp"
+#include "kit/messages.hpp"
 #include "testing/pictures.hpp"
 
 namespace fieldbox::testing {
@@ -42,6 +42,7 @@ Replayer::Replayer(session::Session session, ReplayOptions options, std::string 
   replayed_.resize(session_.checkpoints.size());
   result_.read = true;
   result_.steps = session_.steps.size();
+  result_.endSignal = session_.endSignal;
 }
 
 void Replayer::start(EmulatedPc& pc) {
@@ -142,6 +143,10 @@ void Replayer::fault(const std::string& text) {
 }
 
 void Replayer::afterTheEnd(EmulatedPc& pc, InputPoll poll) {
+  if (session_.endSignal != 0 && !signalled_) {
+    signalled_ = true;
+    if (options_.endedBySignal) options_.endedBySignal(session_.endSignal);
+  }
   if (!isKeyboardPoll(poll)) return;
   if (pc.keyboard().pending() != 0) {
     emptyChecks_ = 0;
@@ -149,7 +154,7 @@ void Replayer::afterTheEnd(EmulatedPc& pc, InputPoll poll) {
   }
   if (poll != InputPoll::keyboardRead && ++emptyChecks_ < kChecksThatWait) return;
   emptyChecks_ = 0;
-  if (!toldTheEnd_) {
+  if (!toldTheEnd_ && session_.endSignal == 0) {
     toldTheEnd_ = true;
     fault("the program waits for a key after the recording's end (line " + std::to_string(session_.endLine) +
           "): the recording holds " + std::to_string(session_.polls) + " looks at the input, this is look " +
@@ -176,8 +181,10 @@ std::string ReplayResult::report() const {
   std::string text;
   for (const std::string& fault : faults) text += (text.empty() ? "" : "\n") + fault;
   if (!text.empty()) return text;
+  const std::string_view signal = session::signalName(endSignal);
   return std::to_string(stepsReplayed) + " steps replayed; " + std::to_string(equal) + " of " +
-         std::to_string(checkpoints) + " checkpoints equal";
+         std::to_string(checkpoints) + " checkpoints equal" +
+         (signal.empty() ? std::string() : "; the recording ends by " + std::string(signal));
 }
 
 ReplayResult replay(EmulatedPc& pc, std::string_view recording, const std::function<void()>& program,
@@ -202,27 +209,12 @@ ReplayResult replay(EmulatedPc& pc, std::string_view recording, const std::funct
 }
 
 bool readFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + " cannot be opened";
-    return false;
-  }
-  // Read in pieces up to a bound, so that a device or a pipe that never
-  // ends (FIELDBOX_REPLAY=/dev/zero) is refused rather than read for ever.
-  text.clear();
-  std::array<char, 1 << 16> piece{};
-  while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
-    text.append(piece.data(), static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kLargestRecording) {
-      error = path + " is larger than " + std::to_string(kLargestRecording >> 20) + " MB: no recording";
-      return false;
-    }
-  }
-  if (file.bad()) {
-    error = path + " cannot be read";
-    return false;
-  }
-  return true;
+  // Bounded, so that a device or a pipe that never ends (FIELDBOX_REPLAY=
+  // /dev/zero) is refused rather than read for ever.
+  std::string reason;
+  if (detail::readNamedFile(path, kLargestRecording, text, reason)) return true;
+  error = kit::said(path + " " + reason);
+  return false;
 }
 
 }  // namespace fieldbox::testing

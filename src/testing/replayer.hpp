@@ -8,7 +8,8 @@
 // does not hold: it is a fault, told once, and ended as if Esc were
 // pressed (at a read at once, at a check after a few empty ones), so that
 // the program runs to its end instead of hanging; a program that ignores
-// Esc as well is stopped.
+// Esc as well is stopped. A recording a signal ended ends at its last
+// look by that signal instead: the waits after it are none of the program's.
 #ifndef FIELDBOX_SRC_TESTING_REPLAYER_HPP
 #define FIELDBOX_SRC_TESTING_REPLAYER_HPP
 
@@ -66,6 +67,7 @@ class Replayer final : public Host {
   std::uint32_t clockUsed_ = 0;
   ClockMoment lastReading_;
   bool toldTheEnd_ = false;
+  bool signalled_ = false;
   unsigned emptyChecks_ = 0;
   std::uint64_t escapes_ = 0;
   bool finished_ = false;

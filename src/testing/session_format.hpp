@@ -16,7 +16,7 @@
 //   |...80 characters...|          each row's characters, as the PC draws them
 //   legend a=17 b=1F               a letter for each attribute
 //   :aaaabbbb...:                  each row's attributes, by the legend
-//   end
+//   end                            or "end by SIGTERM": a signal ended the program
 //
 // A look at the input is any keyboard, shift-flag or mouse query; steps with
 // no "after" between them come at the same look. The clock's readings are
@@ -26,6 +26,7 @@
 #define FIELDBOX_SRC_TESTING_SESSION_FORMAT_HPP
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -74,6 +75,39 @@ inline constexpr std::string_view kLegendInHex = "hex";
 // The word a key line has for a pair no key name gives.
 inline constexpr std::string_view kUnnamedKey = "unnamed";
 
+struct SignalName {
+  int signal;
+  std::string_view name;
+};
+// The signals that end a program and that an end line may name: the
+// recording ends there, and so does its replay.
+inline constexpr std::array<SignalName, 4> kEndSignals = {{
+    {SIGINT, "SIGINT"},
+    {SIGTERM, "SIGTERM"},
+    {SIGHUP, "SIGHUP"},
+    {SIGQUIT, "SIGQUIT"},
+}};
+// The name of an ending signal, or empty for another.
+std::string_view signalName(int signal);
+
+// A line built in a buffer of its own, with no allocation and nothing a
+// signal handler may not call: the end a signal gives a recording is
+// written with it, and so are the writer's lines of the same kinds.
+class LineBuffer {
+ public:
+  LineBuffer& text(std::string_view part);
+  // A number in decimal, at least digits wide with leading zeros.
+  LineBuffer& number(std::uint64_t value, unsigned digits = 1);
+  std::string_view view() const { return {bytes_.data(), length_}; }
+
+ private:
+  std::array<char, 256> bytes_{};
+  std::size_t length_ = 0;
+};
+
+void afterLine(LineBuffer& line, std::uint64_t polls, std::uint64_t millis);
+void clockLine(LineBuffer& line, const ClockMoment& moment, std::uint32_t count);
+
 enum class StepKind : std::uint8_t { key, flags, move, press, release, size, check };
 
 struct Step {
@@ -118,6 +152,7 @@ struct Session {
   std::uint64_t millis = 0;             // the length of the recording
   std::optional<std::size_t> endCheck;  // the checkpoint at the end
   unsigned endLine = 0;
+  int endSignal = 0;  // the signal that ended the recorded program, or 0
 };
 
 // The whole text; false with "line N: what is wrong" in error.
@@ -132,6 +167,8 @@ std::string moveLine(std::uint16_t x, std::uint16_t y);
 std::string buttonLine(std::uint16_t button, bool down);
 std::string sizeLine(std::uint16_t columns, std::uint16_t rows);
 std::string clockLine(const ClockMoment& moment, std::uint32_t count);
+// "end", or "end by SIGTERM" for a program a signal ended.
+std::string endLine(int signal = 0);
 std::string checkBlock(std::string_view label, const testing::Page& page);
 
 // The session's text with each checkpoint block replaced by the page given

@@ -49,6 +49,13 @@ bool hexNumber(std::string_view text, std::size_t digits, unsigned& value) {
   return fault == std::errc{} && end == text.data() + text.size();
 }
 
+int signalNumber(std::string_view name) {
+  for (const SignalName& known : kEndSignals) {
+    if (known.name == name) return known.signal;
+  }
+  return 0;
+}
+
 std::string quoted(std::string_view text) {
   constexpr std::size_t kShown = 40;
   return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
@@ -159,7 +166,9 @@ void Reader::read(std::string_view text) {
     if (!plainText(line)) throw Fault("binary data, not a line of text");
     // A last line with no end of line is a file cut short, unless it is
     // the end line itself.
-    if (cut && line != "end" && part_ != Part::ended) throw Fault("the recording is cut off in this line");
+    if (cut && line != "end" && line.substr(0, 4) != "end " && part_ != Part::ended) {
+      throw Fault("the recording is cut off in this line");
+    }
 
     switch (part_) {
       case Part::version: versionLine(line); break;
@@ -216,6 +225,8 @@ void Reader::stepLine(std::string_view line) {
   if (line.empty() || line.front() == '#') return;
   words(line, words_);
   const std::vector<std::string_view>& w = words_;
+  // The writer never makes one; a line emptied by hand is left empty.
+  if (w.empty()) throw Fault("a line of only spaces is no step: leave it empty or write the step");
   const std::string_view verb = w.front();
   if (verb == "after") return after(w);
   if (verb == "key") return key(w);
@@ -499,7 +510,13 @@ void Reader::attributeRow(std::string_view line) {
 }
 
 void Reader::endLine(const std::vector<std::string_view>& w) {
-  arguments(w, 1, "end");
+  if (w.size() == 3 && w[1] == "by" && !signalName(signalNumber(w[2])).empty()) {
+    session_.endSignal = signalNumber(w[2]);
+  } else if (w.size() != 1) {
+    throw Fault(
+        "the line should read \"end\", or \"end by\" and the signal that ended the program: SIGINT, "
+        "SIGTERM, SIGHUP or SIGQUIT");
+  }
   // A checkpoint named end is the screen as the program ended: it stands
   // just before the end line, and nowhere else.
   for (const Checkpoint& check : session_.checkpoints) {

@@ -1,6 +1,4 @@
 // The lines of a recorded session, as the reader takes them back.
-#include <cstdio>
-
 #include "fieldbox/testing/keys.hpp"
 #include "testing/session_format.hpp"
 
@@ -12,20 +10,51 @@ constexpr std::uint64_t kMillisPerSecond = 1000;
 
 std::string hex(std::uint8_t value) { return {kHexDigits[value >> 4], kHexDigits[value & 0x0F]}; }
 
-std::string twoDigits(unsigned value) {
-  char text[8];
-  (void)std::snprintf(text, sizeof text, "%02u", value % 100);
-  return text;
-}
-
 }  // namespace
 
+LineBuffer& LineBuffer::text(std::string_view part) {
+  for (const char c : part) {
+    if (length_ < bytes_.size()) bytes_[length_++] = c;
+  }
+  return *this;
+}
+
+LineBuffer& LineBuffer::number(std::uint64_t value, unsigned digits) {
+  std::array<char, 20> reversed{};
+  std::size_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0 && count < reversed.size());
+  for (; count < digits && count < reversed.size(); ++count) reversed[count] = '0';
+  while (count > 0) text(std::string_view(&reversed[--count], 1));
+  return *this;
+}
+
+std::string_view signalName(int signal) {
+  for (const SignalName& known : kEndSignals) {
+    if (known.signal == signal) return known.name;
+  }
+  return {};
+}
+
+void afterLine(LineBuffer& line, std::uint64_t polls, std::uint64_t millis) {
+  line.text("after ").number(polls).text(polls == 1 ? " poll " : " polls ");
+  line.number(millis / kMillisPerSecond).text(".").number(millis % kMillisPerSecond, 3).text("s\n");
+}
+
+void clockLine(LineBuffer& line, const ClockMoment& m, std::uint32_t count) {
+  line.text("clock ").number(m.year, 4).text("-").number(m.month, 2).text("-").number(m.day, 2);
+  line.text(" ").number(m.hour, 2).text(":").number(m.minute, 2).text(":").number(m.second, 2);
+  line.text(".").number(m.hundredths % 100, 2);
+  if (count > 1) line.text(" x").number(count);
+  line.text("\n");
+}
+
 std::string afterLine(std::uint64_t polls, std::uint64_t millis) {
-  char seconds[32];
-  (void)std::snprintf(seconds, sizeof seconds, "%llu.%03llus",
-                      static_cast<unsigned long long>(millis / kMillisPerSecond),
-                      static_cast<unsigned long long>(millis % kMillisPerSecond));
-  return "after " + std::to_string(polls) + (polls == 1 ? " poll " : " polls ") + seconds + "\n";
+  LineBuffer line;
+  afterLine(line, polls, millis);
+  return std::string(line.view());
 }
 
 std::string keyLine(Keystroke key) {
@@ -55,13 +84,14 @@ std::string sizeLine(std::uint16_t columns, std::uint16_t rows) {
 }
 
 std::string clockLine(const ClockMoment& m, std::uint32_t count) {
-  char text[64];
-  (void)std::snprintf(text, sizeof text, "clock %04u-%02u-%02u %02u:%02u:%02u.%s", unsigned{m.year}, unsigned{m.month},
-                      unsigned{m.day}, unsigned{m.hour}, unsigned{m.minute}, unsigned{m.second},
-                      twoDigits(m.hundredths).c_str());
-  std::string line = text;
-  if (count > 1) line += " x" + std::to_string(count);
-  return line + "\n";
+  LineBuffer line;
+  clockLine(line, m, count);
+  return std::string(line.view());
+}
+
+std::string endLine(int signal) {
+  const std::string_view name = signalName(signal);
+  return name.empty() ? "end\n" : "end by " + std::string(name) + "\n";
 }
 
 std::string checkBlock(std::string_view label, const testing::Page& page) {

@@ -10,11 +10,16 @@
 // into the stretch of its value). That takes a few passes over the array
 // instead of a comparison sort's log2 n.
 //
+// Before any of that, one pass of comparisons finds an array that is in
+// order already (a program sorts again after a few changes), or in the
+// reverse order, and leaves or reverses it.
+//
 // The routines allocate nothing. Each sort works in the caller's array
-// with a few kilobytes of the stack: counters, a 2 KiB buffer that short
-// integer arrays and stretches pass through, the plan of a string split,
-// and one element held aside; about 16 KiB at the deepest. Strings go at
-// most eight bytes deep by digits and on from there by comparisons, with
+// with a few kilobytes of the stack: counters, an 8 KiB buffer that
+// integer arrays of up to 4,096 elements and longer arrays' stretches pass
+// through, the plan of a string stretch (8 KiB), and one element held
+// aside; about 18 KiB at the deepest. Strings go at most eight bytes deep
+// by digits and on from there by comparisons, with
 // an introsort (quicksort with a median of three, heapsort when the
 // partitions go bad, insertion sort for short runs), whose call depth is
 // about 2 log2 n.
@@ -249,11 +254,11 @@ void distribute(Stretches& s, Digit digit, Exchange exchange) {
 //   bytes and writing it out from the counts.
 struct IntegerTuning {
   std::size_t insertionMaximum = 24;
-  std::size_t stageMaximum = 1024;
+  std::size_t stageMaximum = 4096;
 };
 
-// The stack buffer: 2 KiB.
-inline constexpr std::size_t kStageElements = 1024;
+// The stack buffer: 8 KiB.
+inline constexpr std::size_t kStageElements = 4096;
 
 // Elements as unsigned 16-bit keys; flipping every bit sorts in descending
 // order by the same ascending sort.
@@ -276,8 +281,21 @@ inline void insertionSortIntegers(std::int16_t* numbers, std::size_t count, std:
 }
 
 // The counts of a pass through the stage: at most kStageElements, so 16
-// bits each.
+// bits each will do, and cost least to clear and to sum for a short
+// stretch. A whole array's passes count in 32 bits: where many elements
+// share a byte, 16-bit counters, each one read back as soon as it was
+// written, cost twice the time.
 using StageCounts = std::array<std::uint16_t, kByteValues>;
+using WideStageCounts = std::array<std::uint32_t, kByteValues>;
+
+inline void placesFromCounts(WideStageCounts& counts) {
+  std::uint32_t at = 0;
+  for (std::uint32_t& c : counts) {
+    const std::uint32_t n = c;
+    c = at;
+    at += n;
+  }
+}
 
 // Turns counts into the first place of each value: the sums of the counts
 // before it. Four counts are summed at once in one little-endian 64-bit
@@ -313,19 +331,19 @@ inline void placesFromCounts(StageCounts& counts) {
 // keeps the order of equal bytes, so each one keeps the order the passes
 // before it made. After an odd number of passes the elements come back
 // from the stage in one copy.
-template <unsigned Passes>
+template <unsigned Passes, typename Counts = StageCounts>
 void sortThroughStage(std::int16_t* numbers, std::size_t count, std::uint16_t flip) {
   std::array<std::int16_t, kStageElements> stage;
-  std::array<StageCounts, Passes> places{};
+  std::array<Counts, Passes> places{};
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint16_t key = integerKey(numbers[i], flip);
     for (unsigned p = 0; p < Passes; ++p) ++places[p][(key >> (8 * p)) & 0xFF];
   }
-  for (StageCounts& counts : places) placesFromCounts(counts);
+  for (Counts& counts : places) placesFromCounts(counts);
   std::int16_t* from = numbers;
   std::int16_t* to = stage.data();
   for (unsigned p = 0; p < Passes; ++p) {
-    StageCounts& next = places[p];
+    Counts& next = places[p];
     for (std::size_t i = 0; i < count; ++i) {
       const std::int16_t value = from[i];
       to[next[(integerKey(value, flip) >> (8 * p)) & 0xFF]++] = value;
@@ -361,17 +379,52 @@ inline void countingSortLowBytes(std::int16_t* numbers, std::size_t count, std::
   }
 }
 
+// Whether an array is in order already, all of it, either way: the first
+// two elements that differ say which way it would run, and the rest must
+// keep to it. Equal elements never break a run.
+enum class RunOrder : std::uint8_t { none, inOrder, reversed };
+
+template <typename Differ>
+RunOrder runOrder(std::size_t count, Differ differ) {
+  std::size_t i = 1;
+  int way = 0;
+  for (; i < count && way == 0; ++i) way = differ(i - 1, i);
+  if (way == 0) return RunOrder::inOrder;
+  for (; i < count; ++i) {
+    if (differ(i - 1, i) == -way) return RunOrder::none;
+  }
+  return way > 0 ? RunOrder::inOrder : RunOrder::reversed;
+}
+
+// An array in the reverse order is put in order by reversing it: its equal
+// elements are equal in everything the sort moves, so which of them comes
+// first cannot be seen.
+template <typename Exchange>
+void reverseInPlace(std::size_t count, Exchange exchange) {
+  for (std::size_t i = 0, j = count - 1; i < j; ++i, --j) exchange(i, j);
+}
+
 // Integers, as unsigned 16-bit values.
 inline void sortIntegers(std::int16_t* numbers, std::size_t count, bool ascending, IntegerTuning tuning = {}) {
   if (count < 2) return;
   const std::uint16_t flip = ascending ? 0 : 0xFFFF;
+  const RunOrder order = runOrder(count, [numbers, flip](std::size_t i, std::size_t j) {
+    const std::uint16_t a = integerKey(numbers[i], flip);
+    const std::uint16_t b = integerKey(numbers[j], flip);
+    return a < b ? 1 : a > b ? -1 : 0;
+  });
+  if (order == RunOrder::inOrder) return;
+  if (order == RunOrder::reversed) {
+    std::reverse(numbers, numbers + count);
+    return;
+  }
   const std::size_t stageMaximum = std::min(tuning.stageMaximum, kStageElements);
   if (count <= tuning.insertionMaximum) {
     insertionSortIntegers(numbers, count, flip);
     return;
   }
   if (count <= stageMaximum) {
-    sortThroughStage<2>(numbers, count, flip);
+    sortThroughStage<2, WideStageCounts>(numbers, count, flip);
     return;
   }
   auto highByte = [numbers, flip](std::size_t i) {
@@ -501,6 +554,53 @@ inline bool textLess(const char* a, const char* b, std::size_t length) {
   return signedOrderBytes(a, length) < signedOrderBytes(b, length);
 }
 
+// The order of text a against text b, as textLess takes it: -1 before, 1
+// after, 0 equal over length bytes.
+inline int textOrder(const char* a, const char* b, std::size_t length) {
+  if (length >= 8) {
+    for (std::size_t k = 0; k + 8 < length; k += 8) {
+      const std::uint64_t x = signedOrderWord(a + k);
+      const std::uint64_t y = signedOrderWord(b + k);
+      if (x != y) return x < y ? -1 : 1;
+    }
+    const std::uint64_t x = signedOrderWord(a + length - 8);
+    const std::uint64_t y = signedOrderWord(b + length - 8);
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  if (length >= 4) {
+    std::uint32_t x = signedOrderHalf(a);
+    std::uint32_t y = signedOrderHalf(b);
+    if (x == y) {
+      x = signedOrderHalf(a + length - 4);
+      y = signedOrderHalf(b + length - 4);
+    }
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  if (length == 0) return 0;
+  const std::uint32_t x = signedOrderBytes(a, length);
+  const std::uint32_t y = signedOrderBytes(b, length);
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// How many bytes two texts share from their first, up to length: words
+// compared until one differs, and the first differing byte is the lowest
+// set byte of the two words' difference (the highest on a big-endian
+// processor).
+inline std::size_t sharedBytes(const char* a, const char* b, std::size_t length) {
+  std::size_t k = 0;
+  for (; k + 8 <= length; k += 8) {
+    const std::uint64_t difference = loadWord(a + k) ^ loadWord(b + k);
+    if (difference != 0) {
+      if constexpr (std::endian::native == std::endian::little) return k + std::countr_zero(difference) / 8;
+      return k + std::countl_zero(difference) / 8;
+    }
+  }
+  for (; k < length; ++k) {
+    if (a[k] != b[k]) return k;
+  }
+  return length;
+}
+
 // Swaps two texts of length bytes. The last words of both are read before
 // anything is written, so the overlap writes back what the words before it
 // wrote already.
@@ -594,8 +694,9 @@ inline void copyText(char* to, const char* from, std::size_t length) {
 // - a stretch shorter than radixMinimum is left for the final insertion
 //   sort;
 // - a stretch of up to plannedMaximum elements (at most kPlannedElements)
-//   is split by working out every element's place first and then moving
-//   the texts along the cycles of that plan, one copy each;
+//   is sorted by working out every element's place first, its splits on
+//   the elements' places, and then moving the texts along the cycles of
+//   that plan, one copy each;
 // - a longer one is split in rounds of exchanges;
 // - after radixLevels bytes that split a stretch, the rest of it is sorted
 //   by comparisons. The levels bound the call depth, and the stack: each
@@ -610,7 +711,8 @@ struct StringTuning {
   bool finalInsertion = true;
 };
 
-// The plan's digits and places for at most this many elements: 3 KiB.
+// The plan's places, digits and stretches left for comparisons for at
+// most this many elements: 8 KiB.
 inline constexpr std::size_t kPlannedElements = 1024;
 
 // The insertion sort and the plan hold an element in a buffer of this many
@@ -651,7 +753,23 @@ class TextSorter {
   // their place among the others; one insertion sort over the whole array
   // then puts them in order. It finds everything else in order already, so
   // it costs little more than one comparison an element.
+  //
+  // An array in order already, or in the reverse order, is found by one
+  // pass of comparisons first, and left or reversed: a program sorts the
+  // same array again after a few changes, or sorts it the other way.
   void sort(std::size_t count) {
+    if (count < 2) return;
+    const Text text = text_;
+    const std::size_t length = length_;
+    const RunOrder order = runOrder(count, [text, length](std::size_t i, std::size_t j) {
+      const int way = textOrder(text(i), text(j), length);
+      return Ascending ? -way : way;
+    });
+    if (order == RunOrder::inOrder) return;
+    if (order == RunOrder::reversed) {
+      reverseInPlace(count, [text, length](std::size_t i, std::size_t j) { exchangeTexts(text(i), text(j), length); });
+      return;
+    }
     sortFrom(0, count, 0, tuning_.radixLevels);
     if (tuning_.finalInsertion) insertionSortFrom(0, count, 0);
   }
@@ -675,12 +793,21 @@ class TextSorter {
   // are.
   void sortFrom(std::size_t lo, std::size_t hi, std::size_t d, std::size_t levels) {
     while (hi - lo >= tuning_.radixMinimum && d < length_) {
+      // Bytes that all share decide nothing: a stretch of equal elements
+      // is done, and a prefix that all have (a code, a date) is passed over
+      // in one pass instead of one split a byte.
+      d += sharedFrom(lo, hi, d);
+      if (d >= length_) return;
       if (levels == 0) {
         compareSortFrom(lo, hi, d);
         return;
       }
+      if (hi - lo <= plannedMaximum_) {
+        sortByPlan(lo, hi, d, levels);
+        return;
+      }
       Split split;
-      const bool splits = hi - lo <= plannedMaximum_ ? splitByPlan(lo, hi, d, split) : splitInRounds(lo, hi, d, split);
+      const bool splits = splitInRounds(lo, hi, d, split);
       // A byte all of them share decides nothing: on to the next.
       if (!splits) {
         ++d;
@@ -695,40 +822,104 @@ class TextSorter {
     }
   }
 
-  // The two ways to split [lo, hi) by byte d. Each returns false, having
-  // moved nothing, when all share the byte. They keep their working
-  // storage to themselves, so that it is not held through the calls for
-  // the stretches.
-  [[gnu::noinline]] bool splitByPlan(std::size_t lo, std::size_t hi, std::size_t d, Split& split) const {
+  // The bytes from d on that every element of [lo, hi) shares with the
+  // first; random texts stop the pass at the second element.
+  std::size_t sharedFrom(std::size_t lo, std::size_t hi, std::size_t d) const {
+    const Text text = text_;
+    const char* first = text(lo) + d;
+    std::size_t shared = length_ - d;
+    for (std::size_t i = lo + 1; i < hi && shared > 0; ++i) shared = sharedBytes(first, text(i) + d, shared);
+    return shared;
+  }
+
+  // A stretch of up to plannedMaximum elements is sorted on the places of
+  // its elements first: the splits by byte, as far as they go, move 16-bit
+  // places on the stack, not texts, and then each text is moved once, along
+  // the cycles of the order found. The texts are only read until then, so
+  // the order is a permutation whatever they share.
+  struct Plan {
+    std::array<std::uint16_t, kPlannedElements> order;  // the element that goes to each place
+    std::array<std::uint16_t, kPlannedElements> spare;
+    std::array<std::uint8_t, kPlannedElements> digits;
+    // Stretches of the order left for comparisons when the levels ran out
+    // (first place, end, depth): each holds two places at least.
+    std::array<std::array<std::uint16_t, 3>, kPlannedElements / 2> pending;
+    std::size_t pendingCount = 0;
+  };
+
+  [[gnu::noinline]] void sortByPlan(std::size_t lo, std::size_t hi, std::size_t d, std::size_t levels) {
+    const std::size_t count = hi - lo;
+    Plan plan;
+    for (std::size_t i = 0; i < count; ++i) plan.order[i] = static_cast<std::uint16_t>(i);
+    planFrom(plan, lo, 0, count, d, levels);
+    moveByPlan(plan.order, lo, count);
+    for (std::size_t k = 0; k < plan.pendingCount; ++k) {
+      const auto& [first, last, depth] = plan.pending[k];
+      compareSortFrom(lo + first, lo + last, depth);
+    }
+  }
+
+  // Orders the places [a, b) of the plan, whose elements are alike in
+  // their first d bytes; stretches shorter than radixMinimum stay as they
+  // are, for the final insertion sort.
+  void planFrom(Plan& plan, std::size_t lo, std::size_t a, std::size_t b, std::size_t d, std::size_t levels) const {
     const Text text = text_;
     const std::size_t length = length_;
-    const std::size_t count = hi - lo;
-    std::array<std::uint8_t, kPlannedElements> digits;
-    Counters next{};
-    split.low = kByteValues - 1;
-    split.high = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t b = digit(text(lo + i), d);
-      digits[i] = static_cast<std::uint8_t>(b);
-      ++next[b];
-      split.low = std::min(split.low, b);
-      split.high = std::max(split.high, b);
+    while (b - a >= tuning_.radixMinimum && d < length) {
+      const char* head = text(lo + plan.order[a]) + d;
+      std::size_t shared = length - d;
+      for (std::size_t i = a + 1; i < b && shared > 0; ++i) {
+        shared = sharedBytes(head, text(lo + plan.order[i]) + d, shared);
+      }
+      d += shared;
+      if (d >= length) return;
+      if (levels == 0) {
+        plan.pending[plan.pendingCount++] = {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
+                                             static_cast<std::uint16_t>(d)};
+        return;
+      }
+      // One set of counters a level: the counts, then the next free place
+      // of each value, which ends as the end of its stretch.
+      Counters next{};
+      std::size_t low = kByteValues - 1;
+      std::size_t high = 0;
+      for (std::size_t i = a; i < b; ++i) {
+        const std::size_t digitAt = digit(text(lo + plan.order[i]), d);
+        plan.digits[i] = static_cast<std::uint8_t>(digitAt);
+        ++next[digitAt];
+        low = std::min(low, digitAt);
+        high = std::max(high, digitAt);
+      }
+      if (low == high) {
+        ++d;
+        continue;
+      }
+      auto place = static_cast<std::uint32_t>(a);
+      for (std::size_t v = low; v <= high; ++v) {
+        const std::uint32_t n = next[v];
+        next[v] = place;
+        place += n;
+      }
+      for (std::size_t i = a; i < b; ++i) plan.spare[next[plan.digits[i]]++] = plan.order[i];
+      std::copy(plan.spare.begin() + static_cast<std::ptrdiff_t>(a),
+                plan.spare.begin() + static_cast<std::ptrdiff_t>(b),
+                plan.order.begin() + static_cast<std::ptrdiff_t>(a));
+      std::size_t first = a;
+      for (std::size_t v = low; v <= high; ++v) {
+        planFrom(plan, lo, first, next[v], d + 1, levels - 1);
+        first = next[v];
+      }
+      return;
     }
-    if (split.low == split.high) return false;
-    std::uint32_t start = 0;
-    for (std::size_t b = split.low; b <= split.high; ++b) {
-      const std::uint32_t n = next[b];
-      next[b] = start;
-      start += n;
-      split.ends[b] = static_cast<std::uint32_t>(lo) + start;
-    }
-    // from[p] is the element that goes to place p. The digits were taken
-    // once, so this is a permutation whatever the texts do meanwhile.
-    std::array<std::uint16_t, kPlannedElements> from;
-    for (std::size_t i = 0; i < count; ++i) from[next[digits[i]]++] = static_cast<std::uint16_t>(i);
-    // Each cycle of it: the first element of the cycle waits in the
-    // buffer while the others are copied into place, each over one that
-    // has gone already. A place done is marked as taking its own element.
+  }
+
+  // Moves the texts of [lo, lo + count) so that place p holds what element
+  // from[p] held. Each cycle of the order: its first element waits in the
+  // buffer while the others are copied into place, each over one that has
+  // gone already. A place done is marked as taking its own element.
+  void moveByPlan(std::array<std::uint16_t, kPlannedElements>& from, std::size_t lo, std::size_t count) const {
+    const Text text = text_;
+    const std::size_t length = length_;
     char held[kShiftBuffer];
     for (std::size_t first = 0; first < count; ++first) {
       if (from[first] == first) continue;
@@ -743,9 +934,12 @@ class TextSorter {
       }
       copyText(text(lo + place), held, length);
     }
-    return true;
   }
 
+  // A longer stretch is split by byte d in rounds of exchanges. It returns
+  // false, having moved nothing, when all share the byte, and keeps its
+  // working storage to itself, so that it is not held through the calls
+  // for the stretches.
   [[gnu::noinline]] bool splitInRounds(std::size_t lo, std::size_t hi, std::size_t d, Split& split) const {
     const Text text = text_;
     const std::size_t length = length_;

@@ -79,19 +79,36 @@ GateRules gateRules(std::string token, std::string_view address, std::uint16_t p
   return rules;
 }
 
-GateAnswer decide(const GateRules& rules, const GateRequest& request) {
-  GateAnswer answer;
-  if (rules.token.empty()) return answer;
-  // The path: /TOKEN/FILE, any query after it set aside.
-  std::string_view path = request.target.substr(0, request.target.find('?'));
-  if (path.size() < 2 || path[0] != '/') return answer;
+namespace {
+
+// What follows /TOKEN/ in a target, any query set aside; nothing when the
+// target does not begin with the right token.
+std::optional<std::string_view> afterToken(const GateRules& rules, std::string_view target) {
+  if (rules.token.empty()) return std::nullopt;
+  std::string_view path = target.substr(0, target.find('?'));
+  if (path.size() < 2 || path[0] != '/') return std::nullopt;
   path.remove_prefix(1);
   const std::size_t slash = path.find('/');
-  const std::string_view token = path.substr(0, slash);
-  if (!sameSecret(token, rules.token) || slash == std::string_view::npos) return answer;
-  const std::string_view file = path.substr(slash + 1);
+  if (!sameSecret(path.substr(0, slash), rules.token) || slash == std::string_view::npos) return std::nullopt;
+  return path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool showsToken(const GateRules& rules, std::string_view target) { return afterToken(rules, target).has_value(); }
+
+GateAnswer decide(const GateRules& rules, const GateRequest& request) {
+  GateAnswer answer;
+  // The path: /TOKEN/FILE.
+  const std::optional<std::string_view> named = afterToken(rules, request.target);
+  if (!named) return answer;
+  const std::string_view file = *named;
 
   if (!request.host) return answer;
+  if (request.hosts > 1) {
+    answer.verdict = Verdict::badRequest;
+    return answer;
+  }
   const std::string_view host = *request.host;
   if (!rules.anyHost && std::find(rules.hosts.begin(), rules.hosts.end(), host) == rules.hosts.end()) return answer;
   // A page's own requests carry an Origin only sometimes; when one comes,

@@ -7,7 +7,9 @@
 //   secret made at start (128 bits from the kernel) and printed with the
 //   address. A request without it, or with another, is refused; the
 //   comparison takes the same time whatever the bytes.
-// - The Host a request names must be one this server answers as: the
+// - A request names one Host (two are refused with 400, as HTTP asks:
+//   the parts of a chain of proxies could each take another), and it must
+//   be one this server answers as: the
 //   loopback names when it listens on the loopback (so a page from
 //   elsewhere that rebinds its own name to 127.0.0.1 is refused), the
 //   address it listens on, or the host of an origin it was told to accept.
@@ -47,7 +49,8 @@ GateRules gateRules(std::string token, std::string_view address, std::uint16_t p
 struct GateRequest {
   std::string_view method;
   std::string_view target;
-  std::optional<std::string_view> host;
+  std::optional<std::string_view> host;  // the first Host header
+  std::size_t hosts = 1;                 // how many Host headers came
   std::optional<std::string_view> origin;
   bool upgrade = false;  // a WebSocket upgrade
 };
@@ -56,6 +59,7 @@ enum class Verdict : std::uint8_t {
   page,             // file names the page's file
   socket,           // the WebSocket
   forbidden,        // no token, a wrong token, a Host or Origin refused: 403
+  badRequest,       // the token, but Host given more than once: 400
   notFound,         // the token but no such file: 404
   badMethod,        // not GET or HEAD: 405
   upgradeRequired,  // the socket's address without an upgrade: 426
@@ -67,6 +71,10 @@ struct GateAnswer {
 };
 
 GateAnswer decide(const GateRules& rules, const GateRequest& request);
+
+// Whether a request's target begins /TOKEN/ with the right token: what a
+// connection shows in its request line before the rest is waited for.
+bool showsToken(const GateRules& rules, std::string_view target);
 
 // The name of the socket's address, after /TOKEN/.
 inline constexpr std::string_view kSocketName = "socket";

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fieldbox/console/pc_keys.hpp"
-#include "fieldbox/console/shift_keys.hpp"
+#include "console/pc_keys.hpp"
+#include "console/shift_keys.hpp"
 #include "fieldbox/platform.hpp"
 
 namespace fieldbox::web {

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-#include "fieldbox/console/shift_keys.hpp"
+#include "console/shift_keys.hpp"
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/kit/screen_image.hpp"
-#include "fieldbox/web/protocol.hpp"
 #include "kit/input_queue.hpp"
+#include "web/protocol.hpp"
 
 namespace fieldbox::web {
 

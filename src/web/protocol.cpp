@@ -1,6 +1,6 @@
 // The web front end's messages: the screen as cell looks, the speaker as
 // events, and what the page sends back.
-#include "fieldbox/web/protocol.hpp"
+#include "web/protocol.hpp"
 
 #include <algorithm>
 

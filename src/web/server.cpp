@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <list>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -36,11 +37,17 @@ using namespace std::chrono_literals;
 using SharedMessage = std::shared_ptr<const Message>;
 
 constexpr std::string_view kServerName = "fieldbox";
-constexpr auto kRequestTime = 30s;           // to send a whole request
+// A connection is unproven until its request line shows the secret: it has
+// little time to, and unproven ones have a share of their own, the oldest
+// making way for a new one, so that any number of them, held open by
+// someone without the secret, never keeps a page that has it out.
+constexpr auto kProofTime = 3s;              // for a new connection's request line
+constexpr std::size_t kMaxUnproven = 64;     // open at once; the oldest is closed for a new one
+constexpr auto kRequestTime = 30s;           // to send the rest of a request, once proven
 constexpr auto kHandshakeTime = 30s;         // to finish the WebSocket's opening or closing
 constexpr auto kIdleTime = 60s;              // a socket silent this long (pings unanswered) is closed
 constexpr auto kCloseGrace = 1s;             // for the viewers to take the last messages at the end
-constexpr std::size_t kMaxConnections = 16;  // HTTP connections open at once, viewers aside
+constexpr std::size_t kMaxConnections = 16;  // proven HTTP connections open at once, viewers aside
 constexpr std::size_t kHeaderLimit = 8192;
 constexpr unsigned kRequestsPerConnection = 64;
 constexpr std::size_t kMaxPendingEvents = 4096;  // events the program has not taken yet
@@ -62,6 +69,7 @@ std::optional<std::string_view> header(const http::request<http::empty_body>& re
 }  // namespace
 
 class Viewer;
+class HttpSession;
 
 struct Server::Core {
   std::unique_ptr<net::io_context> io = std::make_unique<net::io_context>(1);
@@ -74,7 +82,8 @@ struct Server::Core {
   Message hello;
   Exchange* exchange = nullptr;
   std::vector<std::shared_ptr<Viewer>> viewers;  // in the order they joined: the first in control
-  std::size_t connections = 0;
+  std::list<HttpSession*> unproven;              // oldest first
+  std::size_t connections = 0;                   // proven ones
   std::uint64_t viewersMade = 0;
   bool stopping = false;
   std::uint16_t port = 0;
@@ -198,23 +207,18 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
     readInTurn();
   }
 
-  // A token bucket: kMessageBurst messages at once, kMessagesPerSecond
-  // after that. A page past its allowance is not cut off and loses
-  // nothing: its next message is not read until a token is there, and the
-  // socket's own flow control holds the rest in the page.
+  // The page's allowance of messages (MessageAllowance). A page past it is
+  // not cut off and loses nothing: its next message is not read until its
+  // turn, and the socket's own flow control holds the rest in the page.
   void readInTurn() {
     const auto now = std::chrono::steady_clock::now();
-    const std::chrono::duration<double> since = now - refilled_;
-    refilled_ = now;
-    tokens_ = std::min(kMessageBurst, tokens_ + since.count() * kMessagesPerSecond) - 1;
-    if (tokens_ >= 0) {
+    if (allowance_.take(now)) {
       read();
       return;
     }
-    const std::chrono::duration<double> wait(-tokens_ / kMessagesPerSecond);
-    pause_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(wait));
+    pause_.expires_after(allowance_.untilNext(now));
     pause_.async_wait([self = shared_from_this()](beast::error_code error) {
-      if (!error) self->read();
+      if (!error) self->readInTurn();
     });
   }
 
@@ -304,8 +308,7 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
   bool stale_ = false;
   bool wantsScreenshot_ = false;
   Role role_ = Role::watching;
-  double tokens_ = kMessageBurst;
-  std::chrono::steady_clock::time_point refilled_ = std::chrono::steady_clock::now();
+  MessageAllowance allowance_;
   std::chrono::steady_clock::time_point lastScreenshot_{};
   unsigned drops_ = 0;
 };
@@ -314,12 +317,67 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(tcp::socket socket, Server::Core& core) : stream_(std::move(socket)), core_(core) { ++core_.connections; }
-  ~HttpSession() { --core_.connections; }
+  HttpSession(tcp::socket socket, Server::Core& core) : stream_(std::move(socket)), core_(core) {
+    place_ = core_.unproven.insert(core_.unproven.end(), this);
+  }
+  ~HttpSession() {
+    if (proven_) {
+      --core_.connections;
+    } else if (place_ != core_.unproven.end()) {
+      core_.unproven.erase(place_);
+    }
+  }
   HttpSession(const HttpSession&) = delete;
   HttpSession& operator=(const HttpSession&) = delete;
 
-  void read() {
+  // Once, as it is accepted: its time to show the secret runs from now.
+  void start() {
+    stream_.expires_after(kProofTime);
+    readLine();
+  }
+
+  // Made way for a newer connection: closed, and its read ends.
+  void evict() {
+    core_.unproven.erase(place_);
+    place_ = core_.unproven.end();
+    beast::error_code ignored;
+    stream_.socket().close(ignored);
+  }
+
+ private:
+  // The request line first, by itself: the secret is checked in it before
+  // anything else of the request is waited for.
+  void readLine() {
+    const std::string_view held(static_cast<const char*>(buffer_.cdata().data()), buffer_.size());
+    const std::size_t end = held.find("\r\n");
+    if (end != std::string_view::npos) return requestLine(held.substr(0, end));
+    if (held.size() >= kHeaderLimit) return drop();
+    stream_.async_read_some(buffer_.prepare(kHeaderLimit - held.size()),
+                            [self = shared_from_this()](beast::error_code error, std::size_t read) {
+                              if (error) return self->drop();
+                              self->buffer_.commit(read);
+                              self->readLine();
+                            });
+  }
+
+  void requestLine(std::string_view line) {
+    const std::size_t space = line.find(' ');
+    const std::string_view target = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+    if (!showsToken(core_.rules, target.substr(0, target.find(' ')))) {
+      refuse(http::status::forbidden, "fieldbox: this address needs the link the program printed when it started\n");
+      return;
+    }
+    if (!proven_) {
+      core_.unproven.erase(place_);
+      place_ = core_.unproven.end();
+      if (core_.connections >= kMaxConnections) {
+        refuse(http::status::service_unavailable, "fieldbox: too many connections\n");
+        return;
+      }
+      proven_ = true;
+      ++core_.connections;
+    }
+    // The rest of the request, read with the line still in the buffer.
     parser_.emplace();
     parser_->header_limit(kHeaderLimit);
     stream_.expires_after(kRequestTime);
@@ -327,12 +385,23 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->received(error); });
   }
 
- private:
+  void drop() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+  }
+
+  // An answer before the request was read: HTTP/1.1, and the connection
+  // closed after it.
+  void refuse(http::status status, std::string_view text) {
+    parser_.reset();
+    respondWith(status, "text/plain", text, false);
+  }
+
   void received(beast::error_code error) {
     if (error) {
       // A request too large, with a body, malformed or too slow: the
       // connection is dropped without an answer.
-      stream_.socket().shutdown(tcp::socket::shutdown_both, error);
+      drop();
       return;
     }
     const http::request<http::empty_body>& request = parser_->get();
@@ -340,6 +409,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     gate.method = std::string_view(request.method_string().data(), request.method_string().size());
     gate.target = std::string_view(request.target().data(), request.target().size());
     gate.host = header(request, http::field::host);
+    gate.hosts = request.count(http::field::host);
     gate.origin = header(request, http::field::origin);
     gate.upgrade = websocket::is_upgrade(request);
     const GateAnswer answer = decide(core_.rules, gate);
@@ -363,6 +433,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       case Verdict::notFound:
         respond(http::status::not_found, "fieldbox: no such file\n", request.keep_alive());
         return;
+      case Verdict::badRequest:
+        respond(http::status::bad_request, "fieldbox: a request names one Host\n", false);
+        return;
       case Verdict::badMethod:
         respond(http::status::method_not_allowed, "fieldbox: only GET is served\n", false);
         return;
@@ -380,8 +453,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   }
 
   void respondWith(http::status status, std::string_view type, std::string_view body, bool keepAlive) {
-    const bool head = parser_->get().method() == http::verb::head;
-    auto response = std::make_shared<http::response<http::string_body>>(status, parser_->get().version());
+    const bool head = parser_ && parser_->get().method() == http::verb::head;
+    const unsigned version = parser_ ? parser_->get().version() : 11;
+    auto response = std::make_shared<http::response<http::string_body>>(status, version);
     response->set(http::field::server, kServerName);
     response->set(http::field::content_type, std::string(type) + "; charset=utf-8");
     response->set(http::field::cache_control, "no-store");
@@ -393,17 +467,21 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     response->keep_alive(keepAlive && ++served_ < kRequestsPerConnection);
     if (!head) response->body() = std::string(body);
     response->content_length(body.size());
+    // An answer has the time a request has to be written.
+    stream_.expires_after(kRequestTime);
     http::async_write(stream_, *response, [self = shared_from_this(), response](beast::error_code error, std::size_t) {
       if (error || !response->keep_alive()) {
         self->stream_.socket().shutdown(tcp::socket::shutdown_send, error);
         return;
       }
-      self->read();
+      self->readLine();
     });
   }
 
   beast::tcp_stream stream_;
   Server::Core& core_;
+  std::list<HttpSession*>::iterator place_;
+  bool proven_ = false;
   beast::flat_buffer buffer_{kHeaderLimit * 2};
   std::optional<http::request_parser<http::empty_body>> parser_;
   unsigned served_ = 0;
@@ -434,13 +512,11 @@ void Server::Core::acceptLocal() {
   });
 }
 
+// A new connection is never refused: the oldest that has not shown the
+// secret makes way for it.
 void Server::Core::admit(tcp::socket socket) {
-  if (connections >= kMaxConnections) {
-    beast::error_code ignored;
-    socket.close(ignored);
-    return;
-  }
-  std::make_shared<HttpSession>(std::move(socket), *this)->read();
+  if (unproven.size() >= kMaxUnproven) unproven.front()->evict();
+  std::make_shared<HttpSession>(std::move(socket), *this)->start();
 }
 
 bool Server::Core::listenLocal(const std::string& path, std::string& error) {

@@ -19,8 +19,14 @@
 // - What a viewer has not yet taken is bounded: a slow page drops screen
 //   updates and sound, and is sent the whole screen again once it has
 //   caught up. A socket that answers no ping for a minute is closed.
-// - Connections that are not yet viewers are bounded in number, in the
-//   size of their request and in time.
+// - A connection must show the secret in its request line within a few
+//   seconds, before the rest of its request is waited for; one that does
+//   not is refused (403) at once, or closed when its time is up. Those that
+//   have not shown it yet have a share of their own, the oldest closed to
+//   make way for a new one, and never take the room of those that have:
+//   a local user without the secret, holding any number of connections
+//   half-open, cannot keep a page that has it out. Those that have shown it
+//   are bounded in number, in the size of their request and in time.
 //
 // Nothing here touches the machine: the program's thread takes the events
 // of the viewer in control from the exchange, and hands the server the
@@ -28,7 +34,9 @@
 #ifndef FIELDBOX_SRC_WEB_SERVER_HPP
 #define FIELDBOX_SRC_WEB_SERVER_HPP
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -37,8 +45,8 @@
 #include <string>
 #include <vector>
 
-#include "fieldbox/web/protocol.hpp"
 #include "web/gate.hpp"
+#include "web/protocol.hpp"
 
 namespace fieldbox::web {
 
@@ -66,6 +74,35 @@ struct ServerOptions {
 
 inline constexpr double kMessagesPerSecond = 200;
 inline constexpr double kMessageBurst = 400;
+
+// A page's allowance of messages, a token bucket: kMessageBurst at once,
+// however long the page was quiet before, then kMessagesPerSecond. The
+// server reads a page's next message only when the allowance has it.
+class MessageAllowance {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit MessageAllowance(Clock::time_point now = Clock::now()) : refilled_(now) {}
+  // Whether one more message may go through now.
+  bool take(Clock::time_point now) {
+    const std::chrono::duration<double> since = now - refilled_;
+    refilled_ = now;
+    tokens_ = std::min(kMessageBurst, tokens_ + since.count() * kMessagesPerSecond);
+    if (tokens_ < 1) return false;
+    tokens_ -= 1;
+    return true;
+  }
+  // How long from now until take() gives one more message.
+  Clock::duration untilNext(Clock::time_point now) const {
+    const std::chrono::duration<double> since = now - refilled_;
+    const double tokens = std::min(kMessageBurst, tokens_ + since.count() * kMessagesPerSecond);
+    if (tokens >= 1) return Clock::duration::zero();
+    return std::chrono::ceil<Clock::duration>(std::chrono::duration<double>((1 - tokens) / kMessagesPerSecond));
+  }
+
+ private:
+  double tokens_ = kMessageBurst;
+  Clock::time_point refilled_;
+};
 inline constexpr std::size_t kMaxQueuedBytes = std::size_t{4} << 20;
 
 class Server {

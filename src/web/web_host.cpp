@@ -126,7 +126,7 @@ class WebAudio final : public AudioSink {
   Clock::time_point oldest_{};
 };
 
-struct WebHost::State final : kit::FrontEndDevice {
+struct FIELDBOX_INTERNAL WebHost::State final : kit::FrontEndDevice {
   State(WebHost& host, WebOptions given)
       : owner(host), options(std::move(given)), audio(*this), pump(*this, clockOf(options)) {}
 

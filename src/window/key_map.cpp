@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "fieldbox/console/key_decoder.hpp"
+#include "console/key_decoder.hpp"
 
 namespace fieldbox::window {
 namespace {

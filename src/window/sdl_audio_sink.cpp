@@ -47,7 +47,7 @@ void quietenAlsa() {}
 
 }  // namespace
 
-struct SdlAudioSink::Device {
+struct FIELDBOX_INTERNAL SdlAudioSink::Device {
   const SdlLibrary* sdl = nullptr;
   SDL_AudioDeviceID id = 0;
   bool subsystem = false;
@@ -199,6 +199,7 @@ bool SdlAudioSink::Device::plan(Worker& w) {
     // change, on a device opened again for it (by run, unlocked, so that
     // the program never waits for a sound server).
     w.renderer.start({events.queue.front().time, SpeakerOutput::low, 0});
+    events.restartAt(events.queue.front().time);
     w.resting = false;
     w.reopen = id == 0;
   }

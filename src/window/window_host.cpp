@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/exit_order.hpp"
 #include "window/window_state.hpp"
 
 namespace fieldbox::window {
@@ -132,16 +133,11 @@ void WindowHost::State::closeRequested() {
     return;
   }
   // As a terminal's hang-up ends a program: the window is put away first,
-  // then the signal's default action ends the process.
+  // then the library's exit order runs (a recording ends with a line that
+  // says so), then the signal goes through the handlers in force, and its
+  // default action ends the process.
   owner.stop();
-  (void)std::fflush(nullptr);
-  (void)std::signal(SIGHUP, SIG_DFL);
-  sigset_t hangUp;
-  sigemptyset(&hangUp);
-  sigaddset(&hangUp, SIGHUP);
-  (void)sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
-  (void)std::raise(SIGHUP);
-  std::_Exit(128 + SIGHUP);
+  kit::endBySignal(SIGHUP);
 }
 
 // --- the rest of the public face ---------------------------------------------------------

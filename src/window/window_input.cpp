@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "fieldbox/console/pc_keys.hpp"
+#include "console/pc_keys.hpp"
 #include "fieldbox/kit/cp437.hpp"
 #include "kit/pasted_keys.hpp"
 #include "kit/utf8.hpp"

@@ -22,7 +22,7 @@ namespace fieldbox::window {
 // sends it later than the key).
 inline constexpr kit::Clock::duration kTextDelay = std::chrono::milliseconds(50);
 
-struct WindowHost::State final : kit::FrontEndDevice {
+struct FIELDBOX_INTERNAL WindowHost::State final : kit::FrontEndDevice {
   State(WindowHost& host, WindowOptions given)
       : owner(host), options(std::move(given)), pump(*this, clockOf(options)) {}
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "fieldbox/kit/png.hpp"
+#include "frontend/program_name.hpp"
 #include "window/window_state.hpp"
 #include "window/x11_errors.hpp"
 
@@ -22,15 +23,6 @@ constexpr int kAspectWidth = 4;
 constexpr int kAspectHeight = 3;
 constexpr const char* kNoDisplay =
     "fieldbox: cannot open a window: no display was found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)";
-
-std::string programName() {
-#if defined(__GLIBC__)
-  if (program_invocation_short_name != nullptr && *program_invocation_short_name != '\0') {
-    return program_invocation_short_name;
-  }
-#endif
-  return "fieldbox";
-}
 
 std::string screenshotName(const std::string& folder) {
   const std::time_t now = std::time(nullptr);
@@ -61,6 +53,10 @@ bool WindowHost::State::startVideo(std::string& error) {
     error = kNoDisplay;
     return false;
   }
+  // Before SDL's X11 video starts, which keeps the handler in force then
+  // and puts it back as it closes its connections, when the stale message's
+  // error may still come.
+  passStaleWakeUps();
   if (sdl->initSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("fieldbox: cannot open a window (is there a display? DISPLAY or WAYLAND_DISPLAY): ") +
             sdl->getError();
@@ -77,7 +73,6 @@ bool WindowHost::State::startVideo(std::string& error) {
     return false;
   }
   x11 = driver == "x11";
-  if (x11) passStaleWakeUps();
   return true;
 }
 
@@ -95,7 +90,7 @@ bool WindowHost::State::openWindow(EmulatedPc& machine, std::string& error) {
   }
   const int width = geometry.width * scale;
   const int height = options.aspect43 ? width * kAspectHeight / kAspectWidth : geometry.height * scale;
-  title = options.title.empty() ? programName() : options.title;
+  title = options.title.empty() ? frontend::windowTitle() : options.title;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = sdl->createWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -113,7 +108,6 @@ void WindowHost::State::closeWindow() {
   if (pointerHidden) sdl->showCursor(SDL_ENABLE);
   pointerHidden = false;
   sdl->stopTextInput();
-  if (x11) passStaleWakeUps();
   sdl->destroyWindow(window);
   window = nullptr;
   if (videoStarted) sdl->quitSubSystem(SDL_INIT_VIDEO);

@@ -1,16 +1,14 @@
-// Xlib is kept to this file: its macros clash with ordinary names. It is
-// the copy SDL's X11 video has opened, reached by the same soname.
+// The copy of Xlib SDL's X11 video has opened, reached by the same soname
+// through the kit's one table of its calls.
 #include "window/x11_clipboard.hpp"
 
 #if FIELDBOX_HAVE_X11
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <poll.h>
 
 #include <chrono>
 #include <climits>
 
-#include "kit/run_time_library.hpp"
+#include "kit/xlib.hpp"
 
 namespace fieldbox::window {
 namespace {
@@ -20,60 +18,10 @@ using Clock = std::chrono::steady_clock;
 // A transfer whose owner says nothing for this long is given up.
 constexpr auto kOwnerSilence = std::chrono::seconds(3);
 
-constexpr kit::RunTimeLibrary kXlib = {"libX11.so.6", "FIELDBOX_X11_LIBRARY", "libx11-6",
-                                       "the window's paste of a large clipboard needs Xlib"};
-
-struct Xlib {
-  decltype(&XOpenDisplay) openDisplay;
-  decltype(&XCloseDisplay) closeDisplay;
-  decltype(&XDefaultRootWindow) defaultRootWindow;
-  decltype(&XCreateSimpleWindow) createSimpleWindow;
-  decltype(&XDestroyWindow) destroyWindow;
-  decltype(&XInternAtom) internAtom;
-  decltype(&XSelectInput) selectInput;
-  decltype(&XConvertSelection) convertSelection;
-  decltype(&XGetSelectionOwner) getSelectionOwner;
-  decltype(&XGetWindowProperty) getWindowProperty;
-  decltype(&XDeleteProperty) deleteProperty;
-  decltype(&XPending) pending;
-  decltype(&XNextEvent) nextEvent;
-  decltype(&XConnectionNumber) connectionNumber;
-  decltype(&XFlush) flush;
-  decltype(&XFree) free;
-};
-
-const Xlib* xlib() {
-  static const Xlib* loaded = []() -> const Xlib* {
-    std::string ignored;
-    void* library = kit::openLibrary(kXlib, ignored);
-    if (library == nullptr) return nullptr;
-    static Xlib calls{};
-    kit::CallResolver get(library);
-    get("XOpenDisplay", calls.openDisplay);
-    get("XCloseDisplay", calls.closeDisplay);
-    get("XDefaultRootWindow", calls.defaultRootWindow);
-    get("XCreateSimpleWindow", calls.createSimpleWindow);
-    get("XDestroyWindow", calls.destroyWindow);
-    get("XInternAtom", calls.internAtom);
-    get("XSelectInput", calls.selectInput);
-    get("XConvertSelection", calls.convertSelection);
-    get("XGetSelectionOwner", calls.getSelectionOwner);
-    get("XGetWindowProperty", calls.getWindowProperty);
-    get("XDeleteProperty", calls.deleteProperty);
-    get("XPending", calls.pending);
-    get("XNextEvent", calls.nextEvent);
-    get("XConnectionNumber", calls.connectionNumber);
-    get("XFlush", calls.flush);
-    get("XFree", calls.free);
-    return get.fault(kXlib).empty() ? &calls : nullptr;
-  }();
-  return loaded;
-}
-
 // One transfer, on a window of its own.
 class Transfer {
  public:
-  Transfer(const Xlib& x, Display* display) : x_(x), display_(display) {
+  Transfer(const kit::Xlib& x, Display* display) : x_(x), display_(display) {
     window_ = x_.createSimpleWindow(display_, x_.defaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
     x_.selectInput(display_, window_, PropertyChangeMask);
     clipboard_ = x_.internAtom(display_, "CLIPBOARD", False);
@@ -143,7 +91,7 @@ class Transfer {
     }
   }
 
-  const Xlib& x_;
+  const kit::Xlib& x_;
   Display* display_;
   Window window_ = 0;
   Atom clipboard_ = None;
@@ -155,7 +103,8 @@ class Transfer {
 }  // namespace
 
 std::optional<std::string> x11Clipboard(std::size_t limit) {
-  const Xlib* x = xlib();
+  std::string ignored;
+  const kit::Xlib* x = kit::xlib(ignored);
   if (x == nullptr) return std::nullopt;
   Display* display = x->openDisplay(nullptr);
   if (display == nullptr) return std::nullopt;

@@ -267,11 +267,14 @@ TEST_F(InputTranslatorTest, MouseReportsMoveTheDriverByCellsFromTheScreensOrigin
   };
   const Row rows[] = {
       {3, 0, 0, "\x1b[<0;30;10M", {1U << kMouseButtonLeft, 29 * 8, 9 * 8}},
-      // The release waits until a poll of the driver has seen the press.
-      {3, 0, 0, "\x1b[<0;30;10M\x1b[<0;30;10m", {1U << kMouseButtonLeft, 29 * 8, 9 * 8}},
+      {3, 0, 0, "\x1b[<0;30;10M\x1b[<0;30;10m", {0, 29 * 8, 9 * 8}},
       {3, 0, 0, "\x1b[<2;5;5M", {1U << kMouseButtonRight, 4 * 8, 4 * 8}},
       {3, 0, 0, "\x1b[<1;5;5M", {1U << kMouseButtonMiddle, 4 * 8, 4 * 8}},
       {3, 0, 0, "\x1b[<32;1;1M", {0, 0, 0}},  // motion with no button
+      // The older form, whose release names no button: the button goes up.
+      {3, 0, 0, "\x1b[M >*", {1U << kMouseButtonLeft, 29 * 8, 9 * 8}},
+      {3, 0, 0, "\x1b[M >*\x1b[M#>*", {0, 29 * 8, 9 * 8}},
+      {3, 0, 0, "\x1b[M\"%%\x1b[M#%%", {0, 4 * 8, 4 * 8}},
       // A terminal larger than the screen shows it centred.
       {3, 3, 10, "\x1b[<35;30;10M", {0, 19 * 8, 6 * 8}},
       // Off the screen: the nearest cell on it.
@@ -296,6 +299,11 @@ TEST_F(InputTranslatorTest, MouseReportsMoveTheDriverByCellsFromTheScreensOrigin
       input.feed(d.event, {});
       rest = rest.subspan(d.consumed);
     }
+    // The program polls the mouse and its look is over: a release held
+    // behind its press goes.
+    queue.mousePolled();
+    queue.pumped();
+    queue.feed(pc, {});
     EXPECT_EQ(pc.mouseDriver().position(), row.position) << printable(row.bytes);
   }
 }

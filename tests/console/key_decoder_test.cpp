@@ -1,5 +1,5 @@
 // Terminal byte strings against the BIOS keys a PC keyboard gives.
-#include "fieldbox/console/key_decoder.hpp"
+#include "console/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +282,12 @@ TEST(KeyDecoder, KittyCsiUForms) {
           {"\x1b[57406u", 0, 0x47},
           {"\x1b[57414u", 0x0D, 0x1C},
           {"\x1b[57413u", '+', 0x4E},
+          // Shift with Num Lock gives the keypad's other key, as on the PC;
+          // the keypad's = (a key the PC lacks) is the = key.
+          {"\x1b[57400;130u", 0, 0x4F},
+          {"\x1b[57408;130u", 0, 0x49},
+          {"\x1b[57415;129u", '=', 0x0D},
+          {"\x1b[57415u", '=', 0x0D},
           // Kitty keeps the legacy forms for the function and cursor keys.
           {"\x1b[1;5D", 0, 0x73},
           {"\x1b[3;5~", 0, 0x93},
@@ -291,6 +297,18 @@ TEST(KeyDecoder, KittyCsiUForms) {
           {"\x1b[24;3~", 0, 0x8C},
       },
       kitty);
+}
+
+// A kitty that reports no locks (its flags taken before the answer came):
+// Num Lock is taken as on, so the keypad's digits are digits, and Shift
+// gives the other key.
+TEST(KeyDecoder, KittyKeypadWithoutLockReports) {
+  expectKeys({
+      {"\x1b[57400u", '1', 0x4F},
+      {"\x1b[57409u", '.', 0x53},
+      {"\x1b[57400;2u", 0, 0x4F},
+      {"\x1b[57415u", '=', 0x0D},
+  });
 }
 
 TEST(KeyDecoder, KittyReportsLocksAndModifierKeys) {

@@ -1,6 +1,6 @@
 // What the front end shows of the machine: the active page, the cursor and
 // the mouse cursor.
-#include "fieldbox/console/screen_frame.hpp"
+#include "console/screen_frame.hpp"
 
 #include <gtest/gtest.h>
 

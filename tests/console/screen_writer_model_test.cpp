@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "fieldbox/console/screen_writer.hpp"
+#include "console/screen_writer.hpp"
 #include "fieldbox/kit/cp437.hpp"
 #include "fieldbox/kit/palette.hpp"
 #include "terminal_model.hpp"
@@ -100,7 +100,9 @@ char32_t expectedCharacter(std::uint8_t character, const TerminalTraits& traits)
 constexpr int kListTop = 3;
 constexpr int kListRows = 19;
 
-void drawListing(ScreenFrame& frame, int first) {
+// bar: a row that keeps a highlight while the lines move under it, as a
+// picker's bar does, or -1 for none.
+void drawListing(ScreenFrame& frame, int first, int bar = -1) {
   frame.cells.assign(80 * 25, ScreenCell{' ', 0x17});
   const auto put = [&](int row, int column, std::uint8_t character, std::uint8_t attribute) {
     frame.cells[static_cast<std::size_t>(row) * 80 + static_cast<std::size_t>(column)] = {character, attribute};
@@ -133,6 +135,11 @@ void drawListing(ScreenFrame& frame, int first) {
     }
   }
   text(24, 1, "Line " + std::to_string(first) + "    F1 Help  Esc Quit", 0x70);
+  if (bar >= 0) {
+    for (int column = 4; column < 76; ++column) {
+      frame.cells[static_cast<std::size_t>(bar) * 80 + static_cast<std::size_t>(column)].attribute = 0x70;
+    }
+  }
 }
 
 TerminalTraits variant(int which) {
@@ -201,7 +208,9 @@ TEST_P(ScrollThroughModel, EveryFrameShowsAsAFullRepaintLeavesIt) {
   for (int step = 0; step < 300; ++step) {
     const int move = kSteps[static_cast<std::size_t>(step) % kSteps.size()];
     first = std::max(1, first + move);
-    drawListing(frame, first);
+    // Some of the way with a highlight bar that stays on one row, which
+    // splits the rows that move into two runs.
+    drawListing(frame, first, (step / 40) % 2 == 1 ? kListTop + 9 : -1);
     if (step % 7 == 3) frame.cells[random() % frame.cells.size()] = {'#', 0x4F};
     frame.mouseVisible = step % 3 != 0;
     frame.mouseRow = static_cast<std::uint16_t>(random() % 25);
@@ -218,6 +227,10 @@ TEST_P(ScrollThroughModel, EveryFrameShowsAsAFullRepaintLeavesIt) {
     repainted.feed(out);
     if (move == 1 && step > 0) repaintBytes += out.size();
     ASSERT_TRUE(showsFrame(scrolled, frame, scrolling)) << "with scrolls, step " << step;
+    // Each scroll gives the whole screen back to scroll: whatever comes
+    // next, a frame or the shell after the program, scrolls all of it.
+    EXPECT_EQ(scrolled.scrollTop(), 0) << "step " << step;
+    EXPECT_EQ(scrolled.scrollBottom(), traits.height - 1) << "step " << step;
     ASSERT_TRUE(showsFrame(repainted, frame, repainting)) << "without, step " << step;
     if (frame.cursorVisible) {
       EXPECT_EQ(scrolled.cursorRow(), scrolling.originRow() + frame.cursorRow);

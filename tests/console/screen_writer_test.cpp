@@ -1,6 +1,6 @@
 // The diffing writer: what it sends for a frame, and that it sends only
 // what changed.
-#include "fieldbox/console/screen_writer.hpp"
+#include "console/screen_writer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -44,7 +45,10 @@ const Personality kVt100 = {{"\x1bZ", "\x1b[?1;2c"}, {"\x1b[6n", "\x1b[1;1R"}};
 // writes, with each request of the personality answered as it comes.
 class FakeTerminal {
  public:
-  explicit FakeTerminal(const Personality& personality) : personality_(personality) {
+  // A terminal slow to start (kitty building its shaders) answers each
+  // request only after delay.
+  explicit FakeTerminal(const Personality& personality, std::chrono::milliseconds delay = {})
+      : personality_(personality), delay_(delay) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
     slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
@@ -98,6 +102,7 @@ class FakeTerminal {
       for (; answeredTo < seen_.size(); ++answeredTo) {
         for (const Answer& answer : personality_) {
           if (std::string_view(seen_).substr(answeredTo).starts_with(answer.request)) {
+            if (delay_.count() > 0) std::this_thread::sleep_for(delay_);
             (void)::write(master_, answer.reply.data(), answer.reply.size());
           }
         }
@@ -106,6 +111,7 @@ class FakeTerminal {
   }
 
   const Personality& personality_;
+  std::chrono::milliseconds delay_;
   int master_ = -1;
   int slave_ = -1;
   std::atomic<bool> done_ = false;
@@ -134,8 +140,8 @@ struct Sent {
 };
 
 Sent run(const Personality& personality, const std::string& term, const std::string& locale,
-         const std::string& colourTerm = "") {
-  FakeTerminal fake(personality);
+         const std::string& colourTerm = "", std::chrono::milliseconds delay = {}) {
+  FakeTerminal fake(personality, delay);
   EmulatedPc pc;
   drawBox(pc);
   TerminalHost host;
@@ -147,6 +153,11 @@ Sent run(const Personality& personality, const std::string& term, const std::str
   options.displayLights = false;
   Sent sent;
   sent.started = host.start(pc, options, sent.error);
+  // The program looks at its input a while, as it would: late answers come.
+  for (auto until = std::chrono::steady_clock::now() + 5 * delay;
+       sent.started && std::chrono::steady_clock::now() < until;) {
+    (void)pc.keyboardCheckKeystroke();
+  }
   if (sent.started) host.stop();
   sent.bytes = fake.received();
   return sent;
@@ -277,6 +288,21 @@ TEST(TerminalHost, KittyGetsItsProtocolAndNoneOfXtermsModes) {
     // Synchronized output, which it answered for, wraps the frames.
     EXPECT_TRUE(has(sent.bytes, "\x1b[?2026h")) << term;
   }
+}
+
+// kitty with a cold shader cache answers long after the wait at start:
+// the protocol is asked for when the answer comes, and its locks then come
+// with the keys.
+TEST(TerminalHost, KittyThatAnswersLateStillGetsItsProtocol) {
+  const Sent sent = run(kKitty, "xterm-kitty", "C.UTF-8", "", std::chrono::milliseconds{200});
+  ASSERT_TRUE(sent.started) << sent.error;
+  const std::size_t asked = sent.bytes.find("\x1b[?u");
+  ASSERT_NE(asked, std::string::npos);
+  const std::size_t pushed = sent.bytes.find("\x1b[>15u");
+  ASSERT_NE(pushed, std::string::npos) << "the protocol asked for once kitty answered";
+  EXPECT_GT(pushed, asked);
+  EXPECT_TRUE(has(sent.bytes, "\x1b[<u"));
+  EXPECT_FALSE(has(sent.bytes, "\x1b[>4")) << "none of xterm's modes";
 }
 
 TEST(TerminalHost, XtermsKeyModesComeOnlyOnceItHasAnswered) {

@@ -43,6 +43,9 @@ class TerminalModel {
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
   bool cursorVisible() const { return cursorVisible_; }
+  // The rows a line feed at the bottom scrolls, from 0.
+  int scrollTop() const { return top_; }
+  int scrollBottom() const { return bottom_; }
   // Sequences the model does not know, as received.
   const std::vector<std::string>& unknown() const { return unknown_; }
 

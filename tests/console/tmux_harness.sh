@@ -2,7 +2,10 @@
 # waits on the pane, and the checks that the terminal comes back as it was.
 # Sourced with $program (the program under test) and $subject (how a
 # failure names it) set.
+# shellcheck source=tests/support/fresh_home.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/fresh_home.sh"
 work=$(mktemp -d)
+fresh_home "$work/shell"
 socket="$work/tmux.sock"
 tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
 cleanup() { tmux_ kill-server >/dev/null 2>&1; rm -rf "$work"; }
@@ -88,7 +91,7 @@ check_refuses_without_terminal() {
 # locale, and its modes kept for check_modes.
 start_shell() {
   tmux_ new-session -d -s fb -x 80 -y 25 \
-    "env -i HOME=$HOME PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 PS1='READY$ ' bash --norc --noprofile"
+    "env -i HOME=$work/shell/home XDG_CACHE_HOME=$work/shell/cache XDG_CONFIG_HOME=$work/shell/config XDG_RUNTIME_DIR=$work/shell/runtime PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 PS1='READY$ ' bash --norc --noprofile"
   tmux_ send-keys -t fb "stty -a > $work/before; clear" Enter
   wait_until "the shell's modes to be kept" 10 shell_cleared
 }

@@ -17,6 +17,8 @@ for tool in Xvfb xdotool xterm kitty; do
   fi
 done
 
+# shellcheck source=tests/support/fresh_home.sh
+. "$(dirname "$0")/../support/fresh_home.sh"
 work=$(mktemp -d)
 xvfb_pid=
 terminal_pid=
@@ -46,7 +48,7 @@ wait_until() {
 }
 
 # A display of its own: Xvfb picks a free number and writes it once ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+in_fresh_home "$work/xvfb" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 display_ready() { [ -s "$work/display" ]; }
 report=$work/none
@@ -128,16 +130,18 @@ run_in() {
 # the top row's.
 keys=("alt+a=key 00 1E" "86=key 2B 4E" "104=key 0D 1C" "Num_Lock=lit NUM" "84=key 35 06" "Num_Lock=unlit NUM"
   "79=key 00 47")
-run_in xterm env LANG=C.UTF-8 xterm -geometry 80x25+0+0 -e "$program" "$work/xterm.report"
+run_in xterm in_fresh_home "$work/xterm" env LANG=C.UTF-8 xterm -geometry 80x25+0+0 -e "$program" "$work/xterm.report"
 
 # kitty reports every key, the locks with them and the keypad's keys as
 # its own: Num Lock's 5 is the keypad's, and without Num Lock the key is
 # the keypad's centre.
 keys=("alt+a=key 00 1E" "Num_Lock=lit NUM" "84=key 35 4C" "86=key 2B 4E" "Num_Lock=unlit NUM" "79=key 00 47"
   "84=key 00 4C")
+# With a home of its own kitty finds no shader cache: each run builds its
+# shaders again, slowly, as on a new machine.
 start_kitty() {
-  LIBGL_ALWAYS_SOFTWARE=1 LANG=C.UTF-8 kitty --config NONE -o font_size=9 -o initial_window_width=80c \
-    -o initial_window_height=25c "$program" "$work/kitty.report" 2>"$work/kitty.log"
+  in_fresh_home "$work/kitty" env LIBGL_ALWAYS_SOFTWARE=1 LANG=C.UTF-8 kitty --config NONE -o font_size=9 \
+    -o initial_window_width=80c -o initial_window_height=25c "$program" "$work/kitty.report" 2>"$work/kitty.log"
 }
 run_in kitty start_kitty
 if grep -q "PARSE ERROR" "$work/kitty.log"; then

@@ -7,9 +7,12 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "disk/scripted_files.hpp"
@@ -506,6 +509,79 @@ TEST_F(AllDirsTest, ADirectoryThatCannotBeEnteredIsPassedOver) {
   EXPECT_EQ(count, 5);
   EXPECT_EQ(dirs.untilZero(4), "\\UTIL\\DOC");
   EXPECT_EQ(dirs.text(5), std::string(20, ' '));
+}
+
+// Forwards every service, and changes the host once, either as the walk
+// is about to enter a directory or as it is about to search it, once
+// entered.
+class ChangedOnTheWay final : public test::ForwardingPlatform {
+ public:
+  enum class When : std::uint8_t { entering, searching };
+  ChangedOnTheWay(EmulatedPc& pc, When when, std::string_view directory, std::function<void()> change)
+      : ForwardingPlatform(pc), when_(when), directory_(directory), change_(std::move(change)) {}
+  DosResult dosSetCurrentDirectory(std::string_view path) override {
+    if (when_ == When::entering && path == directory_) once();
+    const DosResult result = inner_.dosSetCurrentDirectory(path);
+    here_ = path;
+    return result;
+  }
+  DosResult dosFindFirstFile(std::string_view pattern, std::uint16_t attributes) override {
+    if (when_ == When::searching && here_ == directory_) once();
+    return inner_.dosFindFirstFile(pattern, attributes);
+  }
+
+ private:
+  void once() {
+    if (change_) std::exchange(change_, {})();
+  }
+  When when_;
+  std::string directory_;
+  std::string here_;
+  std::function<void()> change_;
+};
+
+// A folder that leaves the walk (removed, or moved out of the mounted
+// folder) before it is entered or after, but before it is searched, gives
+// the same answer either way: it was found, so it is listed; nothing below
+// it is, not even a folder made below it once it is outside; and the walk
+// ends with status 0, as nothing on the drive was kept from it.
+TEST_F(AllDirsTest, AFolderThatLeavesDuringTheWalkListsNothingMoreWheneverItLeaves) {
+  tree.folder("a/b/c");
+  const TempFolder outside;
+  const auto moveOut = [&] {
+    std::filesystem::rename(tree.at("a"), outside.at("a"));
+    outside.folder("a/b/x");
+  };
+  const auto remove = [&] { std::filesystem::remove_all(tree.at("a/b")); };
+  using When = ChangedOnTheWay::When;
+  struct Row {
+    const char* what;
+    When when;
+    bool moved;
+  };
+  const Row rows[] = {
+      {"removed before it is entered", When::entering, false},
+      {"removed once entered, before it is searched", When::searching, false},
+      {"moved out before it is entered", When::entering, true},
+      {"moved out once entered, before it is searched", When::searching, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    tree.folder("a/b/c");
+    ChangedOnTheWay changing(pc, row.when, "\\A\\B", row.moved ? std::function<void()>(moveOut) : remove);
+    setPlatform(changing);
+    Strings dirs(16, 20);
+    const auto [status, count] = run(dirs, 16);
+    setPlatform(pc);
+    EXPECT_EQ(status, 0);
+    std::set<std::string> listed;
+    for (Integer i = 1; i < count; ++i) listed.insert(dirs.untilZero(static_cast<std::size_t>(i)));
+    EXPECT_EQ(listed, (std::set<std::string>{"\\A", "\\A\\B", "\\GAMES", "\\GAMES\\CHESS", "\\UTIL", "\\UTIL\\BIN",
+                                             "\\UTIL\\DOC"}));
+    std::error_code ignored;
+    std::filesystem::remove_all(outside.at("a"), ignored);
+    std::filesystem::remove_all(tree.at("a"), ignored);
+  }
 }
 
 }  // namespace

@@ -157,6 +157,21 @@ TEST_F(EditingTest, KeepsTheLiteralsOfAFixedLayoutField) {
   for (const Row& row : rows) check(row);
 }
 
+TEST_F(EditingTest, ANameInCapitalsTakesSpacesOnlyUnderTheAnyCharacterClass) {
+  // "U" makes a letter a capital and refuses the space; a literal space
+  // stands at its place whatever is typed; "X" (or no template) takes the
+  // space as typed, and CASESTR makes the capitals after the edit.
+  const Row rows[] = {
+      {compiled(" UUUUUUUUUUUU"), "            ", 0, 0, false, keys({"van der berg", kEnter}), "VANDERBERG__", 10, 11},
+      {compiled(" UUUUU UUUUUU"), "            ", 0, 0, false, keys({"van der berg", kEnter}), "VANDE RBERG ", 12, 12},
+      {compiled(" XXXXXXXXXXXX"), "            ", 0, 0, false, keys({"van der berg", kEnter}), "van der berg", 12, 13},
+  };
+  for (const Row& row : rows) check(row);
+  Variable name("van der berg");
+  CASESTR(name.span(), 1);
+  EXPECT_EQ(name.text(), "VAN DER BERG");
+}
+
 TEST_F(EditingTest, RestsAtTheEndWhenTheTemplateLeavesNoInputPosition) {
   // Six literals for a field of five: no input position among 0 to 5, so
   // the two settle rules would search for ever. The cursor rests after the

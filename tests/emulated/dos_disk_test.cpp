@@ -122,6 +122,10 @@ TEST(DosNames, HostNamesMapOntoEightThreeNames) {
       {{".git", "git", ".profile"}, {"GIT~1", "GIT", "PROFILE"}},
       {{"caf\xC3\xA9.txt", "a+b", "[x]"}, {"CAF_~1.TXT", "A_B~1", "_X_~1"}},
       {{"veryverylong1", "veryverylong2", "VERYVE~1"}, {"VERYVE~2", "VERYVE~3", "VERYVE~1"}},
+      // Aliases go in byte order of the host names, visible ones first,
+      // past a long start that all share, and a name that another begins.
+      {{"report 10", ".report 2", "report 1", "report 2", "report 1x"},
+       {"REPORT~2", "REPORT~5", "REPORT~1", "REPORT~4", "REPORT~3"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(detail::dosnames::assignNames(c.host), c.dos) << c.host.front();
@@ -475,7 +479,9 @@ TEST_F(DosDiskTest, ChangesToAWideFolderShowAtTheNextCall) {
   EXPECT_FALSE(disk.setCurrentDirectory("\\LONGNA~1").failed);
   EXPECT_FALSE(disk.setCurrentDirectory("\\").failed);
   EXPECT_EQ(files.reads(tree.path()), readsBefore + 1);  // read once more, then kept
-  files.secondsAhead = 0;
+  // The clock goes on as clocks do: the change is seen by the folder's
+  // version, not by a clock that went back.
+  files.secondsAhead = 6;
   tree.file("longnameaa/aa.txt");
   EXPECT_EQ(onlyFileIn("LONGNA~1"), "AA.TXT");
   EXPECT_EQ(onlyFileIn("LONGNA~2"), "ZZ.TXT");
@@ -491,6 +497,27 @@ TEST_F(DosDiskTest, ChangesToAWideFolderShowAtTheNextCall) {
   EXPECT_FALSE(has("DIR13"));
   EXPECT_TRUE(disk.setCurrentDirectory("\\DIR13").failed);
   EXPECT_TRUE(disk.findFirst("DIR13\\*.*", 0).failed);
+}
+
+// What a bracket of services holds it holds by drive as well as by path:
+// C:\SUB and D:\SUB, the same host path under two mounted folders, each
+// lists its own files, however often the two are asked for in turn.
+TEST_F(DosDiskTest, InOneBracketEachDriveListsItsOwnFolderOfTheSamePath) {
+  tree.file("sub/inner/x.txt");
+  tree.file("sub/c.txt");
+  TempFolder other;
+  other.file("sub/inner/x.txt");
+  other.file("sub/d.txt");
+  disk.mount('D', other.path());
+  files.secondsAhead = 3;  // settled: the listings are kept through the bracket
+  disk.beginListing();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(namesOf(findAll(disk, "C:\\SUB\\*.TXT", 0)), std::vector<std::string>{"C.TXT"}) << round;
+    EXPECT_EQ(namesOf(findAll(disk, "D:\\SUB\\*.TXT", 0)), std::vector<std::string>{"D.TXT"}) << round;
+    EXPECT_FALSE(disk.setCurrentDirectory("D:\\SUB\\INNER").failed);
+    EXPECT_FALSE(disk.setCurrentDirectory("C:\\SUB").failed);
+  }
+  disk.endListing();
 }
 
 // A folder that cannot be read to its end shows what was read, then says

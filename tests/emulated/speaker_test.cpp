@@ -10,6 +10,7 @@
 
 #include "fieldbox/emulated/audio.hpp"
 #include "fieldbox/emulated_pc.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace fieldbox {
 namespace {
@@ -276,7 +277,8 @@ TEST(SpeakerRenderer, ClickIsAStepThatSettles) {
 }
 
 TEST(WavFileSink, WritesAPlayableFileOfTheEmulatedDuration) {
-  const std::string path = ::testing::TempDir() + "speaker_tone.wav";
+  const test::ScratchFolder scratch;
+  const std::string path = scratch.file("speaker_tone.wav");
   {
     EmulatedPc pc;
     loadTone(pc, 2711);

@@ -17,6 +17,7 @@
 #include "frontend/no_input_host.hpp"
 #include "frontend/script_file.hpp"
 #include "support/machine_fixture.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace fieldbox::test {
 namespace {
@@ -159,11 +160,13 @@ class FrontEndsTest : public ::testing::Test {
   }
 
   std::string writeScript(const std::string& text) {
-    std::string path = ::testing::TempDir() + "frontend_script.txt";
+    std::string path = scratch_.file("script" + std::to_string(++scripts_) + ".txt");
     std::ofstream(path) << text;
     return path;
   }
 
+  const test::ScratchFolder scratch_;
+  unsigned scripts_ = 0;
   EmulatedPc pc;
   frontend::FrontEnds ends{pc};
 };
@@ -205,6 +208,90 @@ TEST_F(FrontEndsTest, AFrontEndThatCannotBeHadLeavesNoneAndSaysWhy) {
   EXPECT_EQ(ends.attached(), "");
   EXPECT_FALSE(ends.attach(error));
   EXPECT_EQ(ends.attached(), "none");
+}
+
+// A front end named by the environment or by the program that cannot
+// start ends the program at its first need, with why and status 2: a
+// mistyped script in a CI job must not pass with every wait answered Esc.
+// (The automatic choice with nothing to attach runs on: no_input_test.sh.)
+TEST_F(FrontEndsTest, ANamedFrontEndThatCannotStartEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Row {
+    const char* variable;  // FIELDBOX_FRONTEND, or none
+    const char* chosen;    // the program's choice, or none
+    const char* said;
+  };
+  const Row rows[] = {
+      {"script:nothere.txt", nullptr, "the script nothere.txt cannot be opened"},
+      {"garbage", nullptr, "FIELDBOX_FRONTEND=garbage names no front end"},
+      {"web:99999", nullptr, "web:99999: the port is a number from 0 to 65535"},
+      {"window", nullptr, "display"},  // the tests run with no DISPLAY
+      {"script:/dev/zero", nullptr, "the script /dev/zero is a device, not a file"},
+      {"terminal", nullptr, "standard output is not a terminal"},
+      {nullptr, "script:/nonexistent/fieldbox-script", "cannot be opened"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.variable != nullptr ? row.variable : row.chosen);
+    EXPECT_EXIT(
+        {
+          ::setenv("TERM", "xterm-256color", 1);
+          ::unsetenv("DISPLAY");
+          ::unsetenv("WAYLAND_DISPLAY");
+          if (row.variable != nullptr) ::setenv("FIELDBOX_FRONTEND", row.variable, 1);
+          std::string error;
+          if (row.chosen != nullptr) (void)ends.choose(row.chosen, error);
+          (void)pc.keyboardCheckKeystroke();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(2), std::string(row.said) + ".*The program ends");
+  }
+  // A replay's watcher, named the same way.
+  const std::string recording = writeScript("fieldbox session 1\nend\n");
+  EXPECT_EXIT(
+      {
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("FIELDBOX_REPLAY", recording.c_str(), 1);
+        ::setenv("FIELDBOX_FRONTEND", "window", 1);
+        (void)pc.keyboardCheckKeystroke();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(2), "the replay has nothing to watch it \\(FIELDBOX_FRONTEND=window\\)");
+}
+
+// A second script chosen takes the place of the first at the next need; a
+// FIELDBOX_REPLAY set to nothing is no replay.
+TEST_F(FrontEndsTest, ASecondScriptReplacesTheFirstAndAnEmptyReplayIsNone) {
+  ::setenv("FIELDBOX_REPLAY", "", 1);
+  std::string error;
+  ASSERT_TRUE(ends.choose("script:" + writeScript("text ab\n"), error)) << error;
+  EXPECT_EQ(pc.keyboardReadKeystroke().character, 'a');
+  ASSERT_TRUE(ends.choose("script:" + writeScript("text z\n"), error)) << error;
+  EXPECT_EQ(pc.keyboardReadKeystroke().character, 'z');
+  EXPECT_EQ(ends.attached(), "script");
+}
+
+// A program that gave the speaker a sink of its own keeps it: a front end
+// that brings sound (the page here, which needs no terminal or display)
+// takes nothing of it, at its attach or its detach.
+TEST_F(FrontEndsTest, AProgramsOwnSoundSinkIsKept) {
+  struct OwnSink final : AudioSink {
+    void attached(const SpeakerEvent&, HostClock::time_point) override {}
+    void changed(const SpeakerEvent&) override {}
+  } own;
+  pc.speaker().attachSink(&own);
+  std::string error;
+  ASSERT_TRUE(ends.choose("web:127.0.0.1:0", error)) << error;
+  if (!ends.attach(error)) {
+    pc.speaker().attachSink(nullptr);
+    GTEST_SKIP() << "the page cannot be served here: " << error;
+  }
+  EXPECT_EQ(ends.attached(), "web");
+  EXPECT_EQ(pc.speaker().sink(), &own);
+  EXPECT_EQ(ends.sound(), frontend::Sound::none);
+  ends.detach();
+  EXPECT_EQ(pc.speaker().sink(), &own);
+  pc.speaker().attachSink(nullptr);
 }
 
 TEST_F(FrontEndsTest, AnUnknownNameIsRefusedAndTheChoiceStays) {

@@ -248,14 +248,12 @@ TEST_F(ApplyPictureTest, MatchTheStepsOnePositionAtATime) {
     ASSERT_EQ(got.text, stripped.text) << shown;
     ASSERT_EQ(got.length, stripped.length) << shown;
     ASSERT_EQ(mesh(data, fieldTemplate), meshed) << shown;
-    // Both ways of applying a body, whichever the routines took.
+    // Every way of applying a body, whichever the routines took.
     if (data.empty()) continue;
-    for (const detail::picture::ApplyWay way : {detail::picture::ApplyWay::items, detail::picture::ApplyWay::lanes}) {
-      if (way == detail::picture::ApplyWay::lanes &&
-          (!detail::picture::lanesAvailable() || data.size() > detail::picture::kLanes)) {
-        continue;
-      }
-      const auto name = way == detail::picture::ApplyWay::lanes ? "lanes " : "items ";
+    using detail::picture::ApplyWay;
+    for (const ApplyWay way : {ApplyWay::items, ApplyWay::lanes, ApplyWay::shuffles}) {
+      if (!detail::picture::wayTakes(way, data.size())) continue;
+      const auto name = way == ApplyWay::lanes ? "lanes " : way == ApplyWay::shuffles ? "shuffles " : "items ";
       Variable v(data);
       detail::picture::mergeBody(v.span(), body, way);
       ASSERT_EQ(v.text(), merged) << name << shown;
@@ -297,6 +295,17 @@ TEST_F(ApplyPictureTest, ATemplateUsedAgainOrChangedIsReadAsItIsNow) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(merge(c.data, *c.fieldTemplate), c.merged) << ::testing::PrintToString(*c.fieldTemplate);
+  }
+  // Each way keeps a layout of its own: every one is run through the same
+  // sequence, whichever the routines take here.
+  using detail::picture::ApplyWay;
+  for (const ApplyWay way : {ApplyWay::lanes, ApplyWay::shuffles}) {
+    for (const Case& c : cases) {
+      if (!detail::picture::wayTakes(way, c.data.size())) continue;
+      Variable v(c.data);
+      detail::picture::mergeBody(v.span(), view(*c.fieldTemplate).subspan(1), way);
+      EXPECT_EQ(v.text(), c.merged) << static_cast<int>(way) << " " << ::testing::PrintToString(*c.fieldTemplate);
+    }
   }
 }
 

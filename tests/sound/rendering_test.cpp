@@ -22,6 +22,7 @@
 #include <filesystem>
 
 #include "fieldbox/console/playback_sink.hpp"
+#include "support/scratch_folder.hpp"
 #endif
 
 namespace fieldbox {
@@ -57,7 +58,7 @@ class RenderingTest : public test::MachineTest {
   // Runs `effect` with a WAV sink attached and reads the file back.
   template <typename Effect>
   std::vector<std::int16_t> record(const std::string& name, Effect effect) {
-    const std::string path = ::testing::TempDir() + name + ".wav";
+    const std::string path = scratch_.file(name + ".wav");
     {
       WavFileSink sink(path);
       EXPECT_TRUE(sink.ok());
@@ -70,6 +71,8 @@ class RenderingTest : public test::MachineTest {
     EXPECT_EQ(wav.sampleRate, kSampleRate);
     return wav.samples;
   }
+
+  const test::ScratchFolder scratch_;
 };
 
 TEST_F(RenderingTest, ToneLeftByASweepSoundsAtItsFrequency) {
@@ -179,8 +182,7 @@ TEST_F(RenderingTest, PlaybackWorkerBlocksTheProgramsSignals) {
 // program detaches must still play everything up to the detach, though it
 // renders a little behind the program.
 TEST_F(RenderingTest, PlaybackSinkClosedAtTheDetachPlaysToTheEnd) {
-  const std::string path = ::testing::TempDir() + "playback_tail.raw";
-  (void)std::remove(path.c_str());
+  const std::string path = scratch_.file("playback_tail.raw");
   std::uint64_t played = 0;
   {
     console::PlaybackSink sink("file:'" + path + "',raw");

@@ -3,10 +3,15 @@
 // cell, checkpoints rewritten, the clock and what one look gives coming
 // back as they were, the faults of a replay that goes astray, and bad
 // recordings refused with the line at fault.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
+#include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,6 +19,8 @@
 
 #include "fieldbox/fieldbox.hpp"
 #include "fieldbox/testing.hpp"
+#include "frontend/recording.hpp"
+#include "support/scratch_folder.hpp"
 #include "testing/session_format.hpp"
 #if FIELDBOX_HAVE_RENDER
 #include "fieldbox/window/screenshot.h"
@@ -176,7 +183,8 @@ TEST(RecordAndReplay, AFailedCheckpointIsDrawnAsItWasAndAsItIs) {
   std::string row;
   const std::string recording = record(typical, row);
   ReplayOptions options;
-  options.picturePrefix = ::testing::TempDir() + "small.session";
+  const test::ScratchFolder scratch;
+  options.picturePrefix = scratch.file("small.session");
   Machine machine;
   std::array<char, 256> why{};
   if (fieldbox_screenshot((options.picturePrefix + ".probe.png").c_str(), why.data(), why.size()) != 0) {
@@ -254,6 +262,124 @@ TEST(RecordAndReplay, WhatOneLookGaveComesBackAtThatLook) {
   EXPECT_EQ(now.releases, then.releases);
   EXPECT_EQ(now.presses.count, 1U);
   EXPECT_EQ(now.releases.count, 1U);
+}
+
+// A recording into a file, as the environment's is: the signal's end goes
+// to the same file, straight after the last whole step.
+struct FileRecording {
+  FileRecording() : fd(::open(scratch.file("signal.session").c_str(), O_RDWR | O_CREAT, 0600)), buffer(fd) {}
+  ~FileRecording() { ::close(fd); }
+  std::string text() const {
+    std::string read;
+    std::string error;
+    EXPECT_TRUE(readFile(scratch.file("signal.session"), read, error)) << error;
+    return read;
+  }
+  test::ScratchFolder scratch;
+  int fd;
+  frontend::RecordingFile buffer;
+  std::ostream out{&buffer};
+};
+
+// Reads keys as a program that takes them one by one does.
+void readKeys(int count) {
+  for (int i = 0; i < count; ++i) (void)platform().keyboardReadKeystroke();
+}
+
+// A signal ends the recording where it came: the looks since the last step
+// and "end by SIGTERM", and nothing the program did after (it was stopped).
+// The replay plays to that look and hands the signal on there, with no
+// fault for the waits after it.
+TEST(RecordAndReplay, ASignalEndsTheRecordingAndTheReplayWhereItCame) {
+  FileRecording file;
+  Machine recorded;
+  recorded.type("Ada Lovelace");
+  RecordOptions options = stillOptions();
+  options.signalFile = file.fd;
+  Recorder recorder(recorded.pc(), file.out, options);
+  recorded.run([&] {
+    readKeys(3);
+    // A crash is no end a line can name: the recording stays cut short.
+    EXPECT_TRUE(recorder.endBySignal(SIGABRT));
+    EXPECT_FALSE(recorder.finished());
+    (void)platform().keyboardCheckKeystroke();
+    EXPECT_TRUE(recorder.endBySignal(SIGTERM)) << "between steps it ends at once";
+    readKeys(4);
+  });
+  EXPECT_TRUE(recorder.finished());
+  recorder.finish();  // at exit: nothing more
+  const std::string text = file.text();
+  EXPECT_EQ(text.substr(text.size() - 15), "end by SIGTERM\n") << text;
+  session::Session read;
+  std::string error;
+  ASSERT_TRUE(session::readSession(text, read, error)) << error;
+  EXPECT_EQ(read.endSignal, SIGTERM);
+  // The three keys read, and the fourth, which the check let into the
+  // BIOS buffer; none of those read after the signal.
+  EXPECT_EQ(read.steps.size(), 4U) << text;
+
+  Machine replayed;
+  int handedOn = 0;
+  unsigned keysWhenHanded = 0;
+  ReplayOptions replay;
+  unsigned keys = 0;
+  replay.endedBySignal = [&](int signal) {
+    handedOn = signal;
+    keysWhenHanded = keys;
+  };
+  const ReplayResult result = replayed.replay(
+      text,
+      [&] {
+        for (int i = 0; i < 7; ++i) keys += platform().keyboardReadKeystroke().character != kCharEscape ? 1U : 0U;
+      },
+      replay);
+  EXPECT_TRUE(result.passed()) << result.report();
+  EXPECT_EQ(result.endSignal, SIGTERM);
+  EXPECT_EQ(handedOn, SIGTERM);
+  EXPECT_EQ(keysWhenHanded, 4U) << "the signal came after the fourth key, as recorded";
+  EXPECT_EQ(keys, 4U);
+  EXPECT_NE(result.report().find("the recording ends by SIGTERM"), std::string::npos) << result.report();
+}
+
+using Size = std::optional<std::pair<std::uint16_t, std::uint16_t>>;
+
+// Records three keys and, at the third look, asks the recorder to end for
+// SIGINT from inside its look (its question for the front end's size): the
+// recorder is writing then.
+void signalledInAStep(FileRecording& file) {
+  Machine recorded;
+  recorded.type("abc");
+  RecordOptions options = stillOptions();
+  options.signalFile = file.fd;
+  Recorder* self = nullptr;
+  int asked = 0;
+  options.screenSize = [&]() -> Size {
+    if (++asked == 3 && !self->endBySignal(SIGINT)) return Size{{80, 25}};
+    return std::nullopt;
+  };
+  Recorder recorder(recorded.pc(), file.out, options);
+  self = &recorder;
+  recorded.run([] { readKeys(3); });
+}
+
+// A signal that comes while a step is being written waits for the step to
+// be whole in the file, then ends the recording and goes on its way.
+TEST(RecordAndReplay, ASignalDuringAStepEndsTheRecordingOnceTheStepIsWritten) {
+  // Forked as it stands, so that the child writes the parent's file.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  FileRecording file;
+  EXPECT_EXIT(
+      {
+        signalledInAStep(file);
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+  const std::string text = file.text();
+  session::Session read;
+  std::string error;
+  ASSERT_TRUE(session::readSession(text, read, error)) << error << "\n" << text;
+  EXPECT_EQ(read.endSignal, SIGINT);
+  EXPECT_NE(text.find("size 80 25\nend by SIGINT\n"), std::string::npos) << "the step, then the end:\n" << text;
 }
 
 TEST(RecordAndReplay, TheClockGivesItsReadingsInOrderAndThenStandsStill) {
@@ -365,6 +491,62 @@ std::string endInTheMiddle() {
   return text;
 }
 
+// A checkpoint against the screen: the first difference, in the order a
+// report needs it (the mode and size, then the cells row by row to each
+// row's last column, then the cursor), named with where it is.
+TEST(PageCompare, TheFirstDifferenceIsNamed) {
+  Page base;
+  base.columns = 3;
+  base.rows = 2;
+  base.cells = {{'a', 0x07}, {'b', 0x07}, {'c', 0x07}, {'d', 0x1F}, {'e', 0x1F}, {'f', 0x1F}};
+  base.cursorRow = 1;
+  base.cursorColumn = 2;
+  base.cursorShape = 0x0607;
+  struct Row {
+    const char* what;
+    std::function<void(Page&)> change;
+    std::optional<PageDifference::Kind> kind;
+    unsigned row;
+    unsigned column;
+    const char* said;
+  };
+  const Row rows[] = {
+      {"nothing", [](Page&) {}, std::nullopt, 0, 0, ""},
+      {"the video mode", [](Page& p) { p.mode = 7; }, PageDifference::Kind::shape, 0, 0,
+       "expected mode 3, 3 x 2, the screen is mode 7, 3 x 2"},
+      {"a row's last column", [](Page& p) { p.cells[5].attribute = 0x4F; }, PageDifference::Kind::cell, 2, 3,
+       "row 2, column 3: expected"},
+      {"two cells: the first named",
+       [](Page& p) {
+         p.cells[5].character = 'x';
+         p.cells[1].character = 'y';
+       },
+       PageDifference::Kind::cell, 1, 2, "row 1, column 2: expected"},
+      {"the cursor's shape", [](Page& p) { p.cursorShape = 0x0007; }, PageDifference::Kind::cursor, 2, 3,
+       "the cursor: expected at row 2, column 3 (shape 0607), it is at row 2, column 3 (shape 0007)"},
+      {"a cell before the cursor",
+       [](Page& p) {
+         p.cursorRow = 0;
+         p.cells[2].character = 'z';
+       },
+       PageDifference::Kind::cell, 1, 3, "row 1, column 3: expected"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Page actual = base;
+    row.change(actual);
+    const std::optional<PageDifference> found = firstDifference(base, actual);
+    ASSERT_EQ(found.has_value(), row.kind.has_value());
+    if (!found) continue;
+    EXPECT_EQ(found->kind, *row.kind);
+    if (found->kind != PageDifference::Kind::shape) {
+      EXPECT_EQ(found->row, row.row);
+      EXPECT_EQ(found->column, row.column);
+    }
+    EXPECT_EQ(found->text.rfind(row.said, 0), 0U) << found->text;
+  }
+}
+
 TEST(SessionFile, ReadsWhatTheWriterWrites) {
   session::Session read;
   std::string error;
@@ -427,7 +609,16 @@ TEST(SessionFile, ABadRecordingIsRefusedWithTheLineAtFault) {
        "line 3: no step is called \"type\"; the steps are after, key, flags, move, press, release, size, clock, check "
        "and end"},
       {kSmall + "key a\n", "line 11: there is more after the end line"},
+      // A line of only spaces, alone and after a step whose words it must not take.
+      {"fieldbox session 1\n \nend\n", "line 2: a line of only spaces is no step: leave it empty or write the step"},
+      {replaced(4, "   \n"), "line 4: a line of only spaces is no step: leave it empty or write the step"},
       {endInTheMiddle(), "line 4: the checkpoint called end stands just before the end line, and there is only one"},
+      {replaced(10, "end by SIGKILL\n"),
+       "line 10: the line should read \"end\", or \"end by\" and the signal that ended the program: SIGINT, SIGTERM, "
+       "SIGHUP or SIGQUIT"},
+      {replaced(10, "end now\n"),
+       "line 10: the line should read \"end\", or \"end by\" and the signal that ended the program: SIGINT, SIGTERM, "
+       "SIGHUP or SIGQUIT"},
   };
   for (const Row& row : rows) {
     session::Session read;

@@ -83,6 +83,7 @@ grep -qF '|  │  Telephone    [(555) 123-4567]' "$session" || fail "the first c
 replay FIELDBOX_REPLAY="$session" "$entry"
 [ "$status" -eq 0 ] || { fail "the replay ended with status $status"; cat "$work/err" >&2; }
 grep -q "3 of 3 checkpoints equal" "$work/err" || fail "the replay said: $(cat "$work/err")"
+grep -q "was made by" "$work/err" && fail "the form's own replay warned: $(cat "$work/err")"
 [ -s "$work/out" ] && fail "the replay wrote to standard output"
 
 # --- a build with one label changed: the replay names the cell -------------
@@ -141,6 +142,11 @@ replay FIELDBOX_REPLAY="$work/c.session" "$cprogram" "$work/c.replayed"
 [ "$status" -eq 0 ] || fail "the C program's replay ended with status $status: $(cat "$work/err")"
 cmp -s "$work/c.result" "$work/c.replayed" || fail "the replayed C program got: $(cat "$work/c.replayed")"
 grep -q "1 of 1 checkpoints equal" "$work/err" || fail "the C replay said: $(cat "$work/err")"
+
+# --- another program's recording: said first, with both names --------------
+replay FIELDBOX_REPLAY="$session" "$cprogram" "$work/c.other"
+grep -qF "the recording $session was made by fieldbox-entry, and this program is $(basename "$cprogram")" \
+  "$work/err" || fail "a replay of the form's recording by the C program did not say so: $(head -c 400 "$work/err")"
 
 if [ -n "${RECORD_TEST_KEEP:-}" ]; then
   cp "$session" "$RECORD_TEST_KEEP/entry.session"

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "frame/vector_width.hpp"
 #include "support/arity.hpp"
 #include "support/machine_fixture.hpp"
 #include "text/case_runs.hpp"
@@ -222,6 +224,24 @@ TEST_F(CaseTest, SixtyFourKilobytes) {
     CASERANGE(got, Integer{32767}, Integer{32767}, static_cast<Integer>(mode));
     EXPECT_EQ(got, stretch) << "CASERANGE mode " << mode;
   }
+}
+
+// The cap in bytes, and what any other text leaves: the processor's own.
+TEST(VectorWidthCap, NamesAWidthInBytes) {
+  EXPECT_EQ(vectorWidthCap("16"), VectorWidth::plain);
+  EXPECT_EQ(vectorWidthCap("32"), VectorWidth::wide);
+  for (const char* other : {"64", "", "8", "128", "avx2", "16 "}) EXPECT_EQ(vectorWidthCap(other), VectorWidth::widest);
+}
+
+// The runs of these tests with the cap set (tests/CMakeLists.txt) take the
+// narrower path through the routines themselves.
+TEST(VectorWidthCap, IsInForceForTheRoutines) {
+  const char* cap = std::getenv(kVectorWidthVariable);
+  if (cap == nullptr) GTEST_SKIP() << "no cap set";
+  const VectorWidth most = vectorWidthCap(cap);
+  EXPECT_LE(static_cast<int>(vectorWidth()), static_cast<int>(most));
+  EXPECT_EQ(vectorWidthAvailable(VectorWidth::wide),
+            most != VectorWidth::plain && detectVectorWidth() != VectorWidth::plain);
 }
 
 }  // namespace

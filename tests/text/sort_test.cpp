@@ -63,6 +63,23 @@ void bubbleStrings(std::vector<std::string>& a, std::size_t n, bool ascending) {
   }
 }
 
+// The orders an array may come in besides random: sorted already either
+// way, or nearly, with one pair out of place at a random spot (which the
+// pass that finds a whole array in order must not take for one).
+enum class Shape { random, ascending, descending, ascendingButOne, descendingButOne };
+constexpr Shape kShapes[] = {Shape::random, Shape::ascending, Shape::descending, Shape::ascendingButOne,
+                             Shape::descendingButOne};
+
+template <typename T, typename Bubble>
+void shape(std::vector<T>& a, Shape how, std::mt19937& random, Bubble bubble) {
+  if (how == Shape::random) return;
+  bubble(a, a.size(), how == Shape::ascending || how == Shape::ascendingButOne);
+  if ((how == Shape::ascendingButOne || how == Shape::descendingButOne) && a.size() > 1) {
+    const std::size_t i = random() % (a.size() - 1);
+    std::swap(a[i], a[i + 1]);
+  }
+}
+
 // A caller's string array: texts in one block with canaries between them,
 // and the descriptors the routine gets.
 class StringArrayVariable {
@@ -219,7 +236,8 @@ TEST_F(SortTest, EveryIntegerPathGivesTheBubbleSortOrder) {
       {1, 0},     // stretches by high byte, each one counted
       {1, 8},     // stretches by high byte, the short ones through the buffer
       {4, 16},    // all three ways for the stretches
-      {1, 1024},  // the two passes through the buffer up to its whole length
+      {1, 1024},  // the two passes through the buffer
+      {1, 4096},  // the two passes through the buffer up to its whole length
       {5000, 0},  // insertion alone
   };
   std::mt19937 random(20240602);
@@ -234,6 +252,7 @@ TEST_F(SortTest, EveryIntegerPathGivesTheBubbleSortOrder) {
         default: x = static_cast<Integer>(static_cast<std::uint16_t>(random())); break;  // anything
       }
     }
+    shape(a, kShapes[(round / 4) % std::size(kShapes)], random, bubbleIntegers);
     for (bool ascending : {false, true}) {
       std::vector<Integer> expected = a;
       bubbleIntegers(expected, n, ascending);
@@ -396,6 +415,7 @@ TEST_F(SortTest, EveryStringPathGivesTheBubbleSortOrder) {
       }
       if (random() % 5 == 0) t.push_back('~');  // a tail beyond L, which stays put
     }
+    shape(texts, kShapes[(round / 4) % std::size(kShapes)], random, bubbleStrings);
     for (bool ascending : {false, true}) {
       std::vector<std::string> expected = texts;
       bubbleStrings(expected, n, ascending);

@@ -13,8 +13,15 @@ const std::string kToken = "0123456789abcdef0123456789abcdef";
 
 GateAnswer ask(const GateRules& rules, std::string_view target, std::optional<std::string_view> host,
                std::optional<std::string_view> origin = std::nullopt, bool upgrade = false,
-               std::string_view method = "GET") {
-  return decide(rules, {method, target, host, origin, upgrade});
+               std::string_view method = "GET", std::size_t hosts = 1) {
+  GateRequest request;
+  request.method = method;
+  request.target = target;
+  request.host = host;
+  request.hosts = hosts;
+  request.origin = origin;
+  request.upgrade = upgrade;
+  return decide(rules, request);
 }
 
 TEST(Gate, TokensAreFreshHexOfSixteenBytes) {
@@ -73,6 +80,30 @@ TEST(Gate, ThePageAndTheSocketNeedTheTokenAHostOfTheLoopbackAndTheirOwnOrigin) {
   for (const Refused& r : refused) {
     EXPECT_EQ(ask(rules, r.target, r.host, r.origin, r.upgrade).verdict, Verdict::forbidden)
         << r.target << " Host " << r.host.value_or("(none)") << " Origin " << r.origin.value_or("(none)");
+  }
+}
+
+// Two Host headers: which one a proxy in front took is anyone's guess, so
+// the request is refused as malformed, not answered for the first.
+TEST(Gate, ARepeatedHostIsABadRequest) {
+  const GateRules rules = gateRules(kToken, "127.0.0.1", 8080, {});
+  const std::string page = "/" + kToken + "/";
+  EXPECT_EQ(ask(rules, page, "127.0.0.1:8080", std::nullopt, false, "GET", 2).verdict, Verdict::badRequest);
+  EXPECT_EQ(ask(rules, page + "socket", "127.0.0.1:8080", "http://127.0.0.1:8080", true, "GET", 3).verdict,
+            Verdict::badRequest);
+  // Without the secret it is refused as any other.
+  EXPECT_EQ(ask(rules, "/", "127.0.0.1:8080", std::nullopt, false, "GET", 2).verdict, Verdict::forbidden);
+}
+
+// What a request line shows before the rest of the request is waited for.
+TEST(Gate, TheSecretIsSeenInTheRequestLinesTarget) {
+  const GateRules rules = gateRules(kToken, "127.0.0.1", 8080, {});
+  for (const std::string& shown : {"/" + kToken + "/", "/" + kToken + "/socket", "/" + kToken + "/page.js?v=2"}) {
+    EXPECT_TRUE(showsToken(rules, shown)) << shown;
+  }
+  for (const std::string& hidden : {std::string(), std::string("/"), std::string("*"), "/" + kToken,
+                                    "/" + kToken.substr(1) + "/", "http://127.0.0.1:8080/" + kToken + "/"}) {
+    EXPECT_FALSE(showsToken(rules, hidden)) << hidden;
   }
 }
 

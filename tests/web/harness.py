@@ -11,6 +11,7 @@ import shutil
 import socket
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.error
@@ -95,14 +96,25 @@ class Browser:
 
     def __init__(self, width=1000, height=700):
         self.profile = tempfile.mkdtemp(prefix="fieldbox-chromium-")
-        self.port = free_port()
-        self.driver = subprocess.Popen([shutil.which("chromedriver"), "--port=%d" % self.port],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A home and caches of its own, empty: every run is a first run, and
+        # nothing is shared with the user or with another suite.
+        env = dict(os.environ)
+        for name, folder in (("HOME", "home"), ("XDG_CACHE_HOME", "cache"), ("XDG_CONFIG_HOME", "config"),
+                             ("XDG_DATA_HOME", "data"), ("XDG_RUNTIME_DIR", "runtime")):
+            env[name] = os.path.join(self.profile, folder)
+            os.makedirs(env[name], mode=0o700)
+        self.data = os.path.join(self.profile, "data-dir")
+        # The port chromedriver takes from the kernel, as it says on its
+        # standard output once it listens.
+        self.output = tempfile.TemporaryFile()
+        self.driver = subprocess.Popen([shutil.which("chromedriver"), "--port=0"], stdout=self.output,
+                                       stderr=subprocess.DEVNULL, env=env)
+        self.port = wait_until(self._driver_port, 20, what="chromedriver's port")
         self.base = "http://127.0.0.1:%d" % self.port
         wait_until(self._driver_ready, 20, what="chromedriver")
         arguments = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", "--disable-quic",
-                     "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height),
+                     "--user-data-dir=" + self.data, "--window-size=%d,%d" % (width, height),
                      "--force-device-scale-factor=1", "--force-color-profile=srgb",
                      "--autoplay-policy=no-user-gesture-required"]
         # Chromium's sandbox will not start as root; a user's browser keeps it.
@@ -112,6 +124,15 @@ class Browser:
             "browserName": "chrome",
             "goog:chromeOptions": {"binary": chromium_path(), "args": arguments}}}}
         self.session = self._call("POST", "/session", capabilities)["sessionId"]
+
+    def _driver_port(self):
+        self.output.seek(0)
+        for line in self.output.read().decode("utf-8", "replace").splitlines():
+            if "started successfully on port " in line:
+                return int(line.rsplit(" ", 1)[1].rstrip("."))
+        if self.driver.poll() is not None:
+            raise AssertionError("chromedriver ended before it listened")
+        return None
 
     def _driver_ready(self):
         try:
@@ -188,6 +209,7 @@ class Browser:
             self.driver.wait(10)
         except subprocess.TimeoutExpired:
             self.driver.kill()
+        self.output.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
@@ -363,6 +385,89 @@ def key_message(code, key="", down=True, locks=0, held=0):
     flags = (1 if down else 0) | held
     code_bytes, key_bytes = code.encode(), key.encode()
     return bytes([1, flags, locks, len(code_bytes)]) + code_bytes + bytes([len(key_bytes)]) + key_bytes
+
+
+def http_raw(port, request):
+    """The status and body of the answer to request, bytes sent as they are."""
+    connection = socket.create_connection(("127.0.0.1", port), timeout=5)
+    connection.sendall(request)
+    answer = b""
+    try:
+        while True:
+            more = connection.recv(65536)
+            if not more:
+                break
+            answer += more
+    except OSError:
+        pass
+    connection.close()
+    if not answer.startswith(b"HTTP/1.1 "):
+        return 0, answer
+    return int(answer.split(b" ", 2)[1]), answer.split(b"\r\n\r\n", 1)[-1]
+
+
+# Holds count connections to a port open, each sending the start of a
+# request and never the rest (half of them a request line cut short, half a
+# request line without the secret and headers without their end), and opens
+# each again as soon as the server closes it. Run as another user where the
+# tests run as root: nothing of the server's is shared with it.
+ATTACKER = r"""
+import os, selectors, socket, sys, time
+port, count = int(sys.argv[1]), int(sys.argv[2])
+starts = [b"GET /", b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n"]
+chooser = selectors.DefaultSelector()
+opened = 0
+def hold(n):
+    global opened
+    s = socket.create_connection(("127.0.0.1", port))
+    s.sendall(starts[n % 2])
+    chooser.register(s, selectors.EVENT_READ, n)
+    opened += 1
+for n in range(count):
+    hold(n)
+print("holding", count, flush=True)
+while True:
+    for key, _ in chooser.select(1):
+        try:
+            gone = key.fileobj.recv(4096) == b""
+        except OSError:
+            gone = True
+        if gone:
+            chooser.unregister(key.fileobj)
+            key.fileobj.close()
+            hold(key.data)
+"""
+
+
+class Attacker:
+    """count half-open connections without the secret, held and renewed."""
+
+    def __init__(self, port, count):
+        other = os.geteuid() == 0
+
+        def as_another_user():
+            if other:
+                os.setgroups([])
+                os.setgid(65534)
+                os.setuid(65534)
+        # The system's Python, which another user may run.
+        python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+        self.output = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([python, "-c", ATTACKER, str(port), str(count)],
+                                        stdout=self.output, stderr=subprocess.STDOUT, preexec_fn=as_another_user)
+        wait_until(self._holding, 20, what="%d connections held" % count)
+
+    def _holding(self):
+        self.output.seek(0)
+        said = self.output.read().decode("utf-8", "replace")
+        if self.process.poll() is not None:
+            raise AssertionError("the attacker ended: " + said)
+        return "holding" in said
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+        self.output.close()
 
 
 def http_status(port, path, host=None, headers=None, method="GET"):

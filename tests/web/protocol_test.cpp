@@ -1,7 +1,7 @@
 // The messages between the web front end and its page: the screen as cell
 // looks and their changes, the speaker's events, and what the page may
 // send.
-#include "fieldbox/web/protocol.hpp"
+#include "web/protocol.hpp"
 
 #include <gtest/gtest.h>
 

@@ -120,6 +120,41 @@ class Refusals(unittest.TestCase):
         self.still_serves()
         self.end_with_escape()
 
+    def test_a_repeated_host_is_a_bad_request(self):
+        host = ("Host: 127.0.0.1:%d\r\n" % self.demo.port).encode()
+        request = ("GET /%s/ HTTP/1.1\r\n" % self.demo.token).encode() + host + host + b"\r\n"
+        self.assertEqual(harness.http_raw(self.demo.port, request)[0], 400)
+        self.assertEqual(harness.http_status(self.demo.port, "/%s/" % self.demo.token)[0], 200)
+        self.still_serves()
+        self.end_with_escape()
+
+    def test_half_open_connections_without_the_secret_never_keep_a_page_out(self):
+        for count in (40, 400):
+            with self.subTest(count=count):
+                attacker = harness.Attacker(self.demo.port, count)
+                try:
+                    # Renewed as the server closes them, for longer than the
+                    # time it gives one to show the secret.
+                    time.sleep(4)
+                    started = time.monotonic()
+                    self.assertEqual(harness.http_status(self.demo.port, "/%s/" % self.demo.token)[0], 200)
+                    page = self.socket()
+                    self.assertEqual(page.status, 101)
+                    page.close()
+                    took = time.monotonic() - started
+                    print("with %d held: the page and its socket in %.3f s" % (count, took), file=sys.stderr)
+                    self.assertLess(took, 1.0)
+                    started = time.monotonic()
+                    self.still_serves()
+                    took = time.monotonic() - started
+                    print("with %d held: the page drawn in Chromium in %.3f s" % (count, took), file=sys.stderr)
+                    self.assertLess(took, 1.0)
+                finally:
+                    attacker.close()
+                self.browser.open("about:blank")
+        self.still_serves()
+        self.end_with_escape()
+
     def room_again(self):
         page = self.socket()
         page.close()

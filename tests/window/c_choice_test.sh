@@ -32,7 +32,7 @@ run() {
 
 run refused "${missing[@]}" "$program" window "$work/refused.png"
 expect refused "attach: -1 none"
-expect refused "error: the window and its sound need SDL 2, which cannot be loaded (FIELDBOX_SDL_LIBRARY: /nonexistent/libSDL2-2.0.so.0: cannot open shared object file"
+expect refused "error: fieldbox: the window and its sound need SDL 2, which cannot be loaded (FIELDBOX_SDL_LIBRARY: /nonexistent/libSDL2-2.0.so.0: cannot open shared object file"
 expect refused "install Debian's package libsdl2-2.0-0"
 expect refused "screenshot: -1 fieldbox: PNG files (screenshots) need libpng, which cannot be loaded"
 expect refused "install Debian's package libpng16-16"
@@ -42,7 +42,7 @@ expect refused "CASESTR: LOADED"
 
 # A library that loads but is not the one named.
 run impostor FIELDBOX_SDL_LIBRARY=libm.so.6 SDL_VIDEODRIVER=dummy "$program" window "$work/impostor.png"
-expect impostor "error: the window and its sound need SDL 2, and the library loaded for it has no SDL_InitSubSystem"
+expect impostor "error: fieldbox: the window and its sound need SDL 2, and the library loaded for it has no SDL_InitSubSystem"
 
 run automatic_without "${missing[@]}" DISPLAY=:99 "$program" auto "$work/auto.png"
 expect automatic_without "attach: 0 none"

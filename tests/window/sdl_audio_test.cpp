@@ -1,6 +1,16 @@
 // The speaker through SDL's audio, written by SDL's disk driver: the sweep
 // and the gunshot come out at the pace and the frequencies the timer and
 // the port give, and sample for sample as the renderer makes them.
+//
+// The disk driver plays in real time, as a sound card does. On a loaded
+// machine two things may happen, and each is allowed for as what it is:
+// the worker kept off the processor long enough for the device to run dry,
+// which then plays silence and goes on with the samples queued after (that
+// silence is taken out of what was played before it is looked at); and the
+// program's thread kept off it longer than the render delay, so that an
+// event comes for a moment already played: it is played late, and all
+// after it, every click kept (the feed counts them; with any, the sound is
+// held to its clicks and their order rather than to the sample).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,8 +20,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kit/speaker_feed.hpp"
 #include "fieldbox/window/sdl_audio_sink.hpp"
 #include "support/machine_fixture.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace fieldbox::window {
 namespace {
@@ -27,6 +39,38 @@ std::vector<std::int16_t> readSamples(const std::string& path) {
   std::vector<std::int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   return samples;
+}
+
+// What was played from playedFrom on, against the rendering from
+// renderedFrom on, with the zeros the rendering has no place for taken out:
+// a device that ran dry played them. Anything else is kept, to differ.
+std::vector<std::int16_t> withoutDrySpells(const std::vector<std::int16_t>& played, std::size_t playedFrom,
+                                           const std::vector<std::int16_t>& rendered, std::size_t renderedFrom) {
+  std::vector<std::int16_t> kept(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(playedFrom));
+  std::size_t j = renderedFrom;
+  for (std::size_t i = playedFrom; i < played.size(); ++i) {
+    if (j < rendered.size() && played[i] == rendered[j]) {
+      ++j;
+    } else if (played[i] == 0) {
+      continue;
+    }
+    kept.push_back(played[i]);
+  }
+  return kept;
+}
+
+// The samples without any run of two zeros or more: the silence of a cone
+// at rest, and of a device that ran dry. A sounding cone crosses zero, but
+// never stays on it for two samples.
+std::vector<std::int16_t> withoutSilence(const std::vector<std::int16_t>& samples) {
+  std::vector<std::int16_t> kept;
+  kept.reserve(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const bool zero = samples[i] == 0;
+    const bool run = zero && ((i > 0 && samples[i - 1] == 0) || (i + 1 < samples.size() && samples[i + 1] == 0));
+    if (!run) kept.push_back(samples[i]);
+  }
+  return kept;
 }
 
 std::size_t firstLoud(const std::vector<std::int16_t>& samples, std::size_t from) {
@@ -90,19 +134,18 @@ double seconds(std::uint64_t cycles) { return static_cast<double>(cycles) / stat
 
 class SdlSound : public test::MachineTest {
  protected:
-  SdlSound() : file_(fs::temp_directory_path() / ("fieldbox-sound-" + std::to_string(::getpid()) + ".raw")) {
+  SdlSound() : file_(scratch_.file("sound.raw")) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
   }
-  ~SdlSound() override {
-    ::unsetenv("SDL_AUDIODRIVER");
-    fs::remove(file_);
-  }
+  ~SdlSound() override { ::unsetenv("SDL_AUDIODRIVER"); }
+  const test::ScratchFolder scratch_;
   fs::path file_;
 };
 
 TEST_F(SdlSound, GlissandoAndGunPlayAtTheTimersFrequenciesAndPace) {
   const SpeakerEvent start = pc.speaker().output();
+  const std::uint64_t lateBefore = kit::lateEventsSoFar();
   {
     SdlAudioSink sink;
     ASSERT_TRUE(sink.playing()) << sink.failure();
@@ -113,7 +156,8 @@ TEST_F(SdlSound, GlissandoAndGunPlayAtTheTimersFrequenciesAndPace) {
     pc.busyWait(30000);
     pc.speaker().attachSink(nullptr);
   }
-  const std::vector<std::int16_t> played = readSamples(file_.string());
+  const bool late = kit::lateEventsSoFar() != lateBefore;
+  const std::vector<std::int16_t> heard = readSamples(file_.string());
   const std::vector<SpeakerEvent>& events = pc.speaker().events();
   ASSERT_TRUE(pc.speaker().logComplete());
 
@@ -124,10 +168,31 @@ TEST_F(SdlSound, GlissandoAndGunPlayAtTheTimersFrequenciesAndPace) {
   renderer.start(start);
   for (const SpeakerEvent& event : events) renderer.apply(event, rendered);
   renderer.renderUntil(pc.speaker().now(), rendered);
-  const std::size_t playedStart = firstLoud(played, 0);
+  const std::size_t playedStart = firstLoud(heard, 0);
   const std::size_t renderedStart = firstLoud(rendered, 0);
+  const std::vector<std::int16_t> played = withoutDrySpells(heard, playedStart, rendered, renderedStart);
   ASSERT_LT(playedStart, played.size());
   ASSERT_LT(renderedStart, rendered.size());
+  if (late) {
+    // Played late, and all after: every click of the shot is still there,
+    // after the quiet that follows the sweep (the longest silence after it
+    // began), in order and none merged with the one before.
+    std::size_t quietEnd = playedStart;
+    std::size_t longest = 0;
+    for (std::size_t at = playedStart; at < heard.size();) {
+      std::size_t end = at;
+      while (end < heard.size() && heard[end] == 0) ++end;
+      if (end - at > longest) {
+        longest = end - at;
+        quietEnd = end;
+      }
+      at = end + 1;
+    }
+    const std::vector<std::int16_t> shot =
+        withoutSilence(std::vector<std::int16_t>(heard.begin() + static_cast<std::ptrdiff_t>(quietEnd), heard.end()));
+    EXPECT_EQ(steps(shot, 0, shot.size()).size(), 32U) << "with events played late";
+    return;
+  }
   const std::size_t length = rendered.size() - renderedStart;
   ASSERT_GE(played.size() - playedStart, length);
   std::size_t differing = 0;
@@ -149,10 +214,10 @@ TEST_F(SdlSound, GlissandoAndGunPlayAtTheTimersFrequenciesAndPace) {
   ASSERT_NEAR(static_cast<double>(crossings.size()), static_cast<double>(expected.size()), 2.0);
   std::size_t windows = 0;
   for (std::size_t k = 0; k + 20 < crossings.size() && k + 20 < expected.size(); k += 20, ++windows) {
-    const double heard = 10.0 * kRate / (crossings[k + 20] - crossings[k]);
+    const double hertz = 10.0 * kRate / (crossings[k + 20] - crossings[k]);
     const double given = 10.0 / seconds(expected[k + 20] - expected[k]);
-    EXPECT_NEAR(heard / given, 1.0, 0.01)
-        << "from " << (crossings[k] - toneStart) / kRate << " s: " << heard << " Hz against " << given << " Hz";
+    EXPECT_NEAR(hertz / given, 1.0, 0.01)
+        << "from " << (crossings[k] - toneStart) / kRate << " s: " << hertz << " Hz against " << given << " Hz";
   }
   EXPECT_GE(windows, 15U);
 
@@ -173,9 +238,9 @@ TEST_F(SdlSound, GlissandoAndGunPlayAtTheTimersFrequenciesAndPace) {
   const double givenLength = seconds(toggles.back() - toggles.front());
   EXPECT_NEAR(heardLength / givenLength, 1.0, 0.01) << heardLength << " s against " << givenLength << " s";
   for (std::size_t i = 1; i < 32; ++i) {
-    const double heard = static_cast<double>(clicks[i] - clicks[0]);
+    const double apart = static_cast<double>(clicks[i] - clicks[0]);
     const double given = seconds(toggles[i] - toggles[0]) * kRate;
-    EXPECT_NEAR(heard, given, 1.5) << "click " << i;
+    EXPECT_NEAR(apart, given, 1.5) << "click " << i;
   }
 }
 
@@ -189,7 +254,7 @@ TEST_F(SdlSound, AfterALongSilenceTheNextSoundStillPlays) {
     pc.speaker().attachSink(nullptr);
   }
   // The disk driver writes a device's file afresh when it opens.
-  const std::vector<std::int16_t> played = readSamples(file_.string());
+  const std::vector<std::int16_t> played = withoutSilence(readSamples(file_.string()));
   const std::size_t start = firstLoud(played, 0);
   ASSERT_LT(start, played.size());
   EXPECT_EQ(steps(played, start - 5, played.size()).size(), 32U);

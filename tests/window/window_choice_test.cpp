@@ -132,7 +132,7 @@ TEST_F(WindowChoice, AWindowThatCannotOpenLeavesNoneAndSaysWhy) {
   ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   ASSERT_TRUE(ends.choose("window", error));
   EXPECT_FALSE(ends.attach(error));
-  EXPECT_EQ(error.rfind("cannot open a window", 0), 0U) << error;
+  EXPECT_EQ(error.rfind("fieldbox: cannot open a window", 0), 0U) << error;
   EXPECT_EQ(ends.attached(), "none");
   EXPECT_EQ(window(), nullptr);
 }

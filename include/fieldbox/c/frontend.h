@@ -37,6 +37,13 @@ void fieldbox_frontend_detach(void);
  *   before the first need; the text is the library's own and stays valid. */
 const char* fieldbox_frontend_attached(void);
 
+/** Sets the title of the window the front end opens from now on, in place
+ * of the program's name. As fieldbox::frontend::setTitle; FIELDBOX_TITLE,
+ * when set, overrides it.
+ * \param title  the title in UTF-8, zero-terminated; "" or NULL for the
+ *   program's name again. */
+void fieldbox_frontend_set_title(const char* title);
+
 /** Why the last choose or attach failed.
  * \return the reason, or "" after a call that succeeded; the text is the
  *   library's own and stays valid until the next such call. */

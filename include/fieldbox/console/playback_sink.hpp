@@ -1,13 +1,14 @@
-// Plays the emulated speaker on the host's sound device, through ALSA,
-// while the program runs. A worker thread renders the speaker's events a
-// little behind the host clock (so every event is known before its moment
-// is played) and writes the samples to the device. A sink destroyed after
-// its detach first plays everything up to the detach; its worker takes
-// none of the program's signals.
-//
-// Without a device (none opens, or the build has no ALSA) the sink is
-// silent, and says so through playing(); the machine is paced to real time
-// all the same, so a program's timing does not depend on a sound card.
+/// \file
+/// Plays the emulated speaker on the host's sound device, through ALSA,
+/// while the program runs. A worker thread renders the speaker's events a
+/// little behind the host clock (so every event is known before its moment
+/// is played) and writes the samples to the device. A sink destroyed after
+/// its detach first plays everything up to the detach; its worker takes
+/// none of the program's signals.
+///
+/// Without a device (none opens, or the build has no ALSA) the sink is
+/// silent, and says so through playing(); the machine is paced to real time
+/// all the same, so a program's timing does not depend on a sound card.
 #ifndef FIELDBOX_CONSOLE_PLAYBACK_SINK_HPP
 #define FIELDBOX_CONSOLE_PLAYBACK_SINK_HPP
 
@@ -20,25 +21,46 @@
 FIELDBOX_API_BEGIN
 namespace fieldbox::console {
 
+/// \addtogroup console
+/// @{
+
+/// The speaker played on the host's sound device as the program runs: a
+/// sink to attach to the machine's speaker (Speaker::attachSink).
 class PlaybackSink final : public AudioSink {
  public:
-  // Opens an ALSA playback device ("default" is the user's choice of
-  // device) for 16-bit mono at 44,100 Hz.
+  /// Opens an ALSA playback device for 16-bit mono at 44,100 Hz.
+  /// \param device  the ALSA device; "default" is the user's choice of
+  ///   device.
   explicit PlaybackSink(const std::string& device = "default");
+  /// Plays everything up to a detach that came before, stops the worker and
+  /// closes the device.
   ~PlaybackSink() override;
 
-  // A device opened and is being played to.
+  /// \return whether a device opened and is being played to; false for a
+  ///   silent sink.
   bool playing() const;
 
+  /// The speaker is connected: the worker renders its output from then on,
+  /// a little behind the host clock.
+  /// \param current  the speaker's output.
+  /// \param hostTime  the host instant that matches current.time.
   void attached(const SpeakerEvent& current, HostClock::time_point hostTime) override;
+  /// Queues a change for the worker, which plays it at its moment.
+  /// \param event  the change.
   void changed(const SpeakerEvent& event) override;
+  /// The speaker is disconnected; what came before is still played.
+  /// \param time  the moment, in emulated cycles.
   void detached(std::uint64_t time) override;
+  /// \return true: the sink plays as the program runs, so the machine is
+  ///   paced to real time.
   bool playsInRealTime() const override { return true; }
 
  private:
   struct Device;
   std::unique_ptr<Device> device_;
 };
+
+/// @}
 
 }  // namespace fieldbox::console
 FIELDBOX_API_END

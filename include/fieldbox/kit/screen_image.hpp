@@ -245,6 +245,13 @@ class ScreenPainter {
   std::uint64_t cellsDrawn() const { return cellsDrawn_; }
 
  private:
+  struct Pass;  // one paint's screen, font, options and changed rows
+  bool restart(const ScreenSnapshot& screen, const ScreenGeometry& geometry, bool text, const RenderOptions& options,
+               PixelBuffer& out);
+  void paintAll(Pass& pass);
+  void paintChanges(Pass& pass);
+  void consider(Pass& pass, int row, int column);
+
   std::vector<CellLook> looks_;
   ScreenSnapshot previous_;  // what the looks were taken from
   BlinkPhase phase_;

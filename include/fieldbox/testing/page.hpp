@@ -16,6 +16,9 @@
 FIELDBOX_API_BEGIN
 namespace fieldbox::testing {
 
+/// \addtogroup testkit
+/// @{
+
 /// One cell of the text screen.
 struct Cell {
   std::uint8_t character = ' ';   ///< the character code, in code page 437
@@ -130,6 +133,8 @@ std::vector<std::string> pageRows(const Video& video, std::uint8_t page, ScreenA
 /// \param area  the part of the page.
 /// \return one line a row.
 std::vector<std::string> attributeRows(const Video& video, ScreenArea area = {});
+
+/// @}
 
 }  // namespace fieldbox::testing
 FIELDBOX_API_END

@@ -18,6 +18,7 @@
 #ifndef FIELDBOX_TESTING_SESSION_HPP
 #define FIELDBOX_TESTING_SESSION_HPP
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,9 @@
 
 FIELDBOX_API_BEGIN
 namespace fieldbox::testing {
+
+/// \addtogroup testkit
+/// @{
 
 /// The key that asks for a checkpoint while a session is recorded, unless
 /// another is chosen: F12, which the BIOS keyboard services of the
@@ -58,11 +62,14 @@ struct RecordOptions {
   /// none to give: asked at each look at the input until it gives one, then
   /// now and then; none by default.
   std::function<std::optional<std::pair<std::uint16_t, std::uint16_t>>()> screenSize;
+  /// The file descriptor the stream writes to, each flush at once, for the
+  /// end line a signal gives (endBySignal()); -1 for none.
+  int signalFile = -1;
 };
 
 /// Records what a machine's front end gives it, from construction to
 /// finish(), as the lines of a recording.
-class Recorder final : public InputTap {
+class Recorder final {
  public:
   /// Starts the recording: the version line, and the machine's input watched.
   /// \param pc  the machine, which must outlive the recorder or its finish().
@@ -70,7 +77,7 @@ class Recorder final : public InputTap {
   /// \param options  checkpoints, pace and size.
   Recorder(EmulatedPc& pc, std::ostream& out, RecordOptions options = {});
   /// Stops watching the machine; a recording not finished has no end line.
-  ~Recorder() override;
+  ~Recorder();
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
@@ -81,8 +88,19 @@ class Recorder final : public InputTap {
   /// Ends the recording: the last looks, the screen as the program left it
   /// and the end line. The machine is no longer watched.
   void finish();
-  /// Whether finish() has been called.
-  /// \return true after finish().
+  /// Ends the recording for a signal that ends the program, from its
+  /// handler: the looks since the last step and the line "end by SIGTERM"
+  /// (no last screen: the program was stopped wherever it was), written to
+  /// the signal file. Safe in a signal handler, from any thread: it takes
+  /// no lock and allocates nothing. When a step is being written just then,
+  /// the end comes as that step is done, and the signal is raised again
+  /// there.
+  /// \param signal  SIGINT, SIGTERM, SIGHUP or SIGQUIT.
+  /// \return false when the end waits for a step, and the handler should
+  ///   let the signal go no further for now; true otherwise.
+  bool endBySignal(int signal);
+  /// Whether finish() has been called, or a signal has ended the recording.
+  /// \return true once it has ended.
   bool finished() const { return finished_; }
   /// Looks at the input so far.
   /// \return the count, from the construction.
@@ -94,22 +112,25 @@ class Recorder final : public InputTap {
   /// \return the count.
   std::uint64_t checkpoints() const { return checkpoints_; }
 
-  /// \cond INTERNAL
-  void pollBegins(InputPoll poll) override;
-  void pollEnds(InputPoll poll) override;
-  bool withholds(Keystroke key) override;
-  void keyStored(Keystroke key) override;
-  void flagsChanged(std::uint8_t flags) override;
-  void mouseMoved(std::uint16_t x, std::uint16_t y) override;
-  void buttonChanged(std::uint16_t button, bool down) override;
-  void clockRead(const ClockMoment& moment) override;
-  /// \endcond
-
  private:
+  // What the machine's input tap hands the recorder.
+  struct Tap;
+  void pollBegins(InputPoll poll);
+  void pollEnds(InputPoll poll);
+  bool withholds(Keystroke key);
+  void keyStored(Keystroke key);
+  void flagsChanged(std::uint8_t flags);
+  void mouseMoved(std::uint16_t x, std::uint16_t y);
+  void buttonChanged(std::uint16_t button, bool down);
+  void clockRead(const ClockMoment& moment);
+
+  // Held while the recorder writes or changes what a signal's end reads.
+  class Writing;
   void step(const std::string& line);
   void writeClock();
   void askSize();
   std::uint64_t now() const;
+  void writeSignalEnd(int signal);
 
   EmulatedPc& pc_;
   std::ostream& out_;
@@ -126,6 +147,11 @@ class Recorder final : public InputTap {
   std::optional<ClockMoment> clockMoment_;
   std::uint32_t clockCount_ = 0;
   bool finished_ = false;
+  // Who has the recording: no one, a step, or a signal's end (or a signal
+  // waiting for the step to finish, as kSignalled plus its number).
+  std::atomic<int> claim_{0};
+  int depth_ = 0;
+  std::unique_ptr<Tap> tap_;
 };
 
 /// How a replay runs.
@@ -143,6 +169,12 @@ struct ReplayOptions {
   Host* watcher = nullptr;
   /// Brings the watcher's picture up to date, before each pause.
   std::function<void()> show;
+  /// For a recording a signal ended ("end by SIGTERM"): called with the
+  /// signal at the first look at the input past its last one, where the
+  /// recorded program was stopped; a program's replay ends the program by
+  /// it there. Without it, or if it returns, the waits past that point end
+  /// as if Esc were pressed, and are no fault.
+  std::function<void(int signal)> endedBySignal;
 };
 
 /// What a replay found.
@@ -167,6 +199,9 @@ struct ReplayResult {
   std::size_t steps = 0;
   /// With updateCheckpoints: the recording with the screens as replayed.
   std::string updated;
+  /// The signal that ended the recorded program (its end line names it),
+  /// or 0.
+  int endSignal = 0;
 
   /// Whether the recording was read and replayed with no fault.
   /// \return true when nothing went wrong.
@@ -196,6 +231,8 @@ ReplayResult replay(EmulatedPc& pc, std::string_view recording, const std::funct
 /// \param[out] error  why it could not be read.
 /// \return whether it was read.
 bool readFile(const std::string& path, std::string& text, std::string& error);
+
+/// @}
 
 }  // namespace fieldbox::testing
 FIELDBOX_API_END

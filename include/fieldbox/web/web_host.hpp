@@ -28,8 +28,8 @@
 ///   sends a slow page is bounded too: such a page is sent the whole screen
 ///   again once it catches up.
 ///
-/// The messages between the program and its page are in
-/// fieldbox/web/protocol.hpp.
+/// The messages between the program and its page are the library's own
+/// (src/web/protocol.hpp in its sources).
 #ifndef FIELDBOX_WEB_WEB_HOST_HPP
 #define FIELDBOX_WEB_WEB_HOST_HPP
 
@@ -113,7 +113,7 @@ bool webAddressFrom(std::string_view where, WebOptions& options, std::string& er
 
 /// The web front end: a host that serves a machine's screen and feeds it
 /// the input of the page in control.
-class WebHost final : public Host {
+class WebHost final : public FrontEnd {
  public:
   /// A front end not yet serving.
   /// \param options  where and how to serve.
@@ -128,13 +128,13 @@ class WebHost final : public Host {
   /// \param[out] error  why it cannot serve: no font is installed, libpng
   ///   cannot be loaded, or the address cannot be listened on.
   /// \return whether it serves; nothing is left open when it does not.
-  bool start(EmulatedPc& pc, std::string& error);
+  bool start(EmulatedPc& pc, std::string& error) override;
   /// Sends the last frame, tells the pages the program has ended, closes
   /// their connections (waiting a second at most) and stops serving.
-  void stop();
+  void stop() override;
   /// Whether it serves.
   /// \return true between start() and stop().
-  bool running() const;
+  bool running() const override;
 
   /// The page's address.
   /// \return http://HOST:PORT/SECRET/, empty before start().

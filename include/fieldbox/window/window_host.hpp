@@ -64,7 +64,8 @@ namespace fieldbox::window {
 
 /// How the window looks and what its close does.
 struct WindowOptions {
-  /// The window's title; empty for the program's name.
+  /// The window's title; empty for FIELDBOX_TITLE, the title set with
+  /// fieldbox::frontend::setTitle, or else the program's name.
   std::string title;
   /// Whole multiples of the screen image the window starts at; 0 picks the
   /// largest that fits three quarters of the display.
@@ -103,7 +104,7 @@ WindowOptions windowOptionsFrom(std::string_view words, std::string& error);
 WindowOptions windowOptionsFromEnvironment(std::string& error);
 
 /// The window: a host that shows a machine's screen and feeds it input.
-class WindowHost final : public Host {
+class WindowHost final : public FrontEnd {
  public:
   /// A window not yet open.
   /// \param options  how it looks and what its close does.
@@ -118,11 +119,11 @@ class WindowHost final : public Host {
   /// \param[out] error  why the window could not open: SDL missing (with
   ///   the package to install), no font installed, or no display.
   /// \return false when it could not open; nothing is left open then.
-  bool start(EmulatedPc& pc, std::string& error);
+  bool start(EmulatedPc& pc, std::string& error) override;
   /// Detaches from the machine and closes the window.
-  void stop();
+  void stop() override;
   /// \return whether the window is open.
-  bool running() const;
+  bool running() const override;
 
   /// Feeds the machine what the window has received.
   /// \param pc  the machine.

@@ -1,7 +1,7 @@
 // The fieldbox page: draws the program's PC screen from the cells it is
 // sent, plays its speaker, and sends back the keys, the lock states, the
 // mouse and pasted text. The messages are described in
-// include/fieldbox/web/protocol.hpp. Nothing is fetched from anywhere
+// src/web/protocol.hpp. Nothing is fetched from anywhere
 // but the program that served the page.
 'use strict';
 (() => {

@@ -8,13 +8,17 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -42,12 +46,50 @@ std::vector<char*> argv(const std::vector<std::string>& command) {
   return args;
 }
 
-std::vector<std::string> environmentWith(const std::string& displayName) {
+bool named(const char* entry, std::string_view name) {
+  return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
+}
+
+// A home and XDG folders of its own for each program started, empty, so
+// that every run is a first run; under one folder of this process's own,
+// removed as it ends.
+std::string freshHome() {
+  static const std::string root = [] {
+    std::string pattern = "/tmp/fieldbox-homes-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return std::string("/tmp");
+    static std::string kept;
+    kept = pattern;
+    (void)std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(kept, ignored);
+    });
+    return pattern;
+  }();
+  static unsigned started = 0;
+  std::string home = root + "/" + std::to_string(++started);
+  for (const char* part : {"", "/home", "/cache", "/config", "/data", "/runtime"}) {
+    (void)::mkdir((home + part).c_str(), 0700);
+  }
+  return home;
+}
+
+std::vector<std::string> environmentWith(const std::string& displayName, const std::vector<std::string>& extra = {}) {
+  constexpr std::string_view kReplaced[] = {"DISPLAY",         "HOME",          "XDG_CACHE_HOME",
+                                            "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+    bool replaced = false;
+    for (const std::string_view name : kReplaced) replaced = replaced || named(*e, name);
+    if (!replaced) env.emplace_back(*e);
   }
+  const std::string home = freshHome();
   env.push_back("DISPLAY=" + displayName);
+  env.push_back("HOME=" + home + "/home");
+  env.push_back("XDG_CACHE_HOME=" + home + "/cache");
+  env.push_back("XDG_CONFIG_HOME=" + home + "/config");
+  env.push_back("XDG_DATA_HOME=" + home + "/data");
+  env.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
+  env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
 
@@ -63,6 +105,10 @@ bool VirtualDisplay::start(std::string& error) {
   const std::vector<std::string> command = {"Xvfb",         "-displayfd", fd,    "-screen", "0",
                                             "2048x1536x24", "-nolisten",  "tcp", "-noreset"};
   std::vector<char*> args = argv(command);
+  std::vector<std::string> env = environmentWith(":0");
+  env.erase(std::remove_if(env.begin(), env.end(), [](const std::string& e) { return named(e.c_str(), "DISPLAY"); }),
+            env.end());
+  std::vector<char*> envp = argv(env);
   server_ = ::fork();
   if (server_ == 0) {
     // The server ends with the test, however the test ends.
@@ -71,7 +117,7 @@ bool VirtualDisplay::start(std::string& error) {
     ::dup2(devNull, STDOUT_FILENO);
     ::dup2(devNull, STDERR_FILENO);
     ::close(pipeFds[0]);
-    ::execvp("Xvfb", args.data());
+    ::execvpe("Xvfb", args.data(), envp.data());
     ::_exit(127);
   }
   ::close(pipeFds[1]);
@@ -195,8 +241,9 @@ void VirtualDisplay::requestClose(unsigned long window) const {
   XFlush(d);
 }
 
-pid_t spawnWith(const std::string& displayName, const std::vector<std::string>& command, const std::string& errorFile) {
-  std::vector<std::string> env = environmentWith(displayName);
+pid_t spawnWith(const std::string& displayName, const std::vector<std::string>& command, const std::string& errorFile,
+                const std::vector<std::string>& environment) {
+  std::vector<std::string> env = environmentWith(displayName, environment);
   std::vector<char*> envp = argv(env);
   std::vector<char*> args = argv(command);
   posix_spawn_file_actions_t actions;

@@ -57,8 +57,11 @@ void restoreXErrors(void* handler);
 // exit status (-1 when it could not run).
 int runWith(const std::string& display, const std::vector<std::string>& command);
 // Starts one without waiting, its standard error to errorFile when one is
-// named; its pid, or -1.
-pid_t spawnWith(const std::string& display, const std::vector<std::string>& command, const std::string& errorFile = {});
+// named, with the variables of environment ("NAME=value") added; its pid,
+// or -1. Each program started (Xvfb too) gets a home and XDG folders of its
+// own, empty.
+pid_t spawnWith(const std::string& display, const std::vector<std::string>& command, const std::string& errorFile = {},
+                const std::vector<std::string>& environment = {});
 // Waits up to seconds for pid to end; its wait status, or -1 when it is
 // still running (it is then killed).
 int waitFor(pid_t pid, double seconds);

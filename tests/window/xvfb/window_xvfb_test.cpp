@@ -326,9 +326,13 @@ TEST_F(OnXvfb, AMessageToAWindowAlreadyGoneDoesNotEndTheProgram) {
 }
 
 #ifdef FIELDBOX_DEMO
+// Closed as a person closes it: the program ends by SIGHUP, as a terminal's
+// hang-up ends it, and its recording ends with a line that says so.
 TEST_F(OnXvfb, ClosingTheWindowEndsTheProgramAsAHangUp) {
   const std::string errors = (folder_ / "stderr.txt").string();
-  const pid_t demo = test::spawnWith(display->name(), {FIELDBOX_DEMO, "--window"}, errors);
+  const std::string recording = (folder_ / "closed.session").string();
+  const pid_t demo = test::spawnWith(display->name(), {FIELDBOX_DEMO, "--window"}, errors,
+                                     {"FIELDBOX_RECORD=" + recording, "FIELDBOX_RECORD_KEY=none"});
   ASSERT_GT(demo, 0);
   unsigned long window = 0;
   for (int i = 0; i < 500 && window == 0; ++i) {
@@ -345,6 +349,10 @@ TEST_F(OnXvfb, ClosingTheWindowEndsTheProgramAsAHangUp) {
   std::ifstream file(errors);
   const std::string said((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(said, "");
+  std::ifstream recorded(recording);
+  const std::string text((std::istreambuf_iterator<char>(recorded)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("fieldbox session 1\n", 0), 0U) << text;
+  EXPECT_EQ(text.substr(text.size() - std::min<std::size_t>(text.size(), 14)), "end by SIGHUP\n") << text;
 }
 #endif
 
