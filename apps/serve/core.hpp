@@ -39,10 +39,10 @@
 #include <string>
 #include <vector>
 
-#include "web/protocol.hpp"
 #include "serve/options.hpp"
 #include "serve/shadow.hpp"
 #include "serve/throttle.hpp"
+#include "web/protocol.hpp"
 
 namespace serve {
 

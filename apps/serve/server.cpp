@@ -83,6 +83,12 @@ Server::~Server() {
 }
 
 bool Server::makeRunDir(std::string& error) {
+  // A socket's path is at most 107 bytes; the instances' names take 24.
+  constexpr std::size_t kLongestRunDir = 80;
+  if (options.runDir.size() > kLongestRunDir) {
+    error = "--run-dir: a path of at most 80 bytes, for the sockets' paths in it";
+    return false;
+  }
   if (!options.runDir.empty()) {
     // A folder given must be this user's alone: the sockets in it are
     // each a program anyone reaching them could type into.
@@ -107,6 +113,10 @@ bool Server::makeRunDir(std::string& error) {
   }
   runDir = pattern;
   ownRunDir_ = true;
+  if (runDir.size() > kLongestRunDir) {
+    error = runDir + " is too long a path for the sockets in it: give --run-dir";
+    return false;
+  }
   return true;
 }
 

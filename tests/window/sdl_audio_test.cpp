@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "kit/speaker_feed.hpp"
 #include "fieldbox/window/sdl_audio_sink.hpp"
+#include "kit/speaker_feed.hpp"
 #include "support/machine_fixture.hpp"
 #include "support/scratch_folder.hpp"
 
