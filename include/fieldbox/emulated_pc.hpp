@@ -106,8 +106,8 @@ class EmulatedPc final : public Platform {
   // The library's own: what a recording watches, every look at the input,
   // and the keys, flags, mouse events and clock readings that come in; null
   // for none. The tap must outlive its attachment.
-  void setInputTap(InputTap* tap);
-  InputTap* inputTap() const { return tap_; }
+  FIELDBOX_INTERNAL void setInputTap(InputTap* tap);
+  FIELDBOX_INTERNAL InputTap* inputTap() const { return tap_; }
   /// \endcond
 
   // --- Platform ----------------------------------------------------------

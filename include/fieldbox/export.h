@@ -1,4 +1,5 @@
-/* What the shared library exports. It is built with every symbol hidden;
+/** \file
+ * What the shared library exports. It is built with every symbol hidden;
  * the public headers put their declarations between these two marks, and
  * only what stands there is seen from outside: the routines, the public
  * data, the C entry points and the public C++ classes and functions. */

@@ -1,5 +1,7 @@
-// fieldbox: the routines a ported BASIC program calls, by the names of the
-// routine table, over the caller's own variables.
+/// \file
+/// fieldbox: the routines a ported BASIC program calls, by the names of the
+/// routine table, over the caller's own variables; with C++ programs' one
+/// include for all of them.
 #ifndef FIELDBOX_FIELDBOX_HPP
 #define FIELDBOX_FIELDBOX_HPP
 

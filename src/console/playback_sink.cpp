@@ -30,12 +30,13 @@ void quietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int
 }  // namespace
 
 struct FIELDBOX_INTERNAL PlaybackSink::Device {
+  explicit Device(kit::SpeakerFeed& feed) : events(feed) {}
 #if FIELDBOX_HAVE_ALSA
   const AlsaLibrary* alsa = nullptr;
   snd_pcm_t* pcm = nullptr;
 #endif
   std::thread worker;
-  kit::SpeakerFeed events;
+  kit::SpeakerFeed& events;
 
   bool open(const std::string& name);
   void close();
@@ -136,20 +137,10 @@ void PlaybackSink::Device::run() {
   }
 }
 
-PlaybackSink::PlaybackSink(const std::string& device) : device_(std::make_unique<Device>()) {
+PlaybackSink::PlaybackSink(const std::string& device) : device_(std::make_unique<Device>(feed())) {
   if (!device_->open(device)) device_->events.failure = "fieldbox: no ALSA playback device \"" + device + "\"";
 }
 
 PlaybackSink::~PlaybackSink() { device_->close(); }
-
-bool PlaybackSink::playing() const { return device_->events.playing(); }
-
-void PlaybackSink::attached(const SpeakerEvent& current, HostClock::time_point hostTime) {
-  device_->events.attached(current, hostTime);
-}
-
-void PlaybackSink::changed(const SpeakerEvent& event) { device_->events.changed(event); }
-
-void PlaybackSink::detached(std::uint64_t time) { device_->events.detached(time); }
 
 }  // namespace fieldbox::console

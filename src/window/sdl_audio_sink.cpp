@@ -48,13 +48,14 @@ void quietenAlsa() {}
 }  // namespace
 
 struct FIELDBOX_INTERNAL SdlAudioSink::Device {
+  explicit Device(kit::SpeakerFeed& feed) : events(feed) {}
   const SdlLibrary* sdl = nullptr;
   SDL_AudioDeviceID id = 0;
   bool subsystem = false;
   // Only the worker, and close() after it, touch these.
   bool paused = true;
   std::thread worker;
-  kit::SpeakerFeed events;
+  kit::SpeakerFeed& events;
 
   // What the worker keeps from one pass to the next.
   struct Worker {
@@ -232,22 +233,10 @@ void SdlAudioSink::Device::feed(Worker& w) {
   }
 }
 
-SdlAudioSink::SdlAudioSink() : device_(std::make_unique<Device>()) {
+SdlAudioSink::SdlAudioSink() : device_(std::make_unique<Device>(feed())) {
   if (!device_->open()) device_->close();
 }
 
 SdlAudioSink::~SdlAudioSink() { device_->close(); }
-
-bool SdlAudioSink::playing() const { return device_->events.playing(); }
-
-std::string SdlAudioSink::failure() const { return device_->events.failed(); }
-
-void SdlAudioSink::attached(const SpeakerEvent& current, HostClock::time_point hostTime) {
-  device_->events.attached(current, hostTime);
-}
-
-void SdlAudioSink::changed(const SpeakerEvent& event) { device_->events.changed(event); }
-
-void SdlAudioSink::detached(std::uint64_t time) { device_->events.detached(time); }
 
 }  // namespace fieldbox::window

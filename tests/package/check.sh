@@ -9,7 +9,9 @@
 # and shared, and a C-only project with each target) and through pkg-config
 # (fieldbox, the shared library; fieldbox-static, the archive), and run with
 # no environment at all: the shared library is found through the run path
-# the package gives. Then what the shared library exports is checked, the
+# the package gives. The installed headers must all be in the reference and
+# every name the library exports declared in one of them (surface.py). Then
+# what the shared library exports is checked, the
 # manual pages are read with man, the installed programs run, and the
 # examples build from their installed copy. The Python module imports from
 # where it is installed.
@@ -154,6 +156,8 @@ python="$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null || true)"
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 consume "$work/prefix" install
+# What is installed is what a program calls, and all of it documented.
+python3 "$here/surface.py" "$work/prefix"
 
 if [ -z "$deb" ]; then
   if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1; then

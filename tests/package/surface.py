@@ -29,7 +29,8 @@ def installed_headers(prefix):
 
 
 def undocumented(prefix, headers):
-    """Doxygen's warnings over the installed headers alone."""
+    """Doxygen's warnings over the installed headers alone, with the
+    reference's settings (export.h, which holds only the marks, aside)."""
     faults = [h for h in headers if not re.search(r"^(///|/\*\*) \\file", open(h).read(), re.M)]
     faults = ["%s: no \\file comment" % os.path.relpath(h, prefix) for h in faults]
     doxygen = shutil.which("doxygen")
@@ -41,14 +42,17 @@ def undocumented(prefix, headers):
             "RECURSIVE": "YES",
             "FILE_PATTERNS": "*.h *.hpp",
             "OUTPUT_DIRECTORY": out,
-            "GENERATE_HTML": "NO",
+            "EXCLUDE": os.path.join(prefix, "include", "fieldbox", "export.h"),
+            "GENERATE_HTML": "YES",
             "GENERATE_LATEX": "NO",
-            "GENERATE_XML": "NO",
+            "HAVE_DOT": "NO",
             "EXTRACT_ALL": "NO",
             "EXTRACT_PRIVATE": "NO",
+            "DISTRIBUTE_GROUP_DOC": "YES",
             "WARN_IF_UNDOCUMENTED": "YES",
             "WARN_IF_DOC_ERROR": "YES",
-            "WARN_NO_PARAMDOC": "NO",
+            "WARN_IF_INCOMPLETE_DOC": "YES",
+            "WARN_NO_PARAMDOC": "YES",
             "QUIET": "YES",
             "ENABLE_PREPROCESSING": "YES",
             "MACRO_EXPANSION": "YES",
@@ -68,8 +72,9 @@ def undocumented(prefix, headers):
 
 
 def exported_names(library):
-    symbols = subprocess.run(["nm", "-D", "--defined-only", library], capture_output=True, text=True,
-                             check=True).stdout.split()
+    lines = subprocess.run(["nm", "-D", "--defined-only", library], capture_output=True, text=True,
+                           check=True).stdout.splitlines()
+    symbols = [line.split()[-1] for line in lines if len(line.split()) >= 3]
     mangled = sorted({s.split("@")[0] for s in symbols if s.startswith("_Z")})
     plain = subprocess.run(["c++filt"], input="\n".join(mangled), capture_output=True, text=True,
                            check=True).stdout.splitlines()

@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "fieldbox/emulated/audio.hpp"
 #include "fieldbox/export.h"
+#include "fieldbox/kit/device_sink.hpp"
 
 FIELDBOX_API_BEGIN
 namespace fieldbox::console {
@@ -26,7 +26,7 @@ namespace fieldbox::console {
 
 /// The speaker played on the host's sound device as the program runs: a
 /// sink to attach to the machine's speaker (Speaker::attachSink).
-class PlaybackSink final : public AudioSink {
+class PlaybackSink final : public kit::DeviceSink {
  public:
   /// Opens an ALSA playback device for 16-bit mono at 44,100 Hz.
   /// \param device  the ALSA device; "default" is the user's choice of
@@ -35,25 +35,8 @@ class PlaybackSink final : public AudioSink {
   /// Plays everything up to a detach that came before, stops the worker and
   /// closes the device.
   ~PlaybackSink() override;
-
-  /// \return whether a device opened and is being played to; false for a
-  ///   silent sink.
-  bool playing() const;
-
-  /// The speaker is connected: the worker renders its output from then on,
-  /// a little behind the host clock.
-  /// \param current  the speaker's output.
-  /// \param hostTime  the host instant that matches current.time.
-  void attached(const SpeakerEvent& current, HostClock::time_point hostTime) override;
-  /// Queues a change for the worker, which plays it at its moment.
-  /// \param event  the change.
-  void changed(const SpeakerEvent& event) override;
-  /// The speaker is disconnected; what came before is still played.
-  /// \param time  the moment, in emulated cycles.
-  void detached(std::uint64_t time) override;
-  /// \return true: the sink plays as the program runs, so the machine is
-  ///   paced to real time.
-  bool playsInRealTime() const override { return true; }
+  PlaybackSink(const PlaybackSink&) = delete;
+  PlaybackSink& operator=(const PlaybackSink&) = delete;
 
  private:
   struct Device;

@@ -53,7 +53,7 @@ class DosClock {
   void useReadings(std::function<ClockMoment()> next);
   /// \cond
   // The library's own: the recording's view of every reading, or none.
-  void setTap(InputTap* tap) { tap_ = tap; }
+  FIELDBOX_INTERNAL void setTap(InputTap* tap) { tap_ = tap; }
   /// \endcond
 
   /// Reads the clock for DOS function 2Ah, Get Date.

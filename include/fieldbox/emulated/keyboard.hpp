@@ -88,7 +88,7 @@ class Keyboard {
   std::size_t droppedKeys() const { return dropped_; }
   /// \cond
   // The library's own: the recording's view of the keys and flags, or none.
-  void setTap(InputTap* tap) { tap_ = tap; }
+  FIELDBOX_INTERNAL void setTap(InputTap* tap) { tap_ = tap; }
   /// \endcond
 
  private:

@@ -162,7 +162,7 @@ class MouseDriver {
   /// \cond
   // The library's own: the recording's view of the moves and the buttons,
   // or none.
-  void setTap(InputTap* tap) { tap_ = tap; }
+  FIELDBOX_INTERNAL void setTap(InputTap* tap) { tap_ = tap; }
   /// \endcond
 
  private:

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "fieldbox/emulated/audio.hpp"
 #include "fieldbox/export.h"
+#include "fieldbox/kit/device_sink.hpp"
 
 FIELDBOX_API_BEGIN
 namespace fieldbox::window {
@@ -24,30 +24,14 @@ namespace fieldbox::window {
 /// @{
 
 /// The speaker through SDL's audio. Attach it with Speaker::attachSink.
-class SdlAudioSink final : public AudioSink {
+class SdlAudioSink final : public kit::DeviceSink {
  public:
   /// Opens the default device for 16-bit mono at 44,100 Hz.
   SdlAudioSink();
   /// Plays what was rendered up to the detach, then closes the device.
   ~SdlAudioSink() override;
-
-  /// \return whether a device is open.
-  bool playing() const;
-  /// \return why no device opened; empty while playing.
-  std::string failure() const;
-
-  /// The speaker's state when the sink is attached.
-  /// \param current  the speaker's state and its machine time.
-  /// \param hostTime  the host clock at that machine time.
-  void attached(const SpeakerEvent& current, HostClock::time_point hostTime) override;
-  /// A change of the speaker's output.
-  /// \param event  the new output and its machine time.
-  void changed(const SpeakerEvent& event) override;
-  /// The sink is detached; what was rendered up to then still plays.
-  /// \param time  the machine time of the detach.
-  void detached(std::uint64_t time) override;
-  /// \return true: the machine is paced to the host clock while attached.
-  bool playsInRealTime() const override { return true; }
+  SdlAudioSink(const SdlAudioSink&) = delete;
+  SdlAudioSink& operator=(const SdlAudioSink&) = delete;
 
  private:
   struct Device;
