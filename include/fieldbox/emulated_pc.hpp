@@ -142,7 +142,10 @@ class EmulatedPc final : public Platform {
   std::uint8_t keyboardGetShiftFlags() override;
   void keyboardSetKeyclick(std::uint8_t on) override;
   void keyboardIdle(bool waitsOnlyForInput) override { waitsOnlyForInput_ = waitsOnlyForInput; }
-  // A routine's loop waits for input and nothing else (keyboardIdle).
+  /// Whether a routine's loop waits for input and nothing else, as it
+  /// said through keyboardIdle: a front end may then sleep until input
+  /// comes.
+  /// \return true from keyboardIdle(true) to keyboardIdle(false).
   bool waitsOnlyForInput() const { return waitsOnlyForInput_; }
 
   std::uint8_t printerInitialize(std::uint16_t printer) override;
