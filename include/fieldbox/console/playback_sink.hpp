@@ -39,7 +39,7 @@ class PlaybackSink final : public kit::DeviceSink {
   PlaybackSink& operator=(const PlaybackSink&) = delete;
 
  private:
-  struct Device;
+  struct FIELDBOX_INTERNAL Device;
   std::unique_ptr<Device> device_;
 };
 

@@ -127,7 +127,7 @@ class TerminalHost final : public FrontEnd {
   std::uint64_t framesWritten() const;
 
   /// The front end's state, for its own sources.
-  struct State;
+  struct FIELDBOX_INTERNAL State;
 
  private:
   std::unique_ptr<State> state_;

@@ -245,7 +245,7 @@ class ScreenPainter {
   std::uint64_t cellsDrawn() const { return cellsDrawn_; }
 
  private:
-  struct Pass;  // one paint's screen, font, options and changed rows
+  struct FIELDBOX_INTERNAL Pass;  // one paint's screen, font, options and changed rows
   bool restart(const ScreenSnapshot& screen, const ScreenGeometry& geometry, bool text, const RenderOptions& options,
                PixelBuffer& out);
   void paintAll(Pass& pass);

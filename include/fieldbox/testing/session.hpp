@@ -114,7 +114,7 @@ class Recorder final {
 
  private:
   // What the machine's input tap hands the recorder.
-  struct Tap;
+  struct FIELDBOX_INTERNAL Tap;
   void pollBegins(InputPoll poll);
   void pollEnds(InputPoll poll);
   bool withholds(Keystroke key);
@@ -125,7 +125,7 @@ class Recorder final {
   void clockRead(const ClockMoment& moment);
 
   // Held while the recorder writes or changes what a signal's end reads.
-  class Writing;
+  class FIELDBOX_INTERNAL Writing;
   void step(const std::string& line);
   void writeClock();
   void askSize();

@@ -165,7 +165,7 @@ class WebHost final : public FrontEnd {
   std::string_view lockKeysFrom() const override { return "the page's keyboard"; }
 
   /// The front end's state, for its own sources.
-  struct State;
+  struct FIELDBOX_INTERNAL State;
 
  private:
   std::unique_ptr<State> state_;

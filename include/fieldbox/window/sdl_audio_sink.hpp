@@ -34,7 +34,7 @@ class SdlAudioSink final : public kit::DeviceSink {
   SdlAudioSink& operator=(const SdlAudioSink&) = delete;
 
  private:
-  struct Device;
+  struct FIELDBOX_INTERNAL Device;
   std::unique_ptr<Device> device_;
 };
 

@@ -163,7 +163,7 @@ class WindowHost final : public FrontEnd {
   const std::string& lastScreenshot() const;
 
   /// The window's state, for its own sources.
-  struct State;
+  struct FIELDBOX_INTERNAL State;
 
  private:
   std::unique_ptr<State> state_;
