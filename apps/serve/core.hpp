@@ -269,6 +269,7 @@ class Server {
 
   net::io_context& io;
   Options options;
+  std::string programPath;  // PROGRAM found on PATH at the start
   std::string runDir;
   std::map<std::uint64_t, std::shared_ptr<Instance>> instances;
   std::size_t connections = 0;

@@ -1,11 +1,15 @@
 // An instance: the program's process, fieldbox-serve's WebSocket to it,
 // and the relay between it and its pages.
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <boost/asio/connect.hpp>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -49,6 +53,30 @@ std::string stamp(std::chrono::system_clock::time_point when) {
   return text.data();
 }
 
+// The child between fork and exec, with only the calls that are safe there.
+// It leads a session of its own (a hang-up reaches it and its children,
+// and nothing typed at fieldbox-serve's terminal does), is hung up when
+// fieldbox-serve ends however it ends (so that no instance is left
+// waiting for a page that can never come), takes its signals as the system
+// gives them and reads an empty standard input.
+[[noreturn]] void becomeProgram(const char* path, char* const* argv, char* const* envp, pid_t parent, int report) {
+  (void)::setsid();
+  (void)::prctl(PR_SET_PDEATHSIG, SIGHUP);
+  if (::getppid() != parent) ::_exit(127);
+  struct sigaction fresh {};
+  fresh.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) (void)::sigaction(signal, &fresh, nullptr);
+  sigset_t none;
+  (void)::sigemptyset(&none);
+  (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
+  const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (input >= 0 && input != 0) (void)::dup2(input, 0);
+  (void)::execve(path, argv, envp);
+  const int failed = errno;
+  (void)!::write(report, &failed, sizeof failed);
+  ::_exit(127);
+}
+
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> out;
   out.reserve(strings.size() + 1);
@@ -83,9 +111,6 @@ bool Instance::start(std::string& error) {
   return true;
 }
 
-// The program in a session of its own (a hang-up reaches it and its
-// children, and nothing typed at fieldbox-serve's terminal does), its
-// signals as the system gives them, standard input empty.
 bool Instance::spawn(std::string& error) {
   std::vector<std::string> ours = {"FIELDBOX_FRONTEND=web:unix:" + socketPath_, "FIELDBOX_WEB_SECRET=" + token_,
                                    "FIELDBOX_USER=" + owner_.name};
@@ -97,24 +122,24 @@ bool Instance::spawn(std::string& error) {
   std::vector<std::string> arguments = server_.options.program;
   std::vector<char*> envp = pointers(environment);
   std::vector<char*> argv = pointers(arguments);
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_t actions;
-  (void)posix_spawnattr_init(&attributes);
-  (void)posix_spawn_file_actions_init(&actions);
-  sigset_t none;
-  sigset_t all;
-  (void)sigemptyset(&none);
-  (void)sigfillset(&all);
-  (void)posix_spawnattr_setsigmask(&attributes, &none);
-  (void)posix_spawnattr_setsigdefault(&attributes, &all);
-  (void)posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  (void)posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  const int failed = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
-  (void)posix_spawn_file_actions_destroy(&actions);
-  (void)posix_spawnattr_destroy(&attributes);
-  if (failed != 0) {
+  const pid_t parent = ::getpid();
+  std::array<int, 2> report{};
+  if (::pipe2(report.data(), O_CLOEXEC) != 0) {
+    error = std::string("cannot start the program: ") + std::strerror(errno);
+    return false;
+  }
+  pid_ = ::fork();
+  if (pid_ == 0) becomeProgram(server_.programPath.c_str(), argv.data(), envp.data(), parent, report[1]);
+  const int forkError = errno;
+  (void)::close(report[1]);
+  // The child's word: nothing once its exec went through, else its errno.
+  int failed = 0;
+  const ssize_t got = pid_ > 0 ? ::read(report[0], &failed, sizeof failed) : -1;
+  (void)::close(report[0]);
+  if (pid_ < 0 || got > 0) {
+    if (pid_ > 0) (void)::waitpid(pid_, nullptr, 0);
     pid_ = -1;
-    error = "cannot start " + arguments[0] + ": " + std::strerror(failed);
+    error = "cannot start " + arguments[0] + ": " + std::strerror(got > 0 ? failed : forkError);
     return false;
   }
   return true;

@@ -40,6 +40,25 @@ std::string_view headerOf(const Request& request, std::string_view name) {
   return found == request.end() ? std::string_view{} : std::string_view(found->value().data(), found->value().size());
 }
 
+// A program's path: as given when it names a folder, else the first
+// executable file of that name on PATH; empty for none.
+std::string findProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0 ? name : std::string();
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = folders.find(':');
+    const std::string folder(folders.substr(0, colon));
+    std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+    struct stat info {};
+    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) return {};
+    folders.remove_prefix(colon + 1);
+  }
+}
+
 }  // namespace
 
 std::string randomToken() {
@@ -132,6 +151,11 @@ bool Server::start(std::string& error) {
   if (!options.users.empty()) {
     std::vector<User> users;
     if (!readUsers(options.users, users, error)) return false;
+  }
+  programPath = findProgram(options.program.front());
+  if (programPath.empty()) {
+    error = options.program.front() + " is no program that can be run (not found, or not executable)";
+    return false;
   }
   if (!makeRunDir(error)) return false;
   beast::error_code failure;

@@ -4,6 +4,7 @@ plain HTTP requests from any loopback address."""
 
 import os
 import re
+import shutil
 import socket
 import subprocess
 import tempfile
@@ -64,6 +65,7 @@ class Serve:
                 self.process.kill()
                 self.process.wait()
         self.errors.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def request(port, method, path, headers=None, body=b"", source="127.0.0.1", host=None):

@@ -7,6 +7,7 @@ then the same through two servers behind nginx.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -199,6 +200,23 @@ class Limits(unittest.TestCase):
             server.close()
             shutil.rmtree(folder, ignore_errors=True)
 
+
+    def test_the_instances_are_hung_up_when_the_server_dies(self):
+        folder = tempfile.mkdtemp(prefix="fieldbox-serve-results-")
+        server = serve.Serve(SERVE, field_program(folder), PEOPLE)
+        try:
+            _, ann = serve.sign_in(server.port, "ann", PEOPLE["ann"][0])
+            self.assertEqual(serve.request(server.port, "GET", "/", {"Cookie": ann})[0], 303)
+            pid = int(wait_until(lambda: re.search(r"process (\d+)\)", server.stderr()), 10).group(1))
+            self.assertTrue(os.path.exists("/proc/%d" % pid))
+            server.process.kill()
+            server.process.wait(10)
+            wait_until(lambda: not os.path.exists("/proc/%d" % pid) or
+                       open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()[0] == "Z", 10,
+                       what="the instance to end with its server")
+        finally:
+            server.close()
+            shutil.rmtree(folder, ignore_errors=True)
 
     def test_another_instance_up_to_per_person(self):
         folder = tempfile.mkdtemp(prefix="fieldbox-serve-results-")
