@@ -203,7 +203,8 @@ class Limits(unittest.TestCase):
 
     def test_the_instances_are_hung_up_when_the_server_dies(self):
         folder = tempfile.mkdtemp(prefix="fieldbox-serve-results-")
-        server = serve.Serve(SERVE, field_program(folder), PEOPLE)
+        # Its sockets' folder in the test's: a server killed leaves it.
+        server = serve.Serve(SERVE, field_program(folder), PEOPLE, ["--run-dir", os.path.join(folder, "run")])
         try:
             _, ann = serve.sign_in(server.port, "ann", PEOPLE["ann"][0])
             self.assertEqual(serve.request(server.port, "GET", "/", {"Cookie": ann})[0], 303)
