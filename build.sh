@@ -3,6 +3,7 @@
 #   ./build.sh demo [args]   build the programs and run the demo (--window, --web: served as a page)
 #   ./build.sh test          build and pass the tests
 #   ./build.sh sanitize      the tests under AddressSanitizer and UBSan
+#   ./build.sh tsan          the tests whose code runs on several threads, under ThreadSanitizer
 #   ./build.sh fuzz [SECONDS]  every libFuzzer harness for SECONDS (60), from fuzz/corpus
 #   ./build.sh bench         build and run the benchmarks
 #   ./build.sh lint [what]   clang-format and clang-tidy as gates (format, tidy, all)
@@ -28,6 +29,9 @@ case "$what" in
     ;;
   sanitize)
     cmake --workflow --preset sanitize
+    ;;
+  tsan)
+    cmake --workflow --preset tsan
     ;;
   fuzz)
     cmake --preset fuzz >/dev/null

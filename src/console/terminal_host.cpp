@@ -99,7 +99,6 @@ bool TerminalHost::State::openTerminal(const TerminalOptions& given, std::string
       return false;
     }
     fd = given.terminal;
-    ownsTerminal = false;
     return true;
   }
   if (::isatty(STDOUT_FILENO) == 0) {
@@ -108,19 +107,18 @@ bool TerminalHost::State::openTerminal(const TerminalOptions& given, std::string
         "Run the program in a terminal.";
     return false;
   }
-  fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  opened.reset(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!opened.open()) {
     error = std::string("fieldbox: cannot open the terminal /dev/tty: ") + std::strerror(errno);
     return false;
   }
-  ownsTerminal = true;
+  fd = opened.get();
   return true;
 }
 
 void TerminalHost::State::closeTerminal() {
-  if (ownsTerminal && fd >= 0) ::close(fd);
+  opened.reset();
   fd = -1;
-  ownsTerminal = false;
 }
 
 bool TerminalHost::start(EmulatedPc& pc, const TerminalOptions& options, std::string& error) {

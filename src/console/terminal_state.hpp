@@ -17,6 +17,7 @@
 #include "console/screen_writer.hpp"
 #include "console/terminal_abilities.hpp"
 #include "fieldbox/console/terminal_host.hpp"
+#include "kit/file_descriptor.hpp"
 #include "kit/pasted_keys.hpp"
 #include "kit/pump.hpp"
 
@@ -69,8 +70,8 @@ struct FIELDBOX_INTERNAL TerminalHost::State final : kit::FrontEndDevice {
   std::optional<InputTranslator> translator;
   std::unique_ptr<TerminalAbilities> abilities;
   std::unique_ptr<DisplayLights> lights;
-  int fd = -1;
-  bool ownsTerminal = false;
+  int fd = -1;                 // the terminal in use: /dev/tty, or one the caller lent
+  kit::FileDescriptor opened;  // /dev/tty, when the front end opened it
   ScreenWriter writer{TerminalTraits{}};
   ScreenFrame frame;
   std::string output;

@@ -232,47 +232,43 @@ void setCursorShape(const EditorState& s) {
   platform().videoSetCursorShape(first, last);
 }
 
-void GETSTRD(String fieldText, Integer& contentLength, ConstString fieldTemplate, Integer& cursorPosition,
-             Integer& fieldAttribute, Integer& exitCode) {
-  ZAPINI();
-  EditorState s;
-  s.callerFlags = static_cast<std::uint8_t>(exitCode & kFlagBits);
+namespace {
 
+// The screen the field goes on: the mouse cursor shown if the program
+// switched it on, the mode and page, and the field's first cell at the
+// cursor (past the bracket when there is one). False in a mode the editor
+// cannot draw in.
+bool takeScreen(EditorState& s, const Integer& fieldAttribute) {
   if (BASTVKM() != kMouseSwitchedOff) {
     s.editorStatus |= kStatusMouseShown;
     platform().mouseShowCursor();
   }
-
   const VideoModeInfo mode = platform().videoGetCurrentMode();
   if (mode.mode > kLastColourTextMode) {
     s.editorStatus |= kStatusMonochrome;
-    if (mode.mode != kMonochromeMode) return endWithError(s, kErrorNotTextMode, fieldAttribute, exitCode);
+    if (mode.mode != kMonochromeMode) return false;
   }
   s.columns = mode.columns;
   s.page = mode.activePage;
-
   const CursorInfo cursor = platform().videoGetCursorPositionAndShape(mode.activePage);
   const std::uint8_t originColumn =
       (s.callerFlags & kDrawBrackets) != 0 ? static_cast<std::uint8_t>(cursor.column + 1) : cursor.column;
   s.origin = screenPosition(cursor.row, originColumn);
   s.savedCursorShape = wordOf(cursor.startLine, cursor.endLine);
   s.attribute = static_cast<std::uint8_t>(fieldAttribute & 0xFF);
+  return true;
+}
 
-  const std::uint8_t options = templateOptions(fieldTemplate);
-  if ((options & kOptionSingle) != 0) return endWithError(s, kErrorSingleOption, fieldAttribute, exitCode);
-  s.templateOptions = options;
-  s.templateBody = templateBody(fieldTemplate);
-  ACTIVET = 0;
-
-  if (fieldText.empty()) return endWithError(s, kErrorEmptyField, fieldAttribute, exitCode);
+// The field's text, how much of it is content and where the cursor starts;
+// a numeric field is all content, its number laid out, and any other has
+// the template's literals laid into it.
+void takeField(EditorState& s, String fieldText, const Integer& contentLength, const Integer& cursorPosition) {
   s.fieldLength = std::min(fieldText.size(), kLongestField);
   s.text = fieldText.first(s.fieldLength);
-
   // Both taken unsigned, so a negative length counts as the whole field.
   s.contentLength = std::min<std::size_t>(static_cast<std::uint16_t>(contentLength), s.fieldLength);
   const auto start = static_cast<std::uint16_t>(cursorPosition);
   s.cursor = start >= 1 && start <= s.contentLength ? std::size_t{start} - 1 : s.contentLength;
-
   if (s.numeric()) {
     s.contentLength = s.fieldLength;
     ACTIVET = kNumericTable;
@@ -281,6 +277,25 @@ void GETSTRD(String fieldText, Integer& contentLength, ConstString fieldTemplate
   } else {
     layLiterals(s);
   }
+}
+
+}  // namespace
+
+void GETSTRD(String fieldText, Integer& contentLength, ConstString fieldTemplate, Integer& cursorPosition,
+             Integer& fieldAttribute, Integer& exitCode) {
+  ZAPINI();
+  EditorState s;
+  s.callerFlags = static_cast<std::uint8_t>(exitCode & kFlagBits);
+  if (!takeScreen(s, fieldAttribute)) return endWithError(s, kErrorNotTextMode, fieldAttribute, exitCode);
+
+  const std::uint8_t options = templateOptions(fieldTemplate);
+  if ((options & kOptionSingle) != 0) return endWithError(s, kErrorSingleOption, fieldAttribute, exitCode);
+  s.templateOptions = options;
+  s.templateBody = templateBody(fieldTemplate);
+  ACTIVET = 0;
+
+  if (fieldText.empty()) return endWithError(s, kErrorEmptyField, fieldAttribute, exitCode);
+  takeField(s, fieldText, contentLength, cursorPosition);
   drawField(s);
 
   if ((s.callerFlags & kShowOnly) != 0) {

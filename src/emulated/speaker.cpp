@@ -138,12 +138,28 @@ void Speaker::clearLog() {
   dropped_ = 0;
 }
 
+namespace {
+
+class SteadyPaceClock final : public PaceClock {
+ public:
+  HostClock::time_point now() const override { return HostClock::now(); }
+  void sleepUntil(HostClock::time_point moment) override { std::this_thread::sleep_until(moment); }
+};
+
+}  // namespace
+
+// Never destroyed: a sink may pace the machine until the last moment.
+PaceClock& hostPaceClock() {
+  static PaceClock* const clock = new SteadyPaceClock;
+  return *clock;
+}
+
 void Speaker::attachSink(AudioSink* sink) {
   if (sink_ != nullptr) sink_->detached(now_);
   sink_ = sink;
   paced_ = false;
   if (sink_ == nullptr) return;
-  anchorHost_ = HostClock::now();
+  anchorHost_ = clock_->now();
   anchorCycles_ = now_;
   paced_ = sink_->playsInRealTime();
   sink_->attached(output(), anchorHost_);
@@ -161,7 +177,7 @@ void Speaker::beginAccess() {
 // a key sounds through that wait.
 void Speaker::catchUp() {
   if (!paced_) return;
-  const std::uint64_t host = anchorCycles_ + cyclesOf(HostClock::now() - anchorHost_);
+  const std::uint64_t host = anchorCycles_ + cyclesOf(clock_->now() - anchorHost_);
   if (host > now_ + kBehindSlack) now_ = host;
 }
 
@@ -171,8 +187,8 @@ void Speaker::endAccess() {
 }
 
 void Speaker::keepPace() {
-  const std::uint64_t host = anchorCycles_ + cyclesOf(HostClock::now() - anchorHost_);
-  if (now_ > host + kAheadSlack) std::this_thread::sleep_until(anchorHost_ + durationOf(now_ - anchorCycles_));
+  const std::uint64_t host = anchorCycles_ + cyclesOf(clock_->now() - anchorHost_);
+  if (now_ > host + kAheadSlack) clock_->sleepUntil(anchorHost_ + durationOf(now_ - anchorCycles_));
 }
 
 void Speaker::log(BusEntry entry) {

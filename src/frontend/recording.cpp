@@ -138,8 +138,6 @@ Recording::~Recording() {
   recorder_.reset();
   stream_.reset();
   file_.reset();
-  if (fd_ >= 0) ::close(fd_);
-  if (terminal_ >= 0) ::close(terminal_);
 }
 
 void Recording::finish(int signal) {
@@ -177,16 +175,16 @@ std::unique_ptr<Recording> recordFromEnvironment(EmulatedPc& pc) {
   }
   auto recording = std::make_unique<Recording>();
   recording->path_ = path;
-  recording->fd_ = fd;
+  recording->fd_.reset(fd);
   recording->file_ = std::make_unique<RecordingFile>(fd);
   recording->stream_ = std::make_unique<std::ostream>(recording->file_.get());
   testing::RecordOptions options;
   chooseCheckKeys(options);
   options.comment = std::string(kRecordedFrom) + programName();
-  recording->terminal_ = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  recording->terminal_.reset(::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC));
   // The terminal's size while the terminal shows the screen; a window or
   // a script has none to give.
-  const int terminal = recording->terminal_;
+  const int terminal = recording->terminal_.get();
   if (terminal >= 0) {
     options.screenSize = [terminal, &pc]() -> std::optional<std::pair<std::uint16_t, std::uint16_t>> {
       if (dynamic_cast<console::TerminalHost*>(pc.host()) == nullptr) return std::nullopt;

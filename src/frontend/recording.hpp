@@ -12,6 +12,7 @@
 
 #include "fieldbox/emulated_pc.hpp"
 #include "fieldbox/testing/session.hpp"
+#include "kit/file_descriptor.hpp"
 
 namespace fieldbox::frontend {
 
@@ -50,10 +51,10 @@ class Recording {
   friend std::unique_ptr<Recording> recordFromEnvironment(EmulatedPc& pc);
 
   std::string path_;
-  int fd_ = -1;
+  kit::FileDescriptor fd_;
   std::unique_ptr<RecordingFile> file_;
   std::unique_ptr<std::ostream> stream_;
-  int terminal_ = -1;
+  kit::FileDescriptor terminal_;
   std::unique_ptr<testing::Recorder> recorder_;
 };
 

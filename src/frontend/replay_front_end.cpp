@@ -74,14 +74,9 @@ bool rewrite(const std::string& path, const std::string& text) {
   return true;
 }
 
-}  // namespace
-
-Host* FrontEnds::startReplay(const std::string& path) {
-  // A program that detaches and attaches again goes on with the same replay.
-  if (replay_) {
-    attached_ = Kind::replay;
-    return replay_.get();
-  }
+// The recording the environment names, read and parsed, or the program
+// ends here; another program's recording is said to be one.
+session::Session readRecording(const std::string& path) {
   std::string text;
   std::string error;
   if (!testing::readFile(path, text, error)) refuse("the recording " + std::string(kit::unsaid(error)));
@@ -95,7 +90,13 @@ Host* FrontEnds::startReplay(const std::string& path) {
     tell("the recording " + path + " was made by " + recorded + ", and this program is " + running +
          "; the replay is likely to part from it");
   }
+  return session;
+}
 
+// How the environment asks the replay to run: its pace, whether it takes
+// the screens as the recording's new checkpoints, and where pictures of a
+// failed checkpoint go.
+testing::ReplayOptions replayOptions(const std::string& path) {
   testing::ReplayOptions options;
   const std::string pace = variable("FIELDBOX_REPLAY_PACE");
   if (pace == "recorded") {
@@ -105,11 +106,24 @@ Host* FrontEnds::startReplay(const std::string& path) {
   }
   const std::string update = variable("FIELDBOX_REPLAY_UPDATE");
   options.updateCheckpoints = !update.empty() && update != "0";
+  const std::string pictures = variable("FIELDBOX_REPLAY_PICTURES");
+  options.picturePrefix = pictures.empty() ? path : pictures;
+  return options;
+}
+
+}  // namespace
+
+Host* FrontEnds::startReplay(const std::string& path) {
+  // A program that detaches and attaches again goes on with the same replay.
+  if (replay_) {
+    attached_ = Kind::replay;
+    return replay_.get();
+  }
+  session::Session session = readRecording(path);
+  testing::ReplayOptions options = replayOptions(path);
   updateCheckpoints_ = options.updateCheckpoints;
   // The recorded program was stopped there by the signal: so is this one.
   options.endedBySignal = [this](int) { finishReplay(); };
-  const std::string pictures = variable("FIELDBOX_REPLAY_PICTURES");
-  options.picturePrefix = pictures.empty() ? path : pictures;
   replayPath_ = path;
 
   // After the terminal is back, in the exit order.
@@ -122,6 +136,7 @@ Host* FrontEnds::startReplay(const std::string& path) {
   // choice of the terminal would make a replay need one.
   const std::string watch = variable(std::string(kVariable).c_str());
   if (watch == "terminal" || watch == "window") {
+    std::string error;
     if (Host* watcher = watch == "terminal" ? startTerminal(error) : startWindow(error)) {
       options.watcher = watcher;
       options.show = [watcher] { watcher->present(); };

@@ -113,7 +113,12 @@ std::thread startWorker(std::function<void()> work) {
   sigfillset(&blocked);
   for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&blocked, fault);
   pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-  std::thread worker(std::move(work));
+  std::thread worker([work = std::move(work)] {
+    // By name, so that a look at the process's threads (top -H, a test)
+    // tells the sound worker from the rest.
+    (void)pthread_setname_np(pthread_self(), kSoundWorkerName);
+    work();
+  });
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return worker;
 }

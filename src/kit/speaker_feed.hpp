@@ -70,10 +70,13 @@ struct SpeakerFeed {
 // process so far: what a test of the sound on a loaded machine must allow.
 std::uint64_t lateEventsSoFar();
 
-// Starts a device's worker taking none of the program's signals: a Ctrl+C,
-// a resize or a stop is handled on the program's own thread, and the
-// worker's device calls are never cut short by them. Faults stay
-// deliverable.
+// The sound workers' thread name.
+inline constexpr const char* kSoundWorkerName = "fieldbox-sound";
+
+// Starts a device's worker, named kSoundWorkerName, taking none of the
+// program's signals: a Ctrl+C, a resize or a stop is handled on the
+// program's own thread, and the worker's device calls are never cut short
+// by them. Faults stay deliverable.
 std::thread startWorker(std::function<void()> work);
 
 }  // namespace fieldbox::kit

@@ -195,18 +195,32 @@ TEST(Speaker, SinkSeesTheStateAtAttachmentThenEveryChange) {
   EXPECT_EQ(sink.detachedAt, pc.speaker().now());
 }
 
+// A host clock that moves only when the speaker sleeps on it or the test
+// says so.
+class ScriptedPaceClock final : public PaceClock {
+ public:
+  HostClock::time_point now() const override { return now_; }
+  void sleepUntil(HostClock::time_point moment) override { now_ = std::max(now_, moment); }
+  void advance(HostClock::duration by) { now_ += by; }
+
+ private:
+  HostClock::time_point now_ = HostClock::time_point{} + std::chrono::hours(1);
+};
+
 TEST(Speaker, RealTimeSinkHoldsEmulatedTimeToTheHostClock) {
   EmulatedPc pc;
+  ScriptedPaceClock clock;
+  pc.speaker().useClock(&clock);
   RecordingSink sink(true);
-  const auto before = HostClock::now();
+  const auto before = clock.now();
   pc.speaker().attachSink(&sink);
   // About 50 ms of turns: the machine may not finish sooner.
   const std::uint32_t turns = static_cast<std::uint32_t>(kCyclesPerSecond / 20 / kCyclesPerTurn);
   pc.busyWait(turns);
-  EXPECT_GE(HostClock::now() - before, std::chrono::milliseconds(47));
+  EXPECT_GE(clock.now() - before, std::chrono::milliseconds(47));
 
   // Host time spent away from the speaker passes on it too.
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  clock.advance(std::chrono::milliseconds(60));
   const std::uint64_t beforeAccess = pc.speaker().now();
   pc.portWrite(kPortSpeakerControl, 0x02);
   EXPECT_GE(sink.events.back().time, beforeAccess + kCyclesPerSecond * 50 / 1000);

@@ -13,6 +13,7 @@
 
 #include "fieldbox/emulated/audio.hpp"
 #include "fieldbox/sound.hpp"
+#include "kit/speaker_feed.hpp"
 #include "support/machine_fixture.hpp"
 
 #if FIELDBOX_TEST_PLAYBACK
@@ -164,6 +165,11 @@ TEST_F(RenderingTest, PlaybackWorkerBlocksTheProgramsSignals) {
   int workers = 0;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     if (task.path().filename() == self) continue;
+    // The sound worker by its name: a sanitizer's threads are none of ours.
+    std::ifstream name(task.path() / "comm");
+    std::string comm;
+    std::getline(name, comm);
+    if (comm != kit::kSoundWorkerName) continue;
     std::ifstream status(task.path() / "status");
     std::string line;
     while (std::getline(status, line) && line.rfind("SigBlk:", 0) != 0) {

@@ -99,6 +99,25 @@ struct SpeakerEvent {
   bool operator==(const SpeakerEvent&) const = default;
 };
 
+/// The host's time as the speaker goes by it while a sink that plays in
+/// real time is attached: the steady clock, and a sleep to hold the machine
+/// back to it. A test gives one that moves only when told to.
+class PaceClock {
+ public:
+  PaceClock() = default;
+  PaceClock(const PaceClock&) = delete;
+  PaceClock& operator=(const PaceClock&) = delete;
+  virtual ~PaceClock() = default;
+  /// \return the host's time now.
+  virtual HostClock::time_point now() const = 0;
+  /// Holds the machine back until a moment.
+  /// \param moment  the host time to wait for.
+  virtual void sleepUntil(HostClock::time_point moment) = 0;
+};
+
+/// \return the host's steady clock, which sleeps on the host.
+PaceClock& hostPaceClock();
+
 /// Takes the speaker's output as it changes. Events come in time order; a
 /// sink must not call back into the machine.
 class AudioSink {

@@ -122,6 +122,10 @@ class Speaker {
   void attachSink(AudioSink* sink);
   /// \return the sink attached, or null.
   AudioSink* sink() const { return sink_; }
+  /// The clock a sink that plays in real time paces the machine by.
+  /// \param clock  the clock, or nullptr for the host's; it must outlive
+  ///   its use.
+  void useClock(PaceClock* clock) { clock_ = clock != nullptr ? clock : &hostPaceClock(); }
 
  private:
   enum class Cone : std::uint8_t { low, high, wave };
@@ -163,6 +167,7 @@ class Speaker {
   bool paced_ = false;
   std::uint64_t anchorCycles_ = 0;
   HostClock::time_point anchorHost_{};
+  PaceClock* clock_ = &hostPaceClock();
 };
 
 /// @}
