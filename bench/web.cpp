@@ -53,12 +53,12 @@ void BM_OneCellUpdate(benchmark::State& state) {
   fill(pc);
   ScreenEncoder encoder;
   ScreenEncoder::Frame frame;
-  encoder.encode(kit::captureScreen(pc), font(), {}, {}, frame);
+  encoder.encode(kit::captureScreen(pc), font(), {}, frame);
   std::uint8_t character = 'a';
   std::size_t bytes = 0;
   for (auto _ : state) {
     pc.video().putCell(12, 40, {character++, 0x1E});
-    encoder.encode(kit::captureScreen(pc), font(), {}, {}, frame);
+    encoder.encode(kit::captureScreen(pc), font(), {}, frame);
     bytes = onTheSocket(frame.cells) + onTheSocket(frame.geometry) + onTheSocket(frame.pointer);
     benchmark::DoNotOptimize(frame.cells.data());
   }
@@ -73,7 +73,7 @@ void BM_WholeFrame(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     encoder.reset();
-    encoder.encode(kit::captureScreen(pc), font(), {}, {}, frame);
+    encoder.encode(kit::captureScreen(pc), font(), {}, frame);
     bytes = onTheSocket(frame.cells) + onTheSocket(frame.geometry) + onTheSocket(frame.pointer);
     benchmark::DoNotOptimize(frame.cells.data());
   }

@@ -13,12 +13,12 @@ using fieldbox::kit::Font;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  kit::Font font;
+  Font font;
   std::string error;
   const bool read = fieldbox::kit::addFontData(font, bytes, error);
   if (font.height > fieldbox::kit::kMaxGlyphHeight) std::abort();
   if (!read && font.missing() != fieldbox::kit::kGlyphCount) std::abort();
-  const kit::Font before = font;
+  const Font before = font;
   if (!fieldbox::kit::addFontData(font, bytes, error) && font.lines != before.lines) std::abort();
   return 0;
 }

@@ -17,8 +17,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "fieldbox/console/input_translator.hpp"
+#include "console/input_translator.hpp"
 #include "fieldbox/emulated_pc.hpp"
+#include "kit/input_queue.hpp"
 
 using namespace fieldbox::console;
 
@@ -54,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pc.keyboard().setFlags(0);
   pc.keyboard().clearBuffer();
   pc.mouseDriver().reset(0);
-  InputTranslator input(pc, reports);
+  // The translator's keys and mouse steps wait here, and go in as the
+  // machine has room.
+  fieldbox::kit::InputQueue queue;
+  InputTranslator input(pc, queue, reports);
   input.setOrigin(held, static_cast<std::uint16_t>(held * 3));
   InputTranslator::Clock::time_point clock{};
   // A copy of exactly the input's length, so a read past it is caught.
@@ -82,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     clock += std::chrono::milliseconds(100);
     input.feed(d.event, clock, held);
     input.expire(clock);
+    queue.pumped();
+    queue.feed(pc, clock);
+    pc.keyboard().clearBuffer();
     const fieldbox::MousePosition mouse = pc.mouseDriver().position();
     check(mouse.x < fieldbox::kMouseScreenWidth && mouse.y < fieldbox::kMouseScreenHeight);
     at += d.consumed;

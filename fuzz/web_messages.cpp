@@ -3,11 +3,13 @@
 // a machine as the page in control's input, with the screen encoded after
 // each as a page would be sent it. Nothing may read or write out of
 // bounds, whatever the messages say.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "fieldbox/emulated_pc.hpp"
+#include "kit/input_queue.hpp"
 #include "web/page_input.hpp"
 #include "web/protocol.hpp"
 
@@ -37,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fieldbox::EmulatedPc pc;
   pc.mouseDriver().reset(2);
   pc.mouseDriver().show();
-  fieldbox::web::PageInput input(pc);
+  fieldbox::kit::InputQueue queue;
+  fieldbox::web::PageInput input(pc, queue);
+  // A clock that moves on a millisecond a message, so that holds end.
+  fieldbox::kit::Clock::time_point now{};
   fieldbox::web::ScreenEncoder encoder;
   fieldbox::web::ScreenEncoder::Frame frame;
   std::span<const std::uint8_t> rest(data, size);
@@ -48,17 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest = rest.subspan(2 + length);
     const fieldbox::kit::ScreenSnapshot screen = fieldbox::kit::captureScreen(pc);
     if (const auto event = fieldbox::web::parsePageMessage(message)) {
-      input.apply(*event, screen, fieldbox::kit::geometryOf(screen, blankFont()));
+      input.apply(*event, screen, fieldbox::kit::geometryOf(screen, blankFont()), now);
     }
-    input.pumped();
-    if (!message.empty() && (message[0] & 1) != 0) input.mousePolled();
-    input.feed();
+    now += std::chrono::milliseconds(1);
+    queue.pumped();
+    if (!message.empty() && (message[0] & 1) != 0) queue.mousePolled();
+    queue.feed(pc, now);
     while (pc.keyboard().pending() != 0) {
       const fieldbox::Keystroke key = pc.keyboard().read();
       // A key may change the mode, as a program's answer to it would.
       if (key.character == 'm') pc.video().setMode(static_cast<std::uint8_t>(key.scanCode % 8));
     }
-    encoder.encode(fieldbox::kit::captureScreen(pc), blankFont(), {}, {}, frame);
+    encoder.encode(fieldbox::kit::captureScreen(pc), blankFont(), {}, frame);
   }
   return 0;
 }

@@ -120,7 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.exchange.events.clear();
     w.exchange.wantWhole = false;
     w.exchange.wantScreenshot = false;
-    w.exchange.controlChanged = false;
   }
   return 0;
 }

@@ -61,6 +61,11 @@ have_cmd hyperfine || need+=(hyperfine)
 # GNU time, which the tests read a program's processor time and largest
 # size with.
 have_file /usr/bin/time || need+=(time)
+# fieldbox-serve: crypt(3) of libxcrypt for its sign-in, and Debian's nginx,
+# which its tests start on loopback ports in front of two servers (the
+# package's own service is not used).
+have_file /usr/include/crypt.h || need+=(libcrypt-dev)
+have_file /usr/sbin/nginx || need+=(nginx)
 # The Python module's tests.
 have_cmd python3 || need+=(python3)
 

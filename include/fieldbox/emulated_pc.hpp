@@ -141,6 +141,12 @@ class EmulatedPc final : public Platform {
   KeystrokeCheck keyboardCheckKeystroke() override;
   std::uint8_t keyboardGetShiftFlags() override;
   void keyboardSetKeyclick(std::uint8_t on) override;
+  void keyboardIdle(bool waitsOnlyForInput) override { waitsOnlyForInput_ = waitsOnlyForInput; }
+  /// Whether a routine's loop waits for input and nothing else, as it
+  /// said through keyboardIdle: a front end may then sleep until input
+  /// comes.
+  /// \return true from keyboardIdle(true) to keyboardIdle(false).
+  bool waitsOnlyForInput() const { return waitsOnlyForInput_; }
 
   std::uint8_t printerInitialize(std::uint16_t printer) override;
   std::uint8_t printerGetStatus(std::uint16_t printer) override;
@@ -186,6 +192,7 @@ class EmulatedPc final : public Platform {
   DosVersion dosVersion_{5, 0};
   std::uint8_t modelByte_ = kModelAt;
   bool interruptsEnabled_ = true;
+  bool waitsOnlyForInput_ = false;
   std::uint32_t maskCount_ = 0;
   std::uint32_t unmaskCount_ = 0;
   Host* host_ = nullptr;

@@ -284,6 +284,12 @@ class Platform {
   /// Switches the keyboard click off for `on` 0, on for 1: keyboard function
   /// 04h.
   virtual void keyboardSetKeyclick(std::uint8_t /*on*/) {}
+  /// No BIOS service: a routine's wait loop says that, until it says false
+  /// again, it looks at nothing but the keyboard, the shift flags and the
+  /// mouse, and changes nothing that anything else changes. A machine may
+  /// then take as long as no input comes to answer a check that finds no
+  /// key: the loop would only ask again.
+  virtual void keyboardIdle(bool /*waitsOnlyForInput*/) {}
 
   // BIOS printer, interrupt 17h; printers counted from 0.
   /// Initialises printer port `printer`, from 0: printer function 01h.

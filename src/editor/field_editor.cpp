@@ -137,10 +137,22 @@ void click(EditorState& s, MousePosition at) {
   placeCursor(s);
 }
 
+// The machine is told the loop waits for input alone, for as long as it
+// runs.
+class InputOnly {
+ public:
+  InputOnly() { platform().keyboardIdle(true); }
+  ~InputOnly() { platform().keyboardIdle(false); }
+  InputOnly(const InputOnly&) = delete;
+  InputOnly& operator=(const InputOnly&) = delete;
+};
+
 // Polls without pause, as the machine gives no event to wait on. The
-// indicators are kept current on every pass.
+// indicators are kept current on every pass: nothing but the keys, the
+// shift flags and the mouse changes what the loop looks at.
 void waitForInput(EditorState& s) {
   const detail::WaitingIn wait("GETSTRD");
+  const InputOnly inputOnly;
   while (!s.ended) {
     SHOWKEYS();
     if (platform().keyboardCheckKeystroke().available) {

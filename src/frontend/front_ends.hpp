@@ -93,7 +93,7 @@ class FrontEnds final : public HostSource {
 // The names a front end is chosen by, as every message that lists them
 // gives them.
 inline constexpr std::string_view kFrontEndNames =
-    "auto, terminal, window, web, web:PORT, web:ADDRESS:PORT, none and script:FILE";
+    "auto, terminal, window, web, web:PORT, web:ADDRESS:PORT, web:unix:/PATH, none and script:FILE";
 
 // The default machine's front ends.
 FrontEnds& frontEnds();

@@ -44,7 +44,7 @@ void Pump::step(EmulatedPc& pc, InputPoll poll) {
     if (keyboard.pending() != 0) {
       emptyChecks_ = 0;
     } else if (++emptyChecks_ >= kBusyChecks) {
-      wait(pc, kIdleWait);
+      wait(pc, pc.waitsOnlyForInput() ? kInputOnlyWait : kIdleWait);
     }
   }
   if (!device_.open()) return;

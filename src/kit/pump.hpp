@@ -26,6 +26,11 @@ inline constexpr Clock::duration kFrameInterval = 16ms;
 // long it waits then: input still ends the wait at once.
 inline constexpr unsigned kBusyChecks = 4;
 inline constexpr Clock::duration kIdleWait = 20ms;
+// How long such a wait may last while a routine's loop waits for input
+// alone (EmulatedPc::waitsOnlyForInput): input, the device's next look
+// and a held press still end it, so nobody waits on it, and an instance
+// nobody watches wakes once in this time.
+inline constexpr Clock::duration kInputOnlyWait = 2s;
 // How long one wait lasts while the program waits for a key.
 inline constexpr Clock::duration kReadWait = 100ms;
 // How often the device is read when the program asks for the shift flags

@@ -184,6 +184,7 @@ CellLook cellLook(const ScreenSnapshot& screen, int row, int column, const Curso
   look.character = character;
   look.background = colours.background;
   look.cursorColour = colours.foreground;
+  look.blinks = colours.blink;
   const bool hidden = colours.blink && !phase.textOn;
   look.foreground = hidden ? colours.background : colours.foreground;
   look.underline = colours.underline && !hidden;

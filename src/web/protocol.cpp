@@ -204,7 +204,7 @@ void ScreenEncoder::appendCell(Message& out, const kit::CellLook& look) {
   out.push_back(look.character);
   out.push_back(static_cast<std::uint8_t>((look.foreground & 0x0F) | (look.background & 0x0F) << 4));
   auto flags = static_cast<std::uint8_t>((look.underline ? kCellUnderline : 0) | (look.cursor ? kCellCursor : 0) |
-                                         (look.cursorColour & 0x0F) << 4);
+                                         (look.blinks ? kCellBlink : 0) | (look.cursorColour & 0x0F) << 4);
   out.push_back(flags);
   if (look.cursor) {
     out.push_back(look.cursorFirst);
@@ -212,8 +212,9 @@ void ScreenEncoder::appendCell(Message& out, const kit::CellLook& look) {
   }
 }
 
-void ScreenEncoder::encode(const kit::ScreenSnapshot& screen, const kit::Font& font, kit::BlinkPhase phase,
-                           const kit::RenderOptions& options, Frame& out) {
+void ScreenEncoder::encode(const kit::ScreenSnapshot& screen, const kit::Font& font, const kit::RenderOptions& options,
+                           Frame& out) {
+  constexpr kit::BlinkPhase kShown{true, true};
   out.geometry.clear();
   out.cells.clear();
   out.pointer.clear();
@@ -236,19 +237,16 @@ void ScreenEncoder::encode(const kit::ScreenSnapshot& screen, const kit::Font& f
   if (fresh || pointerHidden != pointerHidden_) out.pointer = pointerMessage(pointerHidden);
   pointerHidden_ = pointerHidden;
   valid_ = true;
-  blinks_ = false;
   if (!text) return;
 
   const kit::CursorLines cursor = kit::cursorLines(screen.cursorStart, screen.cursorEnd, font.height);
-  blinks_ = screen.cursorShown && cursor.shown;
   std::size_t runStart = 0;  // where the open run's count byte is, 0 for none
   std::size_t runEnd = 0;    // one past its last cell
   std::size_t runCount = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const int row = static_cast<int>(i / geometry.columns);
     const int column = static_cast<int>(i % geometry.columns);
-    if (!options.brightBackground && (screen.cells[i].attribute & 0x80) != 0) blinks_ = true;
-    const kit::CellLook look = kit::cellLook(screen, row, column, cursor, phase, options);
+    const kit::CellLook look = kit::cellLook(screen, row, column, cursor, kShown, options);
     if (!fresh && look == looks_[i]) continue;
     if (out.cells.empty()) out.cells.push_back(static_cast<std::uint8_t>(ToPage::cells));
     // A run takes in one unchanged cell between changed ones: it costs

@@ -17,9 +17,14 @@
 //               row * columns + column), a count, and count cells of
 //               character, colours (foreground in the low nibble, background
 //               in the high), flags (bit 0 underline, bit 1 cursor, bits 4
-//               to 7 the cursor's colour) and, with the cursor, its first
-//               and last scan lines. A cell is its look at this moment:
-//               blinking is the program's, sent as changes.
+//               to 7 the cursor's colour, bit 2 blink) and, with the
+//               cursor, its first and last scan lines. The page blinks on
+//               its own clock, as the adapter does, so that a screen that
+//               stands still costs the program nothing: the cursor's lines
+//               show in the first half of each 16 frames of 70.086 Hz, and
+//               a cell with the blink bit shows its glyph and underline in
+//               the first half of each 32 (in the background colour in the
+//               second).
 //   pointer     type 4, 1 while the driver shows its mouse cursor (the
 //               page hides its own pointer over the screen), else 0.
 //   sound       type 5, flags (bit 0: a new time base starts), count, the
@@ -65,7 +70,7 @@
 
 namespace fieldbox::web {
 
-inline constexpr std::uint8_t kProtocolVersion = 2;
+inline constexpr std::uint8_t kProtocolVersion = 3;
 
 enum class ToPage : std::uint8_t {
   hello = 1,
@@ -107,6 +112,7 @@ inline constexpr std::uint8_t kLockAll = kLockCaps | kLockNum | kLockScroll;
 // A cell's flags.
 inline constexpr std::uint8_t kCellUnderline = 0x01;
 inline constexpr std::uint8_t kCellCursor = 0x02;
+inline constexpr std::uint8_t kCellBlink = 0x04;
 
 inline constexpr std::size_t kMaxPaste = 4096;
 // Input messages the page in control may have sent and the program not yet
@@ -163,14 +169,13 @@ class ScreenEncoder {
     bool empty() const { return geometry.empty() && cells.empty() && pointer.empty(); }
   };
 
-  // The changes from what was last encoded to this screen at this blink
-  // phase. The first call, and any after reset(), sends everything.
-  void encode(const kit::ScreenSnapshot& screen, const kit::Font& font, kit::BlinkPhase phase,
-              const kit::RenderOptions& options, Frame& out);
+  // The changes from what was last encoded to this screen, the cursor and
+  // blinking text as in the blink's first half (the page blinks them).
+  // The first call, and any after reset(), sends everything.
+  void encode(const kit::ScreenSnapshot& screen, const kit::Font& font, const kit::RenderOptions& options, Frame& out);
   // Everything encoded so far, as one page that knows nothing needs it.
   Frame whole() const;
   void reset() { valid_ = false; }
-  bool blinks() const { return blinks_; }  // anything on the screen blinks or the cursor shows
 
  private:
   struct Geometry {
@@ -188,7 +193,6 @@ class ScreenEncoder {
   Geometry geometry_;
   std::vector<kit::CellLook> looks_;
   bool pointerHidden_ = false;
-  bool blinks_ = false;
 };
 
 // Speaker events for the page, gathered into sound messages.

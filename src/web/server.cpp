@@ -3,13 +3,18 @@
 // viewers' WebSockets.
 #include "web/server.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/local/stream_protocol.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <list>
@@ -27,6 +32,7 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
+using local = net::local::stream_protocol;
 using namespace std::chrono_literals;
 using SharedMessage = std::shared_ptr<const Message>;
 
@@ -68,6 +74,7 @@ class HttpSession;
 struct Server::Core {
   std::unique_ptr<net::io_context> io = std::make_unique<net::io_context>(1);
   std::optional<tcp::acceptor> acceptor;
+  std::optional<local::acceptor> localAcceptor;  // a Unix-domain socket instead
   std::optional<net::steady_timer> grace;
   std::thread thread;
   GateRules rules;
@@ -85,12 +92,16 @@ struct Server::Core {
     viewers.clear();
     grace.reset();
     acceptor.reset();
+    localAcceptor.reset();
     // The sessions the pending handlers own go with the context, while
     // everything they point to is still here.
     io.reset();
   }
 
   void accept();
+  void acceptLocal();
+  void admit(tcp::socket socket);
+  bool listenLocal(const std::string& path, std::string& error);
   void join(const std::shared_ptr<Viewer>& viewer);
   void leave(const Viewer* viewer);
   void shutdown();
@@ -98,6 +109,7 @@ struct Server::Core {
   void sendWhole(const std::vector<SharedMessage>& messages);
   void sendScreenshot(const SharedMessage& message);
   void taken(std::uint64_t viewer, std::uint32_t count);
+
   void tell(const std::function<void(Exchange&)>& change) {
     {
       const std::lock_guard lock(exchange->mutex);
@@ -116,6 +128,11 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
 
   void accept(http::request<http::empty_body> request) {
     beast::get_lowest_layer(socket_).expires_never();
+    // A key's echo is a small write, sent at once rather than held for the
+    // acknowledgement of the one before (a delayed ACK, 40 ms, now and
+    // then). A Unix-domain socket has no such rule, and refuses the option.
+    beast::error_code ignored;
+    beast::get_lowest_layer(socket_).socket().set_option(tcp::no_delay(true), ignored);
     socket_.set_option(websocket::stream_base::timeout{kHandshakeTime, kIdleTime, true});
     socket_.set_option(websocket::stream_base::decorator(
         [](websocket::response_type& response) { response.set(http::field::server, kServerName); }));
@@ -127,6 +144,7 @@ class Viewer : public std::enable_shared_from_this<Viewer> {
   }
 
   Role role() const { return role_; }
+
   void setRole(Role role) { role_ = role; }
   bool current() const { return joined_ && !awaitingWhole_ && !stale_; }
   bool awaitingWhole() const { return joined_ && awaitingWhole_; }
@@ -474,14 +492,49 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 void Server::Core::accept() {
   acceptor->async_accept(*io, [this](beast::error_code error, tcp::socket socket) {
     if (stopping) return;
-    if (!error) {
-      // A new connection is never refused: the oldest that has not shown
-      // the secret makes way for it.
-      if (unproven.size() >= kMaxUnproven) unproven.front()->evict();
-      std::make_shared<HttpSession>(std::move(socket), *this)->start();
-    }
+    if (!error) admit(std::move(socket));
     accept();
   });
+}
+
+// A Unix-domain connection is served as a TCP one: the sessions only read,
+// write, shut down and close their socket, which are the same calls on
+// either kind of descriptor.
+void Server::Core::acceptLocal() {
+  localAcceptor->async_accept(*io, [this](beast::error_code error, local::socket socket) {
+    if (stopping) return;
+    if (!error) {
+      tcp::socket same(*io);
+      same.assign(tcp::v4(), socket.release(), error);
+      if (!error) admit(std::move(same));
+    }
+    acceptLocal();
+  });
+}
+
+// A new connection is never refused: the oldest that has not shown the
+// secret makes way for it.
+void Server::Core::admit(tcp::socket socket) {
+  if (unproven.size() >= kMaxUnproven) unproven.front()->evict();
+  std::make_shared<HttpSession>(std::move(socket), *this)->start();
+}
+
+bool Server::Core::listenLocal(const std::string& path, std::string& error) {
+  beast::error_code failure;
+  localAcceptor.emplace(*io);
+  const local::endpoint endpoint(path);
+  localAcceptor->open(endpoint.protocol(), failure);
+  if (!failure) localAcceptor->bind(endpoint, failure);
+  // The folder decides who reaches it; the socket itself is the user's alone.
+  if (!failure && ::chmod(path.c_str(), 0600) != 0) {
+    failure = beast::error_code(errno, boost::system::generic_category());
+  }
+  if (!failure) localAcceptor->listen(net::socket_base::max_listen_connections, failure);
+  if (failure) {
+    error = "fieldbox: cannot serve on the socket " + path + ": " + failure.message();
+    return false;
+  }
+  return true;
 }
 
 void Server::Core::join(const std::shared_ptr<Viewer>& viewer) {
@@ -546,7 +599,11 @@ void Server::Core::taken(std::uint64_t viewer, std::uint32_t count) {
 void Server::Core::shutdown() {
   stopping = true;
   beast::error_code ignored;
-  acceptor->close(ignored);
+  if (acceptor) acceptor->close(ignored);
+  if (localAcceptor) {
+    localAcceptor->close(ignored);
+    (void)::unlink(options.unixPath.c_str());
+  }
   const auto ended = std::make_shared<const Message>(endedMessage());
   const std::vector<std::shared_ptr<Viewer>> leaving = viewers;
   for (const auto& viewer : leaving) {
@@ -563,6 +620,32 @@ void Server::Core::shutdown() {
 
 // --- the server, from the program's thread -------------------------------------------------
 
+namespace {
+
+bool listenTcp(Server::Core& core, const ServerOptions& options, std::string& error) {
+  beast::error_code failure;
+  const net::ip::address address = net::ip::make_address(options.address, failure);
+  if (failure) {
+    error = "fieldbox: " + options.address + " is no address to serve on";
+    return false;
+  }
+  const tcp::endpoint endpoint(address, options.port);
+  core.acceptor.emplace(*core.io);
+  core.acceptor->open(endpoint.protocol(), failure);
+  if (!failure) core.acceptor->set_option(net::socket_base::reuse_address(true), failure);
+  if (!failure) core.acceptor->bind(endpoint, failure);
+  if (!failure) core.acceptor->listen(net::socket_base::max_listen_connections, failure);
+  if (failure) {
+    error = "fieldbox: cannot serve on " + options.address + " port " + std::to_string(options.port) + ": " +
+            failure.message();
+    return false;
+  }
+  core.port = core.acceptor->local_endpoint(failure).port();
+  return true;
+}
+
+}  // namespace
+
 Server::Server() = default;
 
 Server::~Server() { stop(); }
@@ -573,31 +656,21 @@ bool Server::start(const ServerOptions& options, Message hello, Exchange& exchan
   core->options = options;
   core->hello = std::move(hello);
   core->exchange = &exchange;
-  beast::error_code failure;
-  const net::ip::address address = net::ip::make_address(options.address, failure);
-  if (failure) {
-    error = "fieldbox: " + options.address + " is no address to serve on";
+  if (!options.unixPath.empty()) {
+    if (!core->listenLocal(options.unixPath, error)) return false;
+  } else if (!listenTcp(*core, options, error)) {
     return false;
   }
-  const tcp::endpoint endpoint(address, options.port);
-  core->acceptor.emplace(*core->io);
-  core->acceptor->open(endpoint.protocol(), failure);
-  if (!failure) core->acceptor->set_option(net::socket_base::reuse_address(true), failure);
-  if (!failure) core->acceptor->bind(endpoint, failure);
-  if (!failure) core->acceptor->listen(net::socket_base::max_listen_connections, failure);
-  if (failure) {
-    error = "fieldbox: cannot serve on " + options.address + " port " + std::to_string(options.port) + ": " +
-            failure.message();
-    return false;
-  }
-  core->port = core->acceptor->local_endpoint(failure).port();
-  std::string token = newToken();
+  std::string token = options.token.empty() ? newToken() : options.token;
   if (token.empty()) {
     error = "fieldbox: the kernel gave no random bytes for the page's secret";
     return false;
   }
-  core->rules = gateRules(std::move(token), options.address, core->port, options.origins);
-  core->accept();
+  // No name reaches a Unix-domain socket: any Host will do there.
+  core->rules =
+      gateRules(std::move(token), options.unixPath.empty() ? options.address : "", core->port, options.origins);
+  if (core->acceptor) core->accept();
+  if (core->localAcceptor) core->acceptLocal();
   try {
     core->thread = std::thread([io = core->io.get()] { io->run(); });
   } catch (const std::system_error& failed) {

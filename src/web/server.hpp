@@ -65,6 +65,11 @@ struct ServerOptions {
   std::uint16_t port = 0;  // 0: a free port the kernel picks
   std::vector<std::string> origins;
   std::size_t maxViewers = 4;
+  // A Unix-domain socket at this path instead of TCP: who may connect is
+  // then who may enter its folder.
+  std::string unixPath;
+  // The secret in the address; empty for a new one.
+  std::string token;
 };
 
 inline constexpr double kMessagesPerSecond = 200;

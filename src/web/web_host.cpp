@@ -70,6 +70,14 @@ bool webOptionsFrom(std::string_view words, WebOptions& options, std::string& er
 
 bool webAddressFrom(std::string_view where, WebOptions& options, std::string& error) {
   if (where.empty()) return true;
+  if (where.substr(0, 5) == "unix:") {
+    if (where.size() == 5 || where[5] != '/') {
+      error = "fieldbox: web:" + std::string(where) + ": a socket is named by its whole path, unix:/PATH";
+      return false;
+    }
+    options.unixPath = std::string(where.substr(5));
+    return true;
+  }
   std::string_view address;
   std::string_view port = where;
   if (where.front() == '[') {
@@ -132,8 +140,6 @@ struct FIELDBOX_INTERNAL WebHost::State final : kit::FrontEndDevice {
   void waitForInput(kit::Clock::duration timeout) override;
   void show() override { owner.present(); }
   void due() override { audio.flush(); }
-  kit::Clock::time_point nextLook() const override;
-  bool showDue() const override;
   bool open() const override { return pc != nullptr; }
 
   WebHost& owner;
@@ -145,8 +151,6 @@ struct FIELDBOX_INTERNAL WebHost::State final : kit::FrontEndDevice {
   ScreenEncoder encoder;
   std::unique_ptr<PageInput> input;
   kit::ScreenSnapshot snapshot;  // as the pages were last sent it
-  kit::BlinkPhase shownPhase;
-  kit::Clock::time_point started{};
   std::string url;
   WebAudio audio;
   kit::Pump pump;
@@ -204,12 +208,16 @@ bool WebHost::start(EmulatedPc& pc, std::string& error) {
   server.port = s.options.port;
   server.origins = s.options.origins;
   server.maxViewers = s.options.maxViewers;
+  server.unixPath = s.options.unixPath;
+  server.token = s.options.secret;
   if (!s.server.start(server, std::move(hello), s.exchange, error)) return false;
 
-  const bool everywhere = isEveryAddress(s.options.address);
+  const bool local = !s.options.unixPath.empty();
+  const bool everywhere = !local && isEveryAddress(s.options.address);
   const bool six = s.options.address.find(':') != std::string::npos;
   const std::string host = everywhere ? hostName() : six ? "[" + s.options.address + "]" : s.options.address;
-  s.url = "http://" + host + ":" + std::to_string(s.server.port()) + "/" + s.server.token() + "/";
+  s.url = local ? "unix:" + s.options.unixPath + ":/" + s.server.token() + "/"
+                : "http://" + host + ":" + std::to_string(s.server.port()) + "/" + s.server.token() + "/";
   if (s.options.announce) {
     s.options.announce(s.url);
   } else {
@@ -219,7 +227,6 @@ bool WebHost::start(EmulatedPc& pc, std::string& error) {
   s.pump.reset();
   s.input = std::make_unique<PageInput>(pc, s.pump.input());
   s.encoder.reset();
-  s.started = s.pump.now();
   s.pc = &pc;
   pc.attachHost(this);
   return true;
@@ -253,13 +260,11 @@ void WebHost::present() {
   if (s.pc == nullptr) return;
   if (s.exchange.viewers == 0) return;
   s.snapshot = kit::captureScreen(*s.pc);
-  const kit::BlinkPhase phase = kit::blinkPhaseAt(s.pump.now() - s.started);
   ScreenEncoder::Frame frame;
-  s.encoder.encode(s.snapshot, *s.font, phase, kit::RenderOptions{s.options.brightBackground}, frame);
+  s.encoder.encode(s.snapshot, *s.font, kit::RenderOptions{s.options.brightBackground}, frame);
   for (Message* message : {&frame.geometry, &frame.cells, &frame.pointer}) {
     if (!message->empty()) s.server.broadcast(std::move(*message));
   }
-  s.shownPhase = phase;
   s.pump.shown();
 }
 
@@ -272,16 +277,6 @@ void WebHost::pumpInput(EmulatedPc& pc, InputPoll poll) {
 }
 
 // --- the pump's side ------------------------------------------------------------------
-
-bool WebHost::State::showDue() const {
-  return exchange.viewers > 0 && encoder.blinks() && kit::blinkPhaseAt(pump.now() - started) != shownPhase;
-}
-
-kit::Clock::time_point WebHost::State::nextLook() const {
-  if (exchange.viewers == 0 || !encoder.blinks()) return kit::Clock::time_point::max();
-  const kit::Clock::time_point now = pump.now();
-  return now + std::chrono::duration_cast<kit::Clock::duration>(kit::untilNextBlink(now - started));
-}
 
 namespace {
 

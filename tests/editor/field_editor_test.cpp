@@ -64,6 +64,17 @@ TEST_F(FieldEditorTest, DrawsTheFieldAndPlacesTheCursor) {
   EXPECT_EQ(cursorColumn(), kColumn + 2);
 }
 
+// While it waits for a key the editor tells the machine it waits for input
+// alone, and takes that back when it returns.
+TEST_F(FieldEditorTest, TellsTheMachineItsWaitIsForInputAlone) {
+  std::vector<bool> idle;
+  host.onEachKey([&idle](EmulatedPc& watched) { idle.push_back(watched.waitsOnlyForInput()); });
+  Variable field("     ");
+  edit(field, 0, "", 0, keys({"ab", kEnter}));
+  EXPECT_EQ(idle, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(pc.waitsOnlyForInput());
+}
+
 TEST_F(FieldEditorTest, DrawsBracketsAroundTheFieldOneColumnOn) {
   Variable field("hello     ");
   const EditResult r = edit(field, 5, "", 1, keys({kEnd, kEnter}), kDrawBrackets, 0x70);

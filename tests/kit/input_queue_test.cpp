@@ -164,7 +164,9 @@ class ScriptedDevice final : public FrontEndDevice {
     ++shows;
     if (pump != nullptr) pump->shown();
   }
+  Clock::time_point nextLook() const override { return next; }
   Pump* pump = nullptr;
+  Clock::time_point next = Clock::time_point::max();
   int looks = 0;
   int shows = 0;
 };
@@ -197,6 +199,26 @@ TEST(Pump, WaitsAndFramesGoByTheClockItIsGiven) {
   clock.advance(kLookInterval);
   pump.step(pc, InputPoll::shiftFlags);
   EXPECT_EQ(device.looks, looks + 1);
+}
+
+// A routine's loop that waits for input alone is left waiting much longer
+// on each empty check, and still no longer than the device's next look.
+TEST(Pump, AWaitForInputAloneWaitsLongButNotPastTheDevicesNextLook) {
+  EmulatedPc pc;
+  ScriptedDevice device;
+  ScriptedPumpClock clock;
+  Pump pump(device, clock);
+  device.pump = &pump;
+  pc.keyboardIdle(true);
+  for (unsigned i = 0; i < kBusyChecks + 2; ++i) pump.step(pc, InputPoll::keyboardCheck);
+  EXPECT_EQ(clock.waited(), 3 * kInputOnlyWait);
+  device.next = clock.now() + 300ms;
+  pump.step(pc, InputPoll::keyboardCheck);
+  EXPECT_EQ(clock.waited(), 3 * kInputOnlyWait + 300ms);
+  pc.keyboardIdle(false);
+  device.next = Clock::time_point::max();
+  pump.step(pc, InputPoll::keyboardCheck);
+  EXPECT_EQ(clock.waited(), 3 * kInputOnlyWait + 300ms + kIdleWait);
 }
 
 }  // namespace

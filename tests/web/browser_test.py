@@ -97,6 +97,33 @@ class InChromium(unittest.TestCase):
         self.assertIn('"Smith, J."', rows[15])         # stored: the name as typed
         self.assertIn("(555) 123-4567", rows[6])       # the telephone in its picture, row 7
 
+    def test_the_page_blinks_the_cursor_on_its_own_clock(self):
+        entry = self.serve(ENTRY)
+        self.show(entry)
+        self.wait_for_text("Stored as:")
+        # The cell with the cursor, and the sum of its pixels as drawn.
+        sample = """
+            const canvas = document.getElementById('screen');
+            const rows = fieldboxPage.text().length, columns = fieldboxPage.text()[0].length;
+            for (let r = 0; r < rows; r++) for (let c = 0; c < columns; c++) {
+              if ((fieldboxPage.cell(r, c).flags & 2) === 0) continue;
+              const w = canvas.width / columns, h = canvas.height / rows;
+              const data = canvas.getContext('2d').getImageData(c * w, r * h, w, h).data;
+              let sum = 0;
+              for (const v of data) sum += v;
+              return [fieldboxPage.frames(), sum];
+            }
+            return null;"""
+        wait_until(lambda: self.browser.run(sample), 10, what="the cursor's cell")
+        samples = []
+        for _ in range(12):
+            samples.append(self.browser.run(sample))
+            time.sleep(0.1)
+        # Drawn and not drawn, with no message from the program between.
+        self.assertGreater(len({s[1] for s in samples}), 1, samples)
+        self.assertEqual(len({s[0] for s in samples}), 1, samples)
+        self.assertTrue(entry.alive())
+
     def test_caps_lock_from_the_page_lights_the_indicator(self):
         demo = self.serve(DEMO)
         self.show(demo)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fieldbox/web/web_host.hpp"
 #include "kit/test_font.hpp"
 #include "support/machine_fixture.hpp"
 
@@ -24,13 +25,12 @@ class Encoding : public test::MachineTest {
  protected:
   ScreenEncoder::Frame frame() {
     ScreenEncoder::Frame out;
-    encoder.encode(kit::captureScreen(pc), font, phase, {}, out);
+    encoder.encode(kit::captureScreen(pc), font, {}, out);
     return out;
   }
 
   kit::Font font = kit::test::testFont();
   ScreenEncoder encoder;
-  kit::BlinkPhase phase;
 };
 
 TEST_F(Encoding, TheFirstFrameIsTheWholeScreenAndASecondOneIsEmpty) {
@@ -64,30 +64,32 @@ TEST_F(Encoding, CellsTwoApartShareARunAndFartherOnesDoNot) {
   EXPECT_EQ(cells, bytes({3, 1, 0, 3, 'a', 0x07, 0x70, ' ', 0x07, 0x70, 'b', 0x07, 0x70, 9, 0, 1, 'c', 0x07, 0x70}));
 }
 
-TEST_F(Encoding, TheCursorCarriesItsScanLinesAndBlinksAsChanges) {
+// The page blinks the cursor and blinking text on its own clock: they are
+// sent as they look in the blink's first half, marked, and sending the
+// screen again sends nothing.
+TEST_F(Encoding, TheCursorCarriesItsScanLinesAndIsSentOnceNotAtEachBlink) {
   pc.video().setCursorPosition(0, 2, 5);
   pc.video().setCursorShape(6, 7);
   (void)frame();
-  EXPECT_TRUE(encoder.blinks());
-  phase.cursorOn = false;
-  EXPECT_EQ(frame().cells, bytes({3, 165, 0, 1, ' ', 0x07, 0x70}));
-  phase.cursorOn = true;
+  EXPECT_TRUE(frame().empty());
+  pc.video().setCursorPosition(0, 2, 6);
   // The CGA's lines 6 and 7 of eight, as the VGA draws them in sixteen.
-  EXPECT_EQ(frame().cells, bytes({3, 165, 0, 1, ' ', 0x07, 0x72, 13, 14}));
+  EXPECT_EQ(frame().cells, bytes({3, 165, 0, 2, ' ', 0x07, 0x70, ' ', 0x07, 0x72, 13, 14}));
 }
 
-TEST_F(Encoding, BlinkingTextHidesAsAChangeAndBrightBackgroundsDoNotBlink) {
+TEST_F(Encoding, BlinkingTextIsMarkedAndBrightBackgroundsAreNot) {
   pc.video().putCell(1, 1, {'B', 0x9E});
   pc.video().setCursorShape(0x20, 0);
   (void)frame();
-  EXPECT_TRUE(encoder.blinks());
-  phase.textOn = false;
-  EXPECT_EQ(frame().cells, bytes({3, 81, 0, 1, 'B', 0x11, 0xE0}));
+  pc.video().putCell(1, 1, {'C', 0x9E});
+  EXPECT_EQ(frame().cells, bytes({3, 81, 0, 1, 'C', 0x1E, 0xE4}));
+  EXPECT_TRUE(frame().empty());
 
   ScreenEncoder bright;
   ScreenEncoder::Frame out;
-  bright.encode(kit::captureScreen(pc), font, phase, {true}, out);
-  EXPECT_FALSE(bright.blinks());
+  bright.encode(kit::captureScreen(pc), font, {true}, out);
+  EXPECT_EQ(std::vector<std::uint8_t>(out.cells.begin() + 1 + 3 + 81 * 3, out.cells.begin() + 1 + 3 + 82 * 3),
+            bytes({'C', 0x9E, 0xE0}));
 }
 
 TEST_F(Encoding, AModeOfFortyColumnsIsANewGeometryWithDoubledDots) {
@@ -203,6 +205,7 @@ TEST(PageMessages, AnythingElseIsRefused) {
       bytes({3, 0, 0, 0, 0, 0}),
       bytes({4, 0xC3}),  // UTF-8 cut short
       bytes({5, 0}),
+      bytes({6, 1}),
   };
   for (const auto& message : refused) {
     EXPECT_FALSE(parsePageMessage(message)) << "a message of " << message.size() << " bytes";
@@ -216,6 +219,24 @@ TEST(PageMessages, AnythingElseIsRefused) {
   EXPECT_FALSE(parsePageMessage(paste));
   paste.pop_back();
   EXPECT_TRUE(parsePageMessage(paste));
+}
+
+// Where the front end listens, from what follows "web:" in its name.
+TEST(WebAddress, PortsAddressesAndUnixSockets) {
+  WebOptions options;
+  std::string error;
+  EXPECT_TRUE(webAddressFrom("unix:/run/fieldbox/one.sock", options, error));
+  EXPECT_EQ(options.unixPath, "/run/fieldbox/one.sock");
+  for (const char* refused : {"unix:", "unix:relative.sock", "70000", "[::1]8080"}) {
+    WebOptions other;
+    EXPECT_FALSE(webAddressFrom(refused, other, error)) << refused;
+    EXPECT_FALSE(error.empty());
+  }
+  WebOptions tcp;
+  EXPECT_TRUE(webAddressFrom("0.0.0.0:8080", tcp, error));
+  EXPECT_EQ(tcp.address, "0.0.0.0");
+  EXPECT_EQ(tcp.port, 8080);
+  EXPECT_TRUE(tcp.unixPath.empty());
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ struct CellLook {
   std::uint8_t cursorColour = 7;  ///< palette colour of the cursor
   std::uint8_t cursorFirst = 0;   ///< the cursor's first scan line
   std::uint8_t cursorLast = 0;    ///< the cursor's last scan line
+  bool blinks = false;            ///< attribute bit 7 blinks the glyph (and its underline)
   /// Equal when the cells look the same.
   friend bool operator==(const CellLook&, const CellLook&) = default;
 };

@@ -66,6 +66,14 @@ struct WebOptions {
   /// Origins accepted beside the page's own, such as the https:// one of a
   /// reverse proxy in front.
   std::vector<std::string> origins;
+  /// A Unix-domain socket to listen on instead of TCP, by its whole path;
+  /// empty for TCP. Whoever may enter its folder may connect, so the folder
+  /// should be the user's alone: a program that relays the page (such as
+  /// fieldbox-serve) connects there.
+  std::string unixPath;
+  /// The secret in the page's address; empty for a new random one. The
+  /// program that started this one and connects to it may give it.
+  std::string secret;
   /// Pages at once, the one in control among them.
   std::size_t maxViewers = 4;
   /// Attribute bit 7 as bright background, not blink.
@@ -80,6 +88,11 @@ struct WebOptions {
 
 /// The environment variable of the web front end's options.
 inline constexpr const char* kWebVariable = "FIELDBOX_WEB";
+/// The environment variable that gives the secret of a page served on a
+/// Unix-domain socket (web:unix:/PATH), set by the program that started
+/// this one to relay its page; it is removed from the environment once
+/// read.
+inline constexpr const char* kWebSecretVariable = "FIELDBOX_WEB_SECRET";
 
 /// Options from the words of FIELDBOX_WEB, separated by commas or spaces:
 /// "origin=URL" (once for each origin), "viewers=N" (1 to 16), "bright".
@@ -91,8 +104,8 @@ inline constexpr const char* kWebVariable = "FIELDBOX_WEB";
 bool webOptionsFrom(std::string_view words, WebOptions& options, std::string& error);
 
 /// Where to listen, from what follows "web:" in a front end's name.
-/// \param where  "PORT", "ADDRESS:PORT" or "[IPV6]:PORT"; empty for the
-///   defaults.
+/// \param where  "PORT", "ADDRESS:PORT", "[IPV6]:PORT" or "unix:/PATH" (a
+///   Unix-domain socket); empty for the defaults.
 /// \param[in,out] options  the address and the port are set.
 /// \param[out] error  why where was refused.
 /// \return whether where was understood.

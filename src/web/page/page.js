@@ -24,11 +24,17 @@
   const SOUND_LATENCY = 0.08; // seconds between an event's arrival and its sound, at most
   const GRAPHICS_WIDTH = 640;
   const GRAPHICS_HEIGHT = 400;
+  // The adapter's blink, kept here: the cursor shows in the first half of
+  // each 16 frames, blinking text in the first half of each 32.
+  const FRAMES_PER_SECOND = 70.086;
+  const CURSOR_FRAMES = 8;
+  const TEXT_FRAMES = 16;
 
   const screen = {
     glyphWidth: 9, glyphHeight: 16, underline: 13, palette: new Uint32Array(16), clock: 1193181,
     glyphs: null, columns: 0, rows: 0, dotWidth: 1, text: true, width: 0, height: 0,
-    image: null, pixels: null, characters: null, colours: null, flags: null,
+    image: null, pixels: null, characters: null, colours: null, flags: null, firsts: null, lasts: null,
+    blinking: new Set(), cursorOn: true, textOn: true,
   };
   const page = {
     socket: null, role: 0, ended: false, tries: 0, frames: 0, locks: -1, lastShot: null, shots: 0, sounds: 0,
@@ -91,21 +97,28 @@
     screen.characters = new Uint8Array(count);
     screen.colours = new Uint8Array(count);
     screen.flags = new Uint8Array(count);
+    screen.firsts = new Uint8Array(count);
+    screen.lasts = new Uint8Array(count);
+    screen.blinking.clear();
     context.putImageData(screen.image, 0, 0);
     fit();
   }
 
   // One cell as the renderer draws it: the glyph's dots in the foreground,
-  // its underline and cursor lines solid across the cell.
+  // its underline and cursor lines solid across the cell; the cursor and
+  // blinking text as the blink stands now.
   function drawCell(index, character, colours, flags, first, last) {
     const w = screen.glyphWidth, h = screen.glyphHeight, dot = screen.dotWidth;
     const left = (index % screen.columns) * w * dot, top = Math.floor(index / screen.columns) * h;
-    const foreground = screen.palette[colours & 15], background = screen.palette[colours >> 4];
+    const hidden = (flags & 4) !== 0 && !screen.textOn;
+    const background = screen.palette[colours >> 4];
+    const foreground = hidden ? background : screen.palette[colours & 15];
     const cursorColour = screen.palette[flags >> 4];
+    const cursor = (flags & 2) !== 0 && screen.cursorOn;
     const glyph = character * h * w;
     for (let y = 0; y < h; y++) {
-      const cursorLine = (flags & 2) !== 0 && y >= first && y <= last;
-      const solid = cursorLine || ((flags & 1) !== 0 && y === screen.underline);
+      const cursorLine = cursor && y >= first && y <= last;
+      const solid = cursorLine || ((flags & 1) !== 0 && !hidden && y === screen.underline);
       const colour = cursorLine ? cursorColour : foreground;
       let at = (top + y) * screen.width + left;
       for (let x = 0; x < w; x++) {
@@ -131,6 +144,9 @@
         screen.characters[index] = character;
         screen.colours[index] = colours;
         screen.flags[index] = flags;
+        screen.firsts[index] = first;
+        screen.lasts[index] = last;
+        if (flags & 6) screen.blinking.add(index); else screen.blinking.delete(index);
         drawCell(index, character, colours, flags, first, last);
         firstCell = Math.min(firstCell, index);
         lastCell = Math.max(lastCell, index);
@@ -143,6 +159,29 @@
     const right = top === bottom ? (lastCell % screen.columns + 1) * cellWidth : screen.width;
     context.putImageData(screen.image, 0, 0, left, top * h, right - left, (bottom - top + 1) * h);
     page.frames++;
+  }
+
+  // The blink moves on: the cells that blink are drawn again.
+  function blink() {
+    const frame = Math.floor(performance.now() / 1000 * FRAMES_PER_SECOND);
+    const cursorOn = Math.floor(frame / CURSOR_FRAMES) % 2 === 0;
+    const textOn = Math.floor(frame / TEXT_FRAMES) % 2 === 0;
+    if (screen.pixels && screen.glyphs && (cursorOn !== screen.cursorOn || textOn !== screen.textOn)) {
+      screen.cursorOn = cursorOn;
+      screen.textOn = textOn;
+      let top = screen.rows, bottom = -1;
+      for (const i of screen.blinking) {
+        drawCell(i, screen.characters[i], screen.colours[i], screen.flags[i], screen.firsts[i], screen.lasts[i]);
+        top = Math.min(top, Math.floor(i / screen.columns));
+        bottom = Math.max(bottom, Math.floor(i / screen.columns));
+      }
+      if (bottom >= 0) {
+        const h = screen.glyphHeight;
+        context.putImageData(screen.image, 0, 0, 0, top * h, screen.width, (bottom - top + 1) * h);
+      }
+    }
+    const next = (Math.floor(frame / CURSOR_FRAMES) + 1) * CURSOR_FRAMES / FRAMES_PER_SECOND * 1000;
+    setTimeout(blink, Math.max(1, next - performance.now()));
   }
 
   // The largest whole multiple of the screen's pixels that fits the window;
@@ -466,5 +505,6 @@
 
   window.addEventListener('resize', fit);
   canvas.focus();
+  blink();
   connect();
 })();
