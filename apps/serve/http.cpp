@@ -256,6 +256,10 @@ void HttpSession::signIn() {
           return;
         }
         const std::string session = self->server_.newSession(*person);
+        if (session.empty()) {
+          self->html(http::status::service_unavailable, signInPage("The server has no random bytes for a session."));
+          return;
+        }
         self->redirect("/",
                        {{http::field::set_cookie, self->cookie(kSessionCookie, session, false)},
                         {http::field::set_cookie, self->cookie(kServerCookie, self->server_.options.name, false)}});

@@ -229,7 +229,7 @@ std::optional<Person> Server::personOf(const Request& request, const tcp::endpoi
     return Person{std::string(name), admin};
   }
   const std::optional<std::string_view> cookie = cookieValue(headerOf(request, "Cookie"), kSessionCookie);
-  if (!cookie) return std::nullopt;
+  if (!cookie || cookie->empty()) return std::nullopt;
   const auto found = sessions_.find(std::string(*cookie));
   if (found == sessions_.end()) return std::nullopt;
   found->second.lastSeen = Clock::now();
@@ -275,8 +275,10 @@ std::string Server::newSession(const Person& person) {
     });
     sessions_.erase(oldest);
   }
+  // No random bytes, no session: an empty one would let in anyone who
+  // sends an empty cookie.
   std::string id = randomToken();
-  sessions_[id] = Session{person, Clock::now()};
+  if (!id.empty()) sessions_[id] = Session{person, Clock::now()};
   return id;
 }
 
