@@ -23,10 +23,11 @@ class Serve:
     """fieldbox-serve serving program to the people of users, a dict of
     name to (password, admin)."""
 
-    def __init__(self, serve, program, users=None, arguments=(), environment=None):
+    def __init__(self, serve, program, users=None, arguments=(), environment=None, address="127.0.0.1"):
         self.folder = tempfile.mkdtemp(prefix="fieldbox-serve-test-")
         self.errors = open(os.path.join(self.folder, "stderr"), "w+b")
-        command = [serve, "--listen", "127.0.0.1:0"]
+        self.address = address
+        command = [serve, "--listen", "%s:0" % address]
         if users is not None:
             path = os.path.join(self.folder, "users")
             with open(path, "w") as file:
@@ -40,14 +41,14 @@ class Serve:
         self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=self.errors, env=env)
         self.port = int(wait_until(self._port, 20, what="fieldbox-serve's address"))
-        self.base = "http://127.0.0.1:%d" % self.port
+        self.base = "http://%s:%d" % (address, self.port)
 
     def stderr(self):
         self.errors.seek(0)
         return self.errors.read().decode("utf-8", "replace")
 
     def _port(self):
-        found = re.search(r"serving .* at http://127\.0\.0\.1:(\d+)/", self.stderr())
+        found = re.search(r"serving .* at http://%s:(\d+)/" % re.escape(self.address), self.stderr())
         if not found and self.process.poll() is not None:
             raise AssertionError("fieldbox-serve ended: " + self.stderr())
         return found and found.group(1)
@@ -68,11 +69,11 @@ class Serve:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def request(port, method, path, headers=None, body=b"", source="127.0.0.1", host=None):
+def request(port, method, path, headers=None, body=b"", source="127.0.0.1", host=None, address="127.0.0.1"):
     """(status, headers as a list of pairs, body) of one request sent from
-    the loopback address source."""
-    connection = socket.create_connection(("127.0.0.1", port), timeout=10, source_address=(source, 0))
-    lines = ["%s %s HTTP/1.1" % (method, path), "Host: %s" % (host or "127.0.0.1:%d" % port), "Connection: close"]
+    the address source to the server at address."""
+    connection = socket.create_connection((address, port), timeout=10, source_address=(source, 0))
+    lines = ["%s %s HTTP/1.1" % (method, path), "Host: %s" % (host or "%s:%d" % (address, port)), "Connection: close"]
     lines += ["%s: %s" % item for item in (headers or {}).items()]
     if body:
         lines += ["Content-Type: application/x-www-form-urlencoded", "Content-Length: %d" % len(body)]

@@ -270,6 +270,18 @@ class Recording(unittest.TestCase):
             shutil.rmtree(folder, ignore_errors=True)
 
 
+def outside_address():
+    """An IPv4 address of this machine that is not the loopback's, or None."""
+    try:
+        names = subprocess.run(["hostname", "-I"], capture_output=True, text=True, check=True).stdout.split()
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    for name in names:
+        if "." in name and not name.startswith("127."):
+            return name
+    return None
+
+
 class TrustedHeader(unittest.TestCase):
     def test_a_proxy_on_the_loopback_names_the_person(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -282,6 +294,24 @@ class TrustedHeader(unittest.TestCase):
                 self.assertEqual(serve.upgrade_status(port, "/i/1/socket", extra={"X-Remote-User": "ann"}), 101)
                 self.assertEqual(serve.upgrade_status(port, "/i/1/socket", extra={"X-Remote-User": "bob"}), 404)
                 self.assertEqual(serve.request(port, "GET", "/", {"X-Remote-User": "../etc"})[0], 403)
+            finally:
+                server.close()
+
+    def test_the_header_from_a_peer_that_is_not_the_loopback_gets_nothing(self):
+        outside = outside_address()
+        if outside is None:
+            self.skipTest("this machine has no address but the loopback's")
+        with tempfile.TemporaryDirectory() as folder:
+            server = serve.Serve(SERVE, field_program(folder), None, ["--trust-header", "X-Remote-User"],
+                                 address=outside)
+            try:
+                # Sent from this machine's own outside address: a peer that
+                # is not the loopback, as a person beside the proxy would be.
+                status, headers, body = serve.request(server.port, "GET", "/", {"X-Remote-User": "ann"},
+                                                      source=outside, address=outside)
+                # The address is the server's own: what is refused is the peer.
+                self.assertEqual((status, body), (403, b"fieldbox-serve: sign in through the proxy in front\n"))
+                self.assertEqual(server.started(), 0)
             finally:
                 server.close()
 
