@@ -42,6 +42,7 @@
 #include "serve/options.hpp"
 #include "serve/shadow.hpp"
 #include "serve/throttle.hpp"
+#include "web/gate.hpp"
 #include "web/protocol.hpp"
 
 namespace serve {
@@ -298,10 +299,6 @@ class Server {
   bool ownRunDir_ = false;
   int exitStatus_ = 0;
 };
-
-// A new random secret: 16 bytes from the kernel, in hex; empty when it
-// gives none.
-std::string randomToken();
 
 // The HTTP side: one connection until it becomes a page's WebSocket.
 void serveConnection(tcp::socket socket, Server& server);

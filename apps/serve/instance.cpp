@@ -100,7 +100,7 @@ Instance::~Instance() {
 }
 
 bool Instance::start(std::string& error) {
-  token_ = randomToken();
+  token_ = fieldbox::web::newToken();
   if (token_.empty()) {
     error = "the kernel gave no random bytes";
     return false;

@@ -1,6 +1,5 @@
 // fieldbox-serve's core: the listener, the people signed in, the
 // instances, the signals.
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,24 +59,6 @@ std::string findProgram(const std::string& name) {
 }
 
 }  // namespace
-
-std::string randomToken() {
-  std::array<unsigned char, 16> bytes{};
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::getrandom(bytes.data() + got, bytes.size() - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return {};
-    got += static_cast<std::size_t>(n);
-  }
-  constexpr std::string_view kDigits = "0123456789abcdef";
-  std::string token;
-  for (const unsigned char b : bytes) {
-    token.push_back(kDigits[b >> 4]);
-    token.push_back(kDigits[b & 0x0F]);
-  }
-  return token;
-}
 
 Server::Server(net::io_context& context, Options given)
     : io(context),
@@ -277,7 +258,7 @@ std::string Server::newSession(const Person& person) {
   }
   // No random bytes, no session: an empty one would let in anyone who
   // sends an empty cookie.
-  std::string id = randomToken();
+  std::string id = fieldbox::web::newToken();
   if (!id.empty()) sessions_[id] = Session{person, Clock::now()};
   return id;
 }

@@ -11,7 +11,7 @@ import tempfile
 import time
 import urllib.parse
 
-from harness import wait_until
+from harness import read_answer, wait_until
 
 
 def hash_password(serve, password):
@@ -78,16 +78,7 @@ def request(port, method, path, headers=None, body=b"", source="127.0.0.1", host
     if body:
         lines += ["Content-Type: application/x-www-form-urlencoded", "Content-Length: %d" % len(body)]
     connection.sendall(("\r\n".join(lines) + "\r\n\r\n").encode() + body)
-    answer = b""
-    try:
-        while True:
-            more = connection.recv(65536)
-            if not more:
-                break
-            answer += more
-    except OSError:
-        pass
-    connection.close()
+    answer = read_answer(connection)
     head, _, rest = answer.partition(b"\r\n\r\n")
     head_lines = head.decode("latin-1").split("\r\n")
     status = int(head_lines[0].split(" ")[1]) if head_lines[0].startswith("HTTP/1.1 ") else 0

@@ -387,10 +387,8 @@ def key_message(code, key="", down=True, locks=0, held=0):
     return bytes([1, flags, locks, len(code_bytes)]) + code_bytes + bytes([len(key_bytes)]) + key_bytes
 
 
-def http_raw(port, request):
-    """The status and body of the answer to request, bytes sent as they are."""
-    connection = socket.create_connection(("127.0.0.1", port), timeout=5)
-    connection.sendall(request)
+def read_answer(connection):
+    """All a server sends on connection until it closes (or fails), then closed."""
     answer = b""
     try:
         while True:
@@ -401,9 +399,22 @@ def http_raw(port, request):
     except OSError:
         pass
     connection.close()
+    return answer
+
+
+def status_and_body(answer):
+    """The status of an HTTP answer (0 when it is none) and its body."""
     if not answer.startswith(b"HTTP/1.1 "):
         return 0, answer
     return int(answer.split(b" ", 2)[1]), answer.split(b"\r\n\r\n", 1)[-1]
+
+
+def http_raw(port, request):
+    """The status and body of the answer to request, bytes sent as they are."""
+    connection = socket.create_connection(("127.0.0.1", port), timeout=5)
+    connection.sendall(request)
+    answer = read_answer(connection)
+    return status_and_body(answer)
 
 
 # Holds count connections to a port open, each sending the start of a
@@ -475,16 +486,5 @@ def http_status(port, path, host=None, headers=None, method="GET"):
     lines = ["%s %s HTTP/1.1" % (method, path), "Host: %s" % (host or "127.0.0.1:%d" % port), "Connection: close"]
     lines += ["%s: %s" % item for item in (headers or {}).items()]
     connection.sendall(("\r\n".join(lines) + "\r\n\r\n").encode())
-    answer = b""
-    try:
-        while True:
-            more = connection.recv(65536)
-            if not more:
-                break
-            answer += more
-    except OSError:
-        pass
-    connection.close()
-    if not answer.startswith(b"HTTP/1.1 "):
-        return 0, answer
-    return int(answer.split(b" ", 2)[1]), answer.split(b"\r\n\r\n", 1)[-1]
+    answer = read_answer(connection)
+    return status_and_body(answer)
