@@ -591,9 +591,9 @@ inline std::size_t sharedBytes(const char* a, const char* b, std::size_t length)
   for (; k + 8 <= length; k += 8) {
     const std::uint64_t difference = loadWord(a + k) ^ loadWord(b + k);
     if (difference != 0) {
-      if constexpr (std::endian::native == std::endian::little)
-        return k + static_cast<std::size_t>(std::countr_zero(difference)) / 8;
-      return k + static_cast<std::size_t>(std::countl_zero(difference)) / 8;
+      const int zeros =
+          std::endian::native == std::endian::little ? std::countr_zero(difference) : std::countl_zero(difference);
+      return k + static_cast<std::size_t>(zeros) / 8;
     }
   }
   for (; k < length; ++k) {
