@@ -384,7 +384,10 @@ void Server::sweep() {
     if (options.idleMinutes > 0) {
       const auto idle = std::chrono::minutes(options.idleMinutes);
       for (const auto& [id, instance] : instances) {
-        if (now - instance->lastShown() >= idle) instance->hangUp();
+        if (now - instance->lastShown() < idle) continue;
+        tell("instance " + std::to_string(id) + " of " + instance->owner().name + " shown on no page for " +
+             std::to_string(options.idleMinutes) + " min: hung up");
+        instance->hangUp();
       }
     }
     sweep();
