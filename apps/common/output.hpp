@@ -14,7 +14,11 @@ namespace apps {
 // printf to standard error.
 template <typename... Arguments>
 void complain(const char* format, Arguments... arguments) {
-  (void)std::fprintf(stderr, format, arguments...);
+  if constexpr (sizeof...(Arguments) == 0) {
+    (void)std::fputs(format, stderr);  // a plain message: nothing in it is a conversion
+  } else {
+    (void)std::fprintf(stderr, format, arguments...);
+  }
 }
 
 // printf into a string of whatever length the text needs.

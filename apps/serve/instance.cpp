@@ -223,8 +223,8 @@ void Instance::fromProgram(const SharedMessage& message) {
       break;
     case ToPage::taken:
       if (message->size() == 5) {
-        taken(static_cast<std::uint32_t>((*message)[1] | (*message)[2] << 8 | (*message)[3] << 16 |
-                                         static_cast<std::uint32_t>((*message)[4]) << 24));
+        const auto byte = [&](std::size_t at) { return static_cast<std::uint32_t>((*message)[at]); };
+        taken(byte(1) | byte(2) << 8 | byte(3) << 16 | byte(4) << 24);
       }
       break;
     case ToPage::ended:

@@ -29,11 +29,12 @@ class DisplayLights {
  private:
   explicit DisplayLights(void* display);
 
-  void* display_;  // Xlib's Display, kept opaque to keep its macros out
+  // Read only where the library is built with Xlib's headers.
+  [[maybe_unused]] void* display_;  // Xlib's Display, kept opaque to keep its macros out
   // The display's indicator numbers of Scroll, Num and Caps Lock.
-  int scroll_ = -1;
-  int num_ = -1;
-  int caps_ = -1;
+  [[maybe_unused]] int scroll_ = -1;
+  [[maybe_unused]] int num_ = -1;
+  [[maybe_unused]] int caps_ = -1;
 };
 
 }  // namespace fieldbox::console
