@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace fieldbox::detail::dosnames {
 
@@ -268,6 +269,43 @@ std::size_t sharedStart(std::string_view a, std::string_view b, std::size_t most
   return k;
 }
 
+// Sorts items by their first eight bytes alone. A folder's names come from
+// the host in hash order and differ in few of those bytes, so a pass a
+// byte (least significant first, skipping the bytes every name shares)
+// beats comparisons, which mispredict half the time on such keys.
+void sortByStart(std::vector<Named>& items) {
+  constexpr std::size_t kFewEnoughToCompare = 256;
+  if (items.size() < kFewEnoughToCompare) {
+    std::sort(items.begin(), items.end(), [](const Named& a, const Named& b) { return a.start < b.start; });
+    return;
+  }
+  std::array<std::array<std::uint32_t, 256>, 8> counts{};
+  for (const Named& item : items) {
+    for (std::size_t b = 0; b < 8; ++b) ++counts[b][(item.start >> (8 * b)) & 0xFF];
+  }
+  std::vector<Named> moved(items.size());
+  for (std::size_t b = 0; b < 8; ++b) {
+    auto& count = counts[b];
+    if (count[(items.front().start >> (8 * b)) & 0xFF] == items.size()) continue;
+    std::uint32_t at = 0;
+    for (auto& c : count) at += std::exchange(c, at);
+    for (const Named& item : items) moved[count[(item.start >> (8 * b)) & 0xFF]++] = item;
+    items.swap(moved);
+  }
+}
+
+// Sorts items by their first eight bytes, then those alike in them (next
+// to each other by then) by restLess.
+template <typename Less>
+void sortByStartThen(std::vector<Named>& items, Less restLess) {
+  sortByStart(items);
+  for (auto run = items.begin(); run != items.end();) {
+    const auto end = std::find_if(run + 1, items.end(), [&](const Named& k) { return k.start != run->start; });
+    if (end - run > 1) std::sort(run, end, restLess);
+    run = end;
+  }
+}
+
 // Sorts the items of [first, last) by their host names in byte order. The
 // names of one folder often share a long start ("quarterly report 00"),
 // which every comparison of the names would read again: so each is sorted
@@ -285,8 +323,7 @@ void sortInByteOrder(std::vector<std::uint32_t>::iterator first, std::vector<std
   std::vector<Named> keyed;
   keyed.reserve(static_cast<std::size_t>(last - first));
   for (auto i = first; i != last; ++i) keyed.push_back({leadingBytes(hostNames[*i].substr(shared)), 0, *i});
-  std::sort(keyed.begin(), keyed.end(), [&](const Named& a, const Named& b) {
-    if (a.start != b.start) return a.start < b.start;
+  sortByStartThen(keyed, [&](const Named& a, const Named& b) {
     return hostNames[a.index].substr(shared) < hostNames[b.index].substr(shared);
   });
   for (const Named& k : keyed) *first++ = k.index;
@@ -348,8 +385,7 @@ std::vector<std::uint32_t> assignNames(std::span<const std::string_view> hostNam
       names[i] = ShortName{};
     }
   }
-  std::sort(claims.begin(), claims.end(), [&](const Named& a, const Named& b) {
-    if (a.start != b.start) return a.start < b.start;
+  sortByStartThen(claims, [&](const Named& a, const Named& b) {
     if (a.rest != b.rest) return a.rest < b.rest;
     return comesFirst(hostNames[a.index], hostNames[b.index]);
   });
@@ -376,7 +412,7 @@ std::vector<std::uint32_t> assignNames(std::span<const std::string_view> hostNam
     for (const Named& named : kept) order.push_back(named.index);
     return order;
   }
-  std::sort(aliased.begin(), aliased.end(), ByName{});
+  sortByStartThen(aliased, [](const Named& a, const Named& b) { return a.rest < b.rest; });
   std::vector<Named> all(kept.size() + aliased.size());
   std::merge(kept.begin(), kept.end(), aliased.begin(), aliased.end(), all.begin(), ByName{});
   for (const Named& named : all) order.push_back(named.index);

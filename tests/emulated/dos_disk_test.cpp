@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,28 @@ TEST(DosNames, HostNamesMapOntoEightThreeNames) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(detail::dosnames::assignNames(c.host), c.dos) << c.host.front();
+  }
+}
+
+// A folder of hundreds of names is sorted a byte at a time, on the eight
+// bytes after the start all share; names alike in those eight are put in
+// order on the rest. Whatever order the host gives them in, the aliases
+// are numbered in the byte order of the names.
+TEST(DosNames, ManyNamesAreAliasedInByteOrderWhateverOrderTheyComeIn) {
+  std::vector<std::string> host;
+  for (int i = 0; i < 200; ++i) {
+    const std::string shelf = "bookshelf " + std::to_string(1000 + (i * 7919) % 1000).substr(1);
+    // Alike in the eight bytes after "bookshelf ", or in all but the last.
+    for (const char* rest : {" of the year b", " of the year a", "x", "-wxyb", "-wxya"}) host.push_back(shelf + rest);
+  }
+  std::shuffle(host.begin(), host.end(), std::mt19937(7));
+  std::vector<std::string> sorted = host;
+  std::sort(sorted.begin(), sorted.end());
+  const std::vector<std::string> dos = detail::dosnames::assignNames(host);
+  std::map<std::string, std::string> aliasOf;
+  for (std::size_t i = 0; i < host.size(); ++i) aliasOf[host[i]] = dos[i];
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    EXPECT_EQ(aliasOf[sorted[k]], detail::dosnames::aliasName(sorted[k], static_cast<unsigned>(k + 1))) << sorted[k];
   }
 }
 
