@@ -17,7 +17,6 @@ import os
 import re
 import shutil
 import signal
-import socket
 import statistics
 import subprocess
 import sys
@@ -25,14 +24,12 @@ import tempfile
 import time
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+
+from harness import Screen, free_port  # noqa: E402
+
 TICKS = os.sysconf("SC_CLK_TCK")
 PASSWORD = "bench password"
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 # --- processes ------------------------------------------------------------------
@@ -180,7 +177,7 @@ class FieldboxPage(Person):
     def __init__(self, port, name):
         super().__init__()
         self.port, self.name = port, name
-        self.columns, self.characters, self.row = 80, bytearray(80 * 25), None
+        self.screen, self.row = Screen(), None
 
     async def open(self):
         body = urllib.parse.urlencode({"user": self.name, "password": PASSWORD}).encode()
@@ -206,27 +203,17 @@ class FieldboxPage(Person):
             return
 
     def apply(self, message):
-        if message[0] == 2:
-            self.columns = message[1]
-            self.characters = bytearray(message[1] * message[2])
-        elif message[0] == 3:
-            at = 1
-            while at + 3 <= len(message):
-                index, run = message[at] | message[at + 1] << 8, message[at + 2]
-                at += 3
-                for _ in range(run):
-                    if index < len(self.characters):
-                        self.characters[index] = message[at]
-                    at += 5 if message[at + 2] & 2 else 3
-                    index += 1
-            if self.row is None:
-                text = self.characters.decode("latin-1")
-                found = text.find("Name")
-                if found >= 0:
-                    self.row = found // self.columns
-            if self.row is not None:
-                start = self.row * self.columns + 19
-                self.shows(self.characters[start:start + 30].decode("latin-1"))
+        self.screen.apply(message)
+        if message[0] != 3:
+            return
+        columns, characters = self.screen.columns, self.screen.characters
+        if self.row is None:
+            found = characters.decode("latin-1").find("Name")
+            if found >= 0:
+                self.row = found // columns
+        if self.row is not None:
+            start = self.row * columns + 19
+            self.shows(characters[start:start + 30].decode("latin-1"))
 
     async def send(self, letter):
         code, text = ("KeyA", "a") if letter else ("Backspace", "Backspace")

@@ -303,6 +303,9 @@ class Server {
 // The HTTP side: one connection until it becomes a page's WebSocket.
 void serveConnection(tcp::socket socket, Server& server);
 
+// when in UTC, written by strftime's format.
+std::string utcText(std::chrono::system_clock::time_point when, const char* format);
+
 }  // namespace serve
 
 #endif  // FIELDBOX_APPS_SERVE_CORE_HPP

@@ -1,7 +1,6 @@
 // The HTTP side of fieldbox-serve: sign-in and sign-out, the pages, the
 // list, the probes, and the upgrade of a page's socket.
 #include <charconv>
-#include <ctime>
 
 #include "serve/core.hpp"
 #include "serve/forms.hpp"
@@ -57,15 +56,6 @@ std::string sinceText(Clock::duration idle) {
   return std::to_string(seconds / 60) + " min";
 }
 
-std::string timeText(std::chrono::system_clock::time_point when) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(when);
-  std::tm parts{};
-  (void)::gmtime_r(&t, &parts);
-  std::array<char, 32> text{};
-  (void)std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M:%S UTC", &parts);
-  return text.data();
-}
-
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::string programName() const {
     const std::string& path = server_.options.program.front();
@@ -111,10 +101,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   }
 
   void route();
-  void home(const Person& person);
+  // To the person's instance: the one they have (or a first), or another.
+  void toInstance(const Person& person, bool another);
   void signIn();
   void signOut();
-  void another(const Person& person);
   void list(const Person& person);
   void instancePage(const Person& person, const InstancePath& where);
 
@@ -210,9 +200,9 @@ void HttpSession::route() {
   if (method == http::verb::post && where == "/signout") {
     signOut();
   } else if (method == http::verb::post && where == "/new") {
-    another(*person);
+    toInstance(*person, true);
   } else if (get && where == "/") {
-    home(*person);
+    toInstance(*person, false);
   } else if (get && where == "/admin") {
     list(*person);
   } else if (const std::optional<InstancePath> at = instancePath(where); at && get) {
@@ -222,19 +212,9 @@ void HttpSession::route() {
   }
 }
 
-void HttpSession::home(const Person& person) {
+void HttpSession::toInstance(const Person& person, bool another) {
   std::string why;
-  const std::shared_ptr<Instance> instance = server_.instanceFor(person, false, why);
-  if (!instance) {
-    html(http::status::service_unavailable, noticePage("No room", why, true));
-    return;
-  }
-  redirect("/i/" + std::to_string(instance->id()) + "/");
-}
-
-void HttpSession::another(const Person& person) {
-  std::string why;
-  const std::shared_ptr<Instance> instance = server_.instanceFor(person, true, why);
+  const std::shared_ptr<Instance> instance = server_.instanceFor(person, another, why);
   if (!instance) {
     html(http::status::service_unavailable, noticePage("No room", why, true));
     return;
@@ -281,7 +261,8 @@ void HttpSession::list(const Person& person) {
   std::vector<InstanceRow> rows;
   const auto now = Clock::now();
   for (const auto& [id, instance] : server_.instances) {
-    rows.push_back(InstanceRow{id, instance->owner().name, programName(), timeText(instance->started()),
+    rows.push_back(InstanceRow{id, instance->owner().name, programName(),
+                               utcText(instance->started(), "%Y-%m-%d %H:%M:%S UTC"),
                                sinceText(now - instance->lastShown()), instance->watchers()});
   }
   html(http::status::ok, listPage(rows));

@@ -44,15 +44,6 @@ std::vector<std::string> environmentFor(const std::vector<std::string>& ours) {
   return out;
 }
 
-std::string stamp(std::chrono::system_clock::time_point when) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(when);
-  std::tm parts{};
-  (void)::gmtime_r(&t, &parts);
-  std::array<char, 32> text{};
-  (void)std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &parts);
-  return text.data();
-}
-
 // The child between fork and exec, with only the calls that are safe there.
 // It leads a session of its own (a hang-up reaches it and its children,
 // and nothing typed at fieldbox-serve's terminal does), is hung up when
@@ -87,6 +78,15 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
+std::string utcText(std::chrono::system_clock::time_point when, const char* format) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(when);
+  std::tm parts{};
+  (void)::gmtime_r(&t, &parts);
+  std::array<char, 32> text{};
+  (void)std::strftime(text.data(), text.size(), format, &parts);
+  return text.data();
+}
+
 Instance::Instance(Server& server, std::uint64_t id, Person owner)
     : server_(server),
       id_(id),
@@ -115,8 +115,8 @@ bool Instance::spawn(std::string& error) {
   std::vector<std::string> ours = {"FIELDBOX_FRONTEND=web:unix:" + socketPath_, "FIELDBOX_WEB_SECRET=" + token_,
                                    "FIELDBOX_USER=" + owner_.name};
   if (!server_.options.record.empty()) {
-    ours.push_back("FIELDBOX_RECORD=" + server_.options.record + "/" + owner_.name + "-" + stamp(started_) + "-" +
-                   std::to_string(id_) + ".txt");
+    ours.push_back("FIELDBOX_RECORD=" + server_.options.record + "/" + owner_.name + "-" +
+                   utcText(started_, "%Y%m%dT%H%M%SZ") + "-" + std::to_string(id_) + ".txt");
   }
   std::vector<std::string> environment = environmentFor(ours);
   std::vector<std::string> arguments = server_.options.program;
